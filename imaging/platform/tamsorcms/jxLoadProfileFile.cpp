@@ -1,6 +1,6 @@
 #include "jxLoadProfileFile.h"
 
-#include <cstdio>
+#include <cstdint>
 #include <memory>
 #include <new>
 #include <vector>
@@ -15,18 +15,18 @@ namespace jx_load_profile_file {
 // Larger than any profile the engine ships, small enough to read at once.
 constexpr long kMostProfileBytes = kJxMostProfileBytes;
 
-// The whole file; false when it cannot be read.
+// The whole file; false when it cannot be read. Opened through the file
+// layer, so a FIFO or a device named as a profile is refused at once.
 bool readFile(const std::string &path, std::vector<unsigned char> &bytes) {
-  std::FILE *file = std::fopen(drosk_platform::systemPath(path).c_str(), "rb");
-  if (file == nullptr) return false;
-  bool ok = std::fseek(file, 0, SEEK_END) == 0;
-  const long size = ok ? std::ftell(file) : -1;
-  ok = ok && size > 0 && size <= kMostProfileBytes && std::fseek(file, 0, SEEK_SET) == 0;
+  drosk_platform::File file;
+  if (!file.open(path, "rb")) return false;
+  bool ok = file.seek(0, 2);
+  const std::int64_t size = ok ? file.tell() : -1;
+  ok = ok && size > 0 && size <= kMostProfileBytes && file.seek(0, 0);
   if (ok) {
     bytes.resize(static_cast<std::size_t>(size));
-    ok = std::fread(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = file.read(bytes.data(), bytes.size()) == bytes.size();
   }
-  std::fclose(file);
   return ok;
 }
 

@@ -153,7 +153,11 @@ int ExifBaseFile::ExifOpen(NIFOpenMode mode) {
   // A temporary file reopened by name stays temporary: it is still deleted
   // when finally closed.
   dropStream(0);
-  adoptStream(std::fopen(drosk_platform::systemPath(fileName).c_str(), mode == NIF_OPEN_UPDATE ? "rb+" : "rb"));
+  // Through the file layer, which opens only a regular file and never waits
+  // on a FIFO or a device put in its place.
+  drosk_platform::File opened;
+  const bool read = opened.open(fileName, mode == NIF_OPEN_UPDATE ? "rb+" : "rb");
+  adoptStream(read ? static_cast<std::FILE *>(opened.release()) : nullptr);
   return isOpen;
 }
 

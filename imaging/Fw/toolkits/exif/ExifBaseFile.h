@@ -27,7 +27,9 @@ class ExifBaseFile {
   // already there is ever taken over, and both go when the file is removed.
   int ExifOpenAsTempFile();
   int ExifOpenByFileName(const char *name, NIFOpenMode mode);
-  // Reopens the kept name; 0 when there is none.
+  // Reopens the kept name; 0 when there is none or it does not open (a
+  // folder, a FIFO, a device or a socket is refused at once, the last
+  // system error telling which).
   int ExifOpen(NIFOpenMode mode);
   // Creates or truncates `name`; the name is not kept.
   int ExifCreateByFileName(const char *name);

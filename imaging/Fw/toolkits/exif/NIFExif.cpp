@@ -181,12 +181,14 @@ bool NIFEXIF_CheckJPEGStream(std::FILE *stream, const unsigned char *data, bool 
 
 bool NIFEXIF_IsExifFile(const char *path, const unsigned char *data, bool *isJPEG) {
   if (path == nullptr) return NIFEXIF_CheckJPEGStream(nullptr, data, isJPEG, false);
-  std::FILE *stream = std::fopen(drosk_platform::systemPath(path).c_str(), "rb");
-  if (stream == nullptr) {
+  // Through the file layer, which opens only a regular file and never waits
+  // on a FIFO or a device put in its place; it closes the file too.
+  drosk_platform::File file;
+  if (!file.open(path, "rb")) {
     if (isJPEG != nullptr) *isJPEG = false;
     return false;
   }
-  return NIFEXIF_CheckJPEGStream(stream, nullptr, isJPEG, true);
+  return NIFEXIF_CheckJPEGStream(static_cast<std::FILE *>(file.handle()), nullptr, isJPEG, false);
 }
 
 int NIFEXIF_Create(const char *path, int exif, NIFImageInfo *info, NIFExifHandle *handle, int writeJFIF,

@@ -12,6 +12,7 @@
 
 // True when the file (or, without a path, the bytes at `data`, which must
 // hold the markers up to the first frame header or EOI) is an Exif JPEG.
+// What is not a regular file is refused at once, and is none.
 bool NIFEXIF_IsExifFile(const char *path, const unsigned char *data, bool *isJPEG);
 // The marker check on a stream (rewound first; closed afterwards when
 // `closeStream`) or, without a stream, on `data` of `size` bytes.

@@ -3,6 +3,7 @@
 #include <fstream>
 #include <memory>
 
+#include "DroskFileInputStream.h"
 #include "IemError.h"
 #include "iemFormat.h"
 
@@ -15,7 +16,7 @@ IemDataFile::IemDataFile(const std::string &fileName_, std::int32_t accessMode_)
                      __LINE__);
     stream = file.release();
   } else if (accessMode == kRead) {
-    std::unique_ptr<std::ifstream> file(new std::ifstream(fileName));
+    std::unique_ptr<drosk_platform::FileInputStream> file(new drosk_platform::FileInputStream(fileName));
     if (!file->is_open())
       throw IemError(IemErrIO, iemFormat("Unable to open file: %s for reading.", fileName.c_str()), "IemDataFile",
                      __LINE__);

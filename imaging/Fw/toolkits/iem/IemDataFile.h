@@ -13,7 +13,8 @@ class IemDataFile {
 
   // "Unknown file access mode: <mode>" before the file system is touched;
   // "Unable to open file: <name> for reading." / "... for writing." when
-  // it cannot be opened (all "I/O error").
+  // it cannot be opened (all "I/O error"). Only a regular file is read, and
+  // a folder, a FIFO, a device or a socket is refused at once.
   IemDataFile(const std::string &fileName, std::int32_t accessMode);
   // The caller's stream, for writing; it stays the caller's.
   explicit IemDataFile(std::ostream &stream);

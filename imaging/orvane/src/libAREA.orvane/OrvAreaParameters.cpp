@@ -1,10 +1,9 @@
 #include "OrvAreaParameters.h"
 
 #include <cstring>
-#include <fstream>
 
 #include "orvScanNumber.h"
-#include "DroskPlatform.h"
+#include "DroskFileInputStream.h"
 #include "orvNoError.h"
 
 namespace orv_area_parameters {
@@ -54,7 +53,7 @@ OrvAreaParameters::~OrvAreaParameters() = default;
 
 OrvErrorPtr OrvAreaParameters::readAscii(const std::string &path) {
   using namespace orv_area_parameters;
-  std::ifstream in(drosk_platform::systemPath(path));
+  drosk_platform::FileInputStream in(path);
   if (!in.is_open())
     return OrvError::createFromString(301, kReadAscii, "Can't open '" + path + "'.", kOrvAreaParametersFile,
                                       __LINE__);

@@ -13,8 +13,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
+
+#include "DroskPlatform.h"
 #include "JxStatusCode.h"
 #include "TamsorCms.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace tamsorcms_test {
 
@@ -198,6 +203,36 @@ TEST(TamsorCms, RefusalsCarryTheirStatus) {
   EXPECT_EQ(JxTerminate(&ended), 0);
   EXPECT_EQ(JxInitThread(library.context, 0, 0), kJxBadContext);
   EXPECT_EQ(JxTerminate(&library.context), kJxBadContext);
+}
+
+// A name that is not a regular file's is no profile file: it is refused at
+// once, by narrow and by wide name, with the open's last error telling what
+// it is, and a FIFO that nobody writes does not hold the load.
+TEST(TamsorCms, NamesThatAreNotFilesAreRefusedAtOnce) {
+  Library library;
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    fs::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  for (const auto &c : cases) {
+    JxHandle profile = 0;
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_EQ(JxProfileLoadProfile(library.context, c.path.string().c_str(), 0, &profile), kJxFileNotOpened) << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(profile, 0u);
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_EQ(JxProfileLoadProfileW(library.context, c.path.u16string().c_str(), 0, &profile), kJxFileNotOpened)
+        << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(profile, 0u);
+  }
+  EXPECT_FALSE(special.released());
 }
 
 TEST(TamsorCms, EveryStatusHasItsOwnText) {

@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "DroskPlatform.h"
 #include "ExifBaseFile.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -113,6 +118,33 @@ TEST(ExifBaseFile, OpenFailureKeepsTheName) {
   EXPECT_EQ(file.getFp(), nullptr);
   EXPECT_EQ(file.IsOpen(), 0);
   EXPECT_EQ(std::string(file.getFileName()), missing);
+}
+
+// What is not a regular file is refused at its open, for reading and for
+// update, the last error telling what it is: nothing is read from a folder,
+// and a FIFO that nobody writes does not hold the open.
+TEST(ExifBaseFile, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  for (const auto &c : cases)
+    for (const NIFOpenMode mode : {NIF_OPEN_READ, NIF_OPEN_UPDATE}) {
+      ExifBaseFile file;
+      drosk_platform::setLastErrorCode(0);
+      EXPECT_EQ(file.ExifOpenByFileName(c.path.c_str(), mode), 0) << c.path << " " << mode;
+      EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path << " " << mode;
+      EXPECT_EQ(file.getFp(), nullptr);
+      EXPECT_EQ(file.IsOpen(), 0);
+      EXPECT_EQ(std::string(file.getFileName()), c.path.string());
+    }
+  EXPECT_FALSE(special.released());
 }
 
 TEST(ExifBaseFile, CopyOwnsItsNameAndNeverTheStream) {

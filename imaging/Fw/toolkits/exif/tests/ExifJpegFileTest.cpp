@@ -3,6 +3,7 @@
 // and refused when damaged.
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <csetjmp>
 #include <cstdlib>
 #include <cstdio>
@@ -16,10 +17,13 @@
 
 #include <jpeglib.h>
 
+#include "DroskPlatform.h"
 #include "ExifJpegFile.h"
 #include "ExifLocalTime.h"
 #include "ExifTestJpeg.h"
 #include "NIFExif.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -579,6 +583,30 @@ TEST_F(ExifJpegFileTest, CreateWithoutExifWritesOnlyPixels) {
   bool isJpeg = false;
   EXPECT_FALSE(NIFEXIF_IsExifFile(path.string().c_str(), nullptr, &isJpeg));
   EXPECT_TRUE(isJpeg);
+}
+
+// What is not a regular file is neither an Exif file nor a JPEG one, and is
+// refused at its open, the last error telling what it is: nothing is read
+// from a folder, and a FIFO that nobody writes does not hold the check.
+TEST(NIFExif, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  for (const auto &c : cases) {
+    bool isJpeg = true;
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_FALSE(NIFEXIF_IsExifFile(c.path.c_str(), nullptr, &isJpeg)) << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_FALSE(isJpeg) << c.path;
+  }
+  EXPECT_FALSE(special.released());
 }
 
 // The APP4 segments of a file.

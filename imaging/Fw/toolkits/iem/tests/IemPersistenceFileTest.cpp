@@ -2,10 +2,13 @@
 // golden files reviewed once, and the file and stream failures.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "DroskPlatform.h"
 #include "IemErrorText.h"
 #include "IemFileText.h"
 #include "IemHistogram.h"
@@ -13,6 +16,8 @@
 #include "persistHistogram.h"
 #include "persistLUT.h"
 #include "saveLinearArray.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace iem_persistence_file_test {
 
@@ -80,6 +85,29 @@ TEST(IemPersistenceFile, FailuresGiveTheirTexts) {
   EXPECT_EQ(userTextOf([&] { printLUT(bad, IemLUT(IemByte, 4, 0, 0.0, 1.0)); }, IemErrIO),
             "Internal persistence error: Output Stream Bad.");
   EXPECT_EQ(userTextOf([&] { saveHistogram(IemHistogram(), scratch("none.hist")); }, IemErrInvalidObject), "");
+}
+
+// A file to read that is not a regular file is refused at its open with the
+// open's text, the last error telling what it is: a folder does not open as
+// an empty file, and a FIFO that nobody writes does not hold the open.
+TEST(IemPersistenceFile, NamesThatAreNotFilesAreRefusedForReadingAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  for (const auto &c : cases) {
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_EQ(userTextOf([&] { IemPersistenceFile(c.path.string(), IemDataFile::kRead); }, IemErrIO),
+              "Unable to open file: " + c.path.string() + " for reading.");
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+  }
+  EXPECT_FALSE(special.released());
 }
 
 }  // namespace iem_persistence_file_test

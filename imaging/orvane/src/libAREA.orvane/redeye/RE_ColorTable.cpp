@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <new>
 #include <string>
 #include <system_error>
+
+#include "DroskPlatform.h"
 
 const char *const kReColorTableCantOpen = "Can't open the colour table file";
 const char *const kReColorTableMalformed = "Colour table file has a missing or malformed number";
@@ -78,17 +79,19 @@ void RE_ColorTable::Clear() {
   error = nullptr;
 }
 
+// Through the file layer, which opens only a regular file and never waits
+// on a FIFO or a device named as the table.
 std::int32_t RE_ColorTable::Read(const char *path) {
-  std::FILE *file = path != nullptr ? std::fopen(path, "rb") : nullptr;
-  if (file == nullptr) {
+  drosk_platform::File file;
+  if (path == nullptr || !file.open(path, "rb")) {
     Clear();
     error = kReColorTableCantOpen;
     return 0;
   }
   std::string text;
   char chunk[65536];
-  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
-  std::fclose(file);
+  for (std::size_t got; (got = file.read(chunk, sizeof chunk)) > 0;) text.append(chunk, got);
+  file.close();
   return ReadText(text.data(), text.size());
 }
 

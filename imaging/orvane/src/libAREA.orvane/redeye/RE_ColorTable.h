@@ -16,8 +16,10 @@ class RE_ColorTable {
 
   // Every field 0, no cells.
   void Clear();
-  // 1 when read; 0 when the file cannot be opened or does not hold a
-  // well-formed table (Error() then says why and the table is cleared).
+  // 1 when read; 0 when the file cannot be opened (a folder, a FIFO, a
+  // device or a socket among them, refused at once with the last system
+  // error telling which) or does not hold a well-formed table (Error() then
+  // says why and the table is cleared).
   std::int32_t Read(const char *path);
   // The same from text already in memory.
   std::int32_t ReadText(const char *text, std::size_t length);

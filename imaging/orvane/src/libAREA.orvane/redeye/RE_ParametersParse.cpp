@@ -3,12 +3,12 @@
 // is expected, and file-name values that load their data files at once.
 #include <charconv>
 #include <cstring>
-#include <fstream>
 #include <new>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "DroskFileInputStream.h"
 #include "DroskPlatform.h"
 #include "RE_LVQData.h"
 #include "RE_Parameters.h"
@@ -263,7 +263,7 @@ const char *RE_Parameters::parse(const char *path) {
 const char *RE_Parameters::readLVQData() {
   if (ApplyFaceDetector == 0 || CombinedTraining != 0) return nullptr;
   if (LVQDataFileName == nullptr || LVQDataFileName[0] == '\0') return "LVQDataFileName is empty (-20)";
-  std::ifstream in(drosk_platform::systemPath(LVQDataFileName));
+  drosk_platform::FileInputStream in(LVQDataFileName);
   if (!in.is_open()) return "Can't open LVQDataFileName file (-20)";
   delete lvqData;
   lvqData = nullptr;

@@ -4,6 +4,8 @@
 #include <climits>
 #include <limits>
 
+#include "DroskPlatform.h"
+
 namespace JTIFFFile {
 
 constexpr std::uint16_t kShort = 3;
@@ -87,8 +89,11 @@ std::uint32_t JTIFF::write32(std::uint32_t value, std::uint32_t offset) {
 bool JTIFF::openRead(const char *path) {
   close();
   tagsRead_ = tagsWritten_ = false;
-  file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
+  // Through the file layer, which opens only a regular file and never waits
+  // on a FIFO or a device put in its place.
+  drosk_platform::File opened;
+  if (path == nullptr || !opened.open(path, "rb")) return false;
+  file = static_cast<std::FILE *>(opened.release());
   long size = -1;
   if (std::fseek(file, 0, SEEK_END) == 0) size = std::ftell(file);
   fileSize_ = size < 0 ? 0 : static_cast<std::uint64_t>(size);

@@ -22,6 +22,9 @@ class JTIFF {
   JTIFF &operator=(const JTIFF &) = delete;
 
   // Opens the file and reads the header (byte order, 42, directory offset).
+  // False when the file does not open, the last system error telling why
+  // (a folder, a FIFO, a device or a socket is refused at once), or when
+  // the header is not a TIFF one.
   bool openRead(const char *path);
   // Reads the directory into the fields and the strip and sample tables and
   // returns the next directory's offset. Returns 0 and leaves the tables

@@ -1,9 +1,9 @@
 #include "RE_ClusterModel.h"
 
 #include <cmath>
-#include <fstream>
 #include <limits>
 
+#include "DroskFileInputStream.h"
 #include "RE_ReadMatrix.h"
 #include "RE_ReadVector.h"
 #include "RE_SkipToKeyword.h"
@@ -48,7 +48,8 @@ void RE_ClusterModel::allocate(std::int32_t clusterCount) {
 }
 
 bool RE_ClusterModel::readFile(const char *path) {
-  std::ifstream in(path);
+  if (path == nullptr) return false;
+  drosk_platform::FileInputStream in(path);
   if (!in.is_open()) return false;
   return read(in);
 }

@@ -27,6 +27,8 @@ class RE_ClusterModel {
   void allocate(std::int32_t clusterCount);
 
   // False when the file can't be opened or its model is malformed (see read).
+  // A folder, a FIFO, a device or a socket is refused at once, the last
+  // system error telling which.
   bool readFile(const char *path);
   // Reads the keyword format. False when a keyword or number is missing, a
   // range does not cover 1..D, D or K is out of bounds, a block names a

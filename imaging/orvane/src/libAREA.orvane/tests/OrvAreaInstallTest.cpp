@@ -1,14 +1,18 @@
 // Reading AREA parameter files and installing the folder.
 #include <gtest/gtest.h>
 
+#include <cerrno>
+#include <filesystem>
 #include <sstream>
 
+#include "DroskPlatform.h"
 #include "OrvAreaFixture.h"
 #include "OrvAreaParameters.h"
 #include "OrvMappingDpi.h"
 #include <functional>
 #include "orvAreaInstalled.h"
 #include "orvNoError.h"
+#include "special_files.h"
 
 namespace orv_area_install_test {
 
@@ -53,6 +57,28 @@ TEST_F(OrvAreaInstall, BadLinesAreNamedByTheirNumber) {
   }
   OrvAreaParameters missing((dir.path() / "none.dpi").string());
   EXPECT_NE(messageOf(missing.getError()).find("Can't open '"), std::string::npos);
+}
+
+// A parameter file that is not a regular file is refused at its open with
+// the open's text, the last error telling what it is: a folder is not read
+// as an empty file, and a FIFO that nobody writes does not hold the reader.
+TEST_F(OrvAreaInstall, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  for (const auto &c : cases) {
+    drosk_platform::setLastErrorCode(0);
+    OrvAreaParameters p(c.path.string());
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(messageOf(p.getError()), "Function: OrvAreaParameters::readAscii: Can't open '" + c.path.string() + "'.");
+  }
+  EXPECT_FALSE(special.released());
 }
 
 TEST_F(OrvAreaInstall, OnlyLowerCaseDpiFilesAreLoadedAndRelativePathsJoined) {

@@ -3,6 +3,7 @@
 #include "DRcontext.h"
 #include "DRsettingsFile.h"
 #include "DRstatus.h"
+#include "DroskPlatform.h"
 #include "orvScanNumber.h"
 
 #include <cstdio>
@@ -39,8 +40,11 @@ int32_t readRedEyeSettingsFile(const char* path, DRredEyeSettings* out) {
   using namespace DRredEyeSettingsFileFile;
   if (!out || !path) return kDRbadArgument;
   if (engineDefaults(out) != kDRok) return kDRbadArgument;
-  std::FILE* file = std::fopen(path, "r");
-  if (!file) return kDRbadArgument;
+  // Through the file layer, which opens only a regular file and never waits
+  // on a FIFO or a device named as the settings; it closes the file too.
+  drosk_platform::File opened;
+  if (!opened.open(path, "r")) return kDRbadArgument;
+  std::FILE* const file = static_cast<std::FILE*>(opened.handle());
   enum Kind { kInt, kFloat, kCalcRatio, kIgnored };
   struct Key {
     const char* name;
@@ -78,6 +82,5 @@ int32_t readRedEyeSettingsFile(const char* path, DRredEyeSettings* out) {
       break;
     }
   }
-  std::fclose(file);
   return kDRok;
 }

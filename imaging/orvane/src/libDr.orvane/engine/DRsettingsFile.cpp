@@ -1,6 +1,7 @@
 #include "DRsettingsFile.h"
 
 #include "DRstatus.h"
+#include "DroskPlatform.h"
 
 #include <charconv>
 #include <cstdio>
@@ -49,8 +50,11 @@ bool DRsettingsLineReal(const char* line, int32_t leadingDot, float* out) {
 
 int32_t DRapplySettingsFile(const char* path, const DRsettingsKey* keys, int32_t keyCount) {
   if (!path || !keys) return kDRbadArgument;
-  std::FILE* file = std::fopen(path, "r");
-  if (!file) return kDRbadArgument;
+  // Through the file layer, which opens only a regular file and never waits
+  // on a FIFO or a device named as the settings; it closes the file too.
+  drosk_platform::File opened;
+  if (!opened.open(path, "r")) return kDRbadArgument;
+  std::FILE* const file = static_cast<std::FILE*>(opened.handle());
   char line[DRsettingsFileFile::kLineLength];
   while (std::fgets(line, sizeof line, file)) {
     if (line[0] == '#' || !std::strchr(line, '=')) continue;
@@ -73,7 +77,6 @@ int32_t DRapplySettingsFile(const char* path, const DRsettingsKey* keys, int32_t
       break;
     }
   }
-  std::fclose(file);
   return kDRok;
 }
 

@@ -19,7 +19,9 @@ struct DRsettingsKey {
 };
 
 // Reads the file's lines and applies the table to each; -1 when the file
-// cannot be opened. A number that cannot be read leaves its field alone.
+// cannot be opened (a folder, a FIFO, a device or a socket is refused at
+// once, the last system error telling which). A number that cannot be read
+// leaves its field alone.
 int32_t DRapplySettingsFile(const char* path, const DRsettingsKey* keys, int32_t keyCount);
 
 // The number of one line: the first digit, or "-" before a digit, from the

@@ -2,10 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <random>
 #include <string>
+
+#include "DroskPlatform.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 namespace {
 
@@ -160,6 +166,33 @@ TEST(RE_ColorTableTest, ReadsAFileAndRefusesAMissingOne) {
   EXPECT_EQ(table.Read(path.c_str()), 0);
   EXPECT_EQ(table.Error(), kReColorTableCantOpen);
   EXPECT_EQ(table.Lookup(2, 1, 0), 0.0);
+}
+
+// What is not a regular file cannot be opened as the table, and at once:
+// the table is cleared with the open's text and the last error tells what
+// the name is; a FIFO that nobody writes does not hold the reader.
+TEST(RE_ColorTableTest, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  const std::string good = dir.write("table.txt", tableText({{0, 2, 2}, {0, 2, 2}, {0, 2, 2}})).string();
+  for (const auto &c : cases) {
+    RE_ColorTable table;
+    ASSERT_EQ(table.Read(good.c_str()), 1);
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_EQ(table.Read(c.path.c_str()), 0) << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(table.Error(), kReColorTableCantOpen) << c.path;
+    EXPECT_EQ(table.bins1, 0) << c.path;
+  }
+  EXPECT_FALSE(special.released());
 }
 
 }  // namespace

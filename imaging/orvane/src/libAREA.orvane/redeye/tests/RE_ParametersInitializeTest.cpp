@@ -8,6 +8,7 @@
 #include "RE_LVQData.h"
 #include "RE_Parameters.h"
 #include "RE_ParametersFixtures.h"
+#include "special_files.h"
 
 namespace {
 
@@ -101,6 +102,32 @@ TEST_F(RE_ParametersInitialize, NamesThatLeadOutOfTheRootAreRefused) {
     EXPECT_EQ(std::string(p.Initialize(file(std::string("\n") + c.line + "\n").c_str(), 0, root().c_str())), c.error)
         << c.line;
   }
+}
+
+// A data file named in the parameter file that is not a regular file is
+// refused at its open with its key's own text: nothing is read from a
+// folder, and a FIFO that nobody writes does not hold the initialisation.
+TEST_F(RE_ParametersInitialize, DataFilesThatAreNotFilesAreRefusedAtOnce) {
+  std::filesystem::create_directories(data->path() / "special");
+  korvel::testing::SpecialFiles special(data->path() / "special");
+  const struct {
+    const char *key;
+    std::int16_t needTemplates;
+    const char *error;
+  } keys[] = {
+      {"LVQDataFileName", 0, "Can't open LVQDataFileName file (-20)"},
+      {"SkinColorFileName", 0, "Can't read SkinColor (-4)"},
+      {"FaceClustersFileName", 0, "Can't read FaceClusters (-7)"},
+      {"TemplateFileName", 1, "Can't read eye template image from TemplateFileName (-13)"},
+  };
+  for (const auto &k : keys)
+    for (const char *name : {"special/fifo", "special/socket", "special/folder"}) {
+      RE_Parameters p;
+      const std::string extra = std::string(k.key) + " " + name;
+      const char *error = p.Initialize(file(extra).c_str(), k.needTemplates, root().c_str());
+      EXPECT_STREQ(error, k.error) << extra;
+    }
+  EXPECT_FALSE(special.released());
 }
 
 TEST_F(RE_ParametersInitialize, FaceDetectionNeedsATrainingFolder) {

@@ -93,7 +93,8 @@ TEST(RE_ParametersMutation, NamedRegressionCases) {
 // A second-generation mutant named a folder where a cluster file belongs:
 // the folder opened as a file and its first read threw out of the
 // initialisation. Every data file named as a folder ends with the set's
-// error.
+// error; a folder does not open now, as the DLL's runtime never opened
+// one, so the LVQ data's error is that of its open.
 TEST(RE_ParametersMutation, DataFilesNamedAsFoldersAreRefused) {
   TempDir dir;
   fs::copy(fs::path(KORVEL_ORVANE_PARAMETERS) / "area" / "redeye", dir / "redeye", fs::copy_options::recursive);
@@ -102,7 +103,7 @@ TEST(RE_ParametersMutation, DataFilesNamedAsFoldersAreRefused) {
   const std::pair<const char *, const char *> cases[] = {
       {"FaceClustersFileName", "Can't read FaceClusters (-7)"},
       {"SkinColorFileName", "Can't read SkinColor (-4)"},
-      {"LVQDataFileName", "Can't read LVQ data file"},
+      {"LVQDataFileName", "Can't open LVQDataFileName file (-20)"},
       {"TemplateFileName", "Can't read eye template image from TemplateFileName (-13)"},
   };
   for (const auto &[key, says] : cases) {

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 #include <tiffio.h>
 
+#include <cerrno>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "DroskPlatform.h"
 #include "JTIFF.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -342,6 +346,31 @@ TEST(JTIFFTest, HeaderAndOpenFailures) {
   EXPECT_EQ(in.read16(6), 0u);
   EXPECT_EQ(in.read32(6), 0u);  // past the end
   EXPECT_EQ(in.read32(4), 8u);
+}
+
+// What is not a regular file is refused at its open, the last error telling
+// what it is: nothing is read from a folder, and a FIFO that nobody writes
+// does not hold the reader.
+TEST(JTIFFTest, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  JTIFF in;
+  for (const auto &c : cases) {
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_FALSE(in.openRead(c.path.c_str())) << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(in.file, nullptr) << c.path;
+  }
+  EXPECT_FALSE(in.openRead(nullptr));
+  EXPECT_FALSE(special.released());
 }
 
 TEST(JTIFFTest, WriterRefusals) {

@@ -1,13 +1,17 @@
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include "DroskPlatform.h"
 #include "RE_ClusterModel.h"
 #include "RE_TextTokens.h"
 #include "RE_Version.h"
+#include "special_files.h"
 #include "temp_dir.h"
 
 namespace {
@@ -165,9 +169,10 @@ TEST(RE_ClusterModelTest, ReadFileOpensTheFileAndClearEmptiesTheModel) {
   EXPECT_TRUE(std::isnan(model.score(vec(0, 0))));
 }
 
-// A parameter file may name a folder where a model file belongs: it opens as
-// a file, and its first read fails. That read once threw out of the reader
-// (and out of the parameter set's initialisation) instead of refusing.
+// A parameter file may name a folder where a model file belongs: the reader
+// refuses it. A standard file stream does open a folder, and its first read
+// fails; that read once threw out of the word reader (and out of the
+// parameter set's initialisation) instead of refusing.
 TEST(RE_ClusterModelTest, AFolderNamedAsTheFileIsRefused) {
   korvel::testing::TempDir dir;
   RE_ClusterModel model;
@@ -177,6 +182,29 @@ TEST(RE_ClusterModelTest, AFolderNamedAsTheFileIsRefused) {
   EXPECT_FALSE(RE_ReadWord(folder, word, kRE_MaxWordLength));
   EXPECT_TRUE(folder.bad());
   EXPECT_EQ(RE_PeekByte(folder), std::istream::traits_type::eof());
+}
+
+// What is not a regular file is refused at its open, the last error telling
+// what it is, and a FIFO that nobody writes does not hold the reader.
+TEST(RE_ClusterModelTest, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } cases[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  RE_ClusterModel model;
+  for (const auto &c : cases) {
+    drosk_platform::setLastErrorCode(0);
+    EXPECT_FALSE(model.readFile(c.path.c_str())) << c.path;
+    EXPECT_EQ(drosk_platform::lastErrorCode(), c.code) << c.path;
+    EXPECT_EQ(model.featureCount(), 0) << c.path;
+  }
+  EXPECT_FALSE(special.released());
 }
 
 TEST(RE_ClusterModelTest, LongWordsAreSplitAndDoNotHideKeywords) {

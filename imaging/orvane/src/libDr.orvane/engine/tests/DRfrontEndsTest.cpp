@@ -1,13 +1,21 @@
 #include "DRblemishFrontEnd.h"
 #include "DRcontext.h"
+#include "DRdateSettingsFile.h"
 #include "DRdustFrontEnd.h"
+#include "DRredEyeSettingsFile.h"
 #include "DRscratchFrontEnd.h"
+#include "DRstatus.h"
+#include "DroskPlatform.h"
+#include "special_files.h"
+#include "temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -484,6 +492,39 @@ TEST_F(DRsettingsFileTest, MissingFileOrRecordIsRefused) {
   DRscratchSettings t;
   EXPECT_EQ(readScratchSettingsFile(nullptr, &t), -1);
   EXPECT_EQ(readBlemishSettingsFile(path.c_str(), nullptr), -1);
+}
+
+// A settings file of any kind that is not a regular file is refused at its
+// open, the last error telling what it is: a folder is not read as an empty
+// file, and a FIFO that nobody writes does not hold the reader.
+TEST(DRsettingsFileKindTest, NamesThatAreNotFilesAreRefusedAtOnce) {
+  korvel::testing::TempDir dir;
+  korvel::testing::SpecialFiles special(dir.path());
+  const struct {
+    std::filesystem::path path;
+    std::uint32_t code;
+  } names[] = {
+      {special.fifo, drosk_platform::kNotARegularFile},   {special.fifo_link, drosk_platform::kNotARegularFile},
+      {special.socket, drosk_platform::kNotARegularFile}, {"/dev/null", drosk_platform::kNotARegularFile},
+      {special.folder, EISDIR},
+  };
+  const struct {
+    const char* kind;
+    int32_t (*read)(const char* path);
+  } readers[] = {
+      {"dust", [](const char* path) { DRdustSettings s; return readDustSettingsFile(path, &s); }},
+      {"scratch", [](const char* path) { DRscratchSettings s; return readScratchSettingsFile(path, &s); }},
+      {"blemish", [](const char* path) { DRblemishSettings s; return readBlemishSettingsFile(path, &s); }},
+      {"date", [](const char* path) { DRdateSettings s; return readDateSettingsFile(path, &s); }},
+      {"red-eye", [](const char* path) { DRredEyeSettings s; return readRedEyeSettingsFile(path, &s); }},
+  };
+  for (const auto& r : readers)
+    for (const auto& n : names) {
+      drosk_platform::setLastErrorCode(0);
+      EXPECT_EQ(r.read(n.path.c_str()), kDRbadArgument) << r.kind << " " << n.path;
+      EXPECT_EQ(drosk_platform::lastErrorCode(), n.code) << r.kind << " " << n.path;
+    }
+  EXPECT_FALSE(special.released());
 }
 
 } // namespace
