@@ -1,6 +1,7 @@
 #include "ui/shell/korvel_invert.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -19,6 +20,11 @@ KorvelInvert::KorvelInvert(QWidget *parent) : QWidget(parent), shell_(new Shell)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(shell_);
+}
+
+void KorvelInvert::closeEvent(QCloseEvent *event) {
+  if (shell_->mayQuit()) event->accept();
+  else event->ignore();
 }
 
 std::unique_ptr<KorvelInvert> startApplication(QApplication &app) {

@@ -18,6 +18,10 @@ class KorvelInvert : public QWidget {
   explicit KorvelInvert(QWidget *parent = nullptr);
   Shell *shell() const { return shell_; }
 
+ protected:
+  // The window closes only when the shell lets the application quit.
+  void closeEvent(QCloseEvent *event) override;
+
  private:
   Shell *shell_;
 };
