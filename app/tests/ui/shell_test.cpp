@@ -7,6 +7,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
@@ -339,6 +340,29 @@ TEST_F(ShellTest, ClosingTheWindowWithUnsavedEditsAsksFirst) {
   EXPECT_TRUE(shell->close());
   EXPECT_EQ(questions.size(), 2u);
   EXPECT_FALSE(shell->isVisible());
+}
+
+// In the program the shell sits in a main window: closing that window asks
+// the same, and closes only when the user leaves.
+TEST_F(ShellTest, TheWindowHoldingTheShellClosesOnlyWhenTheUserLeaves) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  QString expected = sessionSaveError("No space left on device");
+  QMainWindow frame;
+  frame.setCentralWidget(shell.release());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_FALSE(frame.close());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].first, Leaving::Quit);
+  EXPECT_EQ(questions[0].second, expected);
+  EXPECT_TRUE(frame.isVisible());
+  answerLeave = true;
+  EXPECT_TRUE(frame.close());
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_FALSE(frame.isVisible());
+  shell.reset(static_cast<Shell *>(frame.takeCentralWidget()));
 }
 
 // Opening another folder while the latest edits could not be saved asks

@@ -1,7 +1,6 @@
 #include "ui/shell/korvel_invert.h"
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QLocale>
 #include <QVBoxLayout>
 
@@ -20,11 +19,6 @@ KorvelInvert::KorvelInvert(QWidget *parent) : QWidget(parent), shell_(new Shell)
   auto *layout = new QVBoxLayout(this);
   layout->setContentsMargins(0, 0, 0, 0);
   layout->addWidget(shell_);
-}
-
-void KorvelInvert::closeEvent(QCloseEvent *event) {
-  if (shell_->mayQuit()) event->accept();
-  else event->ignore();
 }
 
 std::unique_ptr<KorvelInvert> startApplication(QApplication &app) {

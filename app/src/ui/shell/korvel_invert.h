@@ -18,10 +18,6 @@ class KorvelInvert : public QWidget {
   explicit KorvelInvert(QWidget *parent = nullptr);
   Shell *shell() const { return shell_; }
 
- protected:
-  // The window closes only when the shell lets the application quit.
-  void closeEvent(QCloseEvent *event) override;
-
  private:
   Shell *shell_;
 };

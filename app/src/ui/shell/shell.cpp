@@ -1,6 +1,7 @@
 #include "ui/shell/shell.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -123,6 +124,25 @@ bool Shell::mayQuit() {
 void Shell::closeEvent(QCloseEvent *event) {
   if (mayQuit()) event->accept();
   else event->ignore();
+}
+
+// Whatever window holds the shell (the program's main window, or the shell
+// itself), closing it is quitting, and it closes only when the shell lets it.
+void Shell::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  QWidget *holder = window();
+  if (holder == this || holder == holder_) return;
+  if (holder_) holder_->removeEventFilter(this);
+  holder_ = holder;
+  holder->installEventFilter(this);
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == holder_ && event->type() == QEvent::Close && !mayQuit()) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Shell::mainAction() {

@@ -77,6 +77,8 @@ class Shell : public QWidget {
  protected:
   void keyPressEvent(QKeyEvent *event) override;
   void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void onRoll();
@@ -101,6 +103,8 @@ class Shell : public QWidget {
   std::optional<QString> lastError_;
   int toldSaveFailures_ = 0;
   bool quitting_ = false;
+  // The window that holds the shell, whose closing is the application's quit.
+  QPointer<QWidget> holder_;
   std::optional<QString> lastNotice_;
   QMetaObject::Connection life_;
   bool closed_ = false;
