@@ -1,12 +1,12 @@
 #include "ui/shell/shell.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "native/native.h"
