@@ -23,11 +23,11 @@
 #include "ombrel_stage.h"
 #include "open_state.h"
 #include "output.h"
-#include "part_file.h"
 #include "processor_count.h"
 #include "remove_stale_parts.h"
 #include "velmar.h"
 #include "work_folder.h"
+#include "write_into_place.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -264,13 +264,8 @@ Image16 remove_dust(const ExportContext &context, std::size_t position, ImageOf<
   return cleaned.image;
 }
 
-// What completes a frame's export: its files put in place and the frame
-// counted as done; it gives the files' paths.
-using FrameCompletion = std::function<std::vector<std::string>()>;
-
-// Renders the frame at `position` of the chosen frames and writes its files
-// under temporary names, already on their way to the disk.
-FrameCompletion export_one_frame(ExportContext &context, std::size_t position) {
+// Renders and writes the frame at `position` of the chosen frames.
+std::vector<std::string> export_one_frame(ExportContext &context, std::size_t position) {
   const ExportPlan &plan = context.plan;
   const Orientation orientation =
       plan.frame_orientations ? (*plan.frame_orientations)[position] : Orientation{};
@@ -301,87 +296,49 @@ FrameCompletion export_one_frame(ExportContext &context, std::size_t position) {
   picture = Image16();
   if (upright) let_go_of_source();
 
-  auto parts = std::make_shared<std::vector<PartFile>>();
-  parts->reserve(plan.formats.size());
+  std::vector<std::string> written;
   const fs::path out(plan.out);
-  try {
-    for (ExportFormat format : plan.formats) {
-      const fs::path final = out / export_folder_name(format) /
-                             (plan.stems[position] + "." + std::string(export_extension(format)));
-      PartFile part(final);
+  for (ExportFormat format : plan.formats) {
+    const fs::path final = out / export_folder_name(format) /
+                           (plan.stems[position] + "." + std::string(export_extension(format)));
+    write_into_place(final, [&](int fd) {
       if (format == ExportFormat::tiff) {
-        write_tiff(part.fd(), final, rendered.image);
+        write_tiff(fd, final, rendered.image);
       } else {
-        write_jpeg(part.fd(), final, eight_bit_form(rendered), kExportJpegQuality);
+        write_jpeg(fd, final, eight_bit_form(rendered), kExportJpegQuality);
       }
-      part.start_sync();
-      parts->push_back(std::move(part));
-    }
-  } catch (...) {
-    // The formats written before the failing one are whole: they stay, as
-    // every file written before a failure does.
-    try {
-      for (PartFile &part : *parts) part.place();
-    } catch (const Failure &) {
-    }
-    throw;
+    });
+    written.push_back(utf8_lossy(final.native()));
   }
 
-  return [&context, parts] {
-    std::vector<std::string> written;
-    for (PartFile &part : *parts) {
-      part.place();
-      written.push_back(utf8_lossy(part.final_path().native()));
-    }
-    const std::size_t n = context.plan.frames.size();
-    const std::size_t d = context.done.fetch_add(1) + 1;
-    report_progress(context.progress,
-                    "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
-                    static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
-    return written;
-  };
+  const std::size_t n = plan.frames.size();
+  const std::size_t d = context.done.fetch_add(1) + 1;
+  report_progress(context.progress,
+                  "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
+                  static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
+  return written;
 }
 
-// Runs `task` for every position on `workers` threads of this export. A
-// worker completes a frame only once it has rendered and written its next
-// one, so that the disk takes in a frame's files while the next one renders
-// instead of the worker waiting for it. The first failure stops the taking
-// of further frames and is passed on; the frames a worker has written are
-// completed all the same.
+// Runs `task` for every position on `workers` threads of this export; the
+// first failure stops the taking of further frames and is passed on.
 ExportedFiles run_export_pool(std::size_t count, std::size_t workers,
-                              const std::function<FrameCompletion(std::size_t)> &task) {
+                              const std::function<std::vector<std::string>(std::size_t)> &task) {
   ExportedFiles results(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex failure_lock;
   std::exception_ptr failure;
   auto work = [&] {
-    auto note_failure = [&] {
-      std::lock_guard guard(failure_lock);
-      if (!failure) failure = std::current_exception();
-      failed.store(true);
-    };
-    FrameCompletion pending;
-    std::size_t pending_position = 0;
-    auto complete_pending = [&] {
-      if (FrameCompletion complete = std::exchange(pending, nullptr)) results[pending_position] = complete();
-    };
     while (!failed.load()) {
       const std::size_t position = next.fetch_add(1);
-      if (position >= count) break;
+      if (position >= count) return;
       try {
-        FrameCompletion written = task(position);
-        complete_pending();
-        pending = std::move(written);
-        pending_position = position;
+        results[position] = task(position);
       } catch (...) {
-        note_failure();
+        std::lock_guard guard(failure_lock);
+        if (!failure) failure = std::current_exception();
+        failed.store(true);
       }
-    }
-    try {
-      complete_pending();
-    } catch (...) {
-      note_failure();
     }
   };
   {

@@ -3,7 +3,7 @@
 // JPEG files into the sub-folders `TIFF` and `JPEG` of the export folder.
 //
 // Every file is written under a temporary name of ours, synced and renamed
-// over its final name (part_file.h), so a reader never sees half a
+// over its final name (write_into_place.h), so a reader never sees half a
 // picture, a failed write never costs an existing file and a picture
 // reported as written survives a power cut.
 #pragma once
