@@ -25,6 +25,7 @@
 #include "output.h"
 #include "processor_count.h"
 #include "remove_stale_parts.h"
+#include "sync_folder.h"
 #include "velmar.h"
 #include "work_folder.h"
 #include "write_into_place.h"
@@ -376,8 +377,23 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));
   report_progress(progress, "Exporting " + std::to_string(n) + " frames" + context.step_suffix, 0.0);
-  ExportedFiles files =
-      run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+  ExportedFiles files;
+  std::exception_ptr failure;
+  try {
+    files = run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The renames reach the disk with their folders, synced once for all the
+  // files, and also after a failed export: the files it wrote stay.
+  for (ExportFormat format : plan.formats) {
+    try {
+      sync_folder(fs::path(plan.out) / export_folder_name(format));
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
   report_progress(progress, "Done", 1.0);
   return files;
 }

@@ -3,7 +3,8 @@
 // JPEG files into the sub-folders `TIFF` and `JPEG` of the export folder.
 //
 // Every file is written under a temporary name of ours, synced and renamed
-// over its final name (write_into_place.h), so a reader never sees half a
+// over its final name (write_into_place.h), and each folder is synced once
+// its files are in place (sync_folder.h), so a reader never sees half a
 // picture, a failed write never costs an existing file and a picture
 // reported as written survives a power cut.
 #pragma once
@@ -122,7 +123,7 @@ using ExportedFiles = std::vector<std::vector<std::string>>;
 // frame on a pool of `export_workers(settings)` workers (fewer when there are
 // fewer frames or processors). The first failing frame fails the export with
 // its text; files already written stay. The temporary files a stopped export
-// left in the formats' folders go first.
+// left in the formats' folders go first, and the folders are synced last.
 ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan, const Progress &progress);
 
 // `pf_export`.

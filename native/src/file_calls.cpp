@@ -4,8 +4,17 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <utility>
 
 namespace korvel {
+namespace {
+
+std::optional<FileCalls> &replaced() {
+  static std::optional<FileCalls> calls;
+  return calls;
+}
+
+}  // namespace
 
 const FileCalls &system_file_calls() {
   static const FileCalls calls{
@@ -17,5 +26,9 @@ const FileCalls &system_file_calls() {
   };
   return calls;
 }
+
+const FileCalls &file_calls() { return replaced() ? *replaced() : system_file_calls(); }
+
+void set_file_calls(std::optional<FileCalls> calls) { replaced() = std::move(calls); }
 
 }  // namespace korvel

@@ -1,11 +1,12 @@
 // The system calls that put a written file in place, gathered so that a test
-// can watch their order or make one fail. Everything else takes the
-// system's own, `system_file_calls`.
+// can watch their order or make one fail, as a full disk or a failing device
+// would. The library itself always has the system's own.
 #pragma once
 
 #include <sys/types.h>
 
 #include <functional>
+#include <optional>
 
 namespace korvel {
 
@@ -17,6 +18,12 @@ struct FileCalls {
   std::function<int(int folder, const char *from, const char *to)> renameat;
 };
 
+// The calls in force: the system's, unless a test has put its own in place.
+const FileCalls &file_calls();
+// The system's own calls.
 const FileCalls &system_file_calls();
+// Puts `calls` in place, for a test, while nothing is being written; none
+// puts the system's back.
+void set_file_calls(std::optional<FileCalls> calls);
 
 }  // namespace korvel

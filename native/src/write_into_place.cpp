@@ -10,6 +10,7 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "file_calls.h"
 #include "part_names.h"
 
 namespace korvel {
@@ -29,7 +30,8 @@ struct Held {
 
 }  // namespace
 
-void write_into_place(const fs::path &final, const std::function<void(int fd)> &write, const FileCalls &calls) {
+void write_into_place(const fs::path &final, const std::function<void(int fd)> &write) {
+  const FileCalls &calls = file_calls();
   auto fail = [&](int error) -> Failure { return Failure(utf8_lossy(final.native()) + ": " + std::strerror(error)); };
   const fs::path folder_path = final.parent_path().empty() ? fs::path(".") : final.parent_path();
   Held folder{::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
@@ -77,10 +79,6 @@ void write_into_place(const fs::path &final, const std::function<void(int fd)> &
     remove_temp();
     throw fail(error);
   }
-  // The rename is on the disk only once its folder is: until then a power
-  // cut may bring back the old file, or none. A file system that cannot
-  // sync a folder at all (EINVAL) orders its names itself.
-  if (calls.fsync(folder.fd) != 0 && errno != EINVAL) throw fail(errno);
 }
 
 }  // namespace korvel

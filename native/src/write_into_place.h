@@ -1,15 +1,14 @@
 // A picture put in place whole and on the disk. It is written under a
 // temporary name of ours (part_names.h), created anew and exclusively in the
-// final file's folder, synced, renamed over the final name in one step, and
-// then the folder is synced, so that neither a stopped export nor a power cut
-// leaves a partial file under a final name, and a file the export reported
-// as written is there after either.
+// final file's folder, synced and renamed over the final name in one step,
+// so that neither a stopped export nor a power cut leaves a partial file
+// under a final name. The rename itself reaches the disk with its folder
+// (sync_folder.h), which the caller syncs once its files are in place and
+// before it reports them as written.
 #pragma once
 
 #include <filesystem>
 #include <functional>
-
-#include "file_calls.h"
 
 namespace korvel {
 
@@ -19,7 +18,6 @@ namespace korvel {
 // <system text>" for creating, syncing, closing or renaming, and the
 // writer's own failure, which should name `final` too, passed on. After a
 // failure the temporary file is removed; nothing else ever is.
-void write_into_place(const std::filesystem::path &final, const std::function<void(int fd)> &write,
-                      const FileCalls &calls = system_file_calls());
+void write_into_place(const std::filesystem::path &final, const std::function<void(int fd)> &write);
 
 }  // namespace korvel

@@ -32,6 +32,7 @@
 #include "film_strip.h"
 #include "frame_placement.h"
 #include "pixel_maps.h"
+#include "recorded_file_calls.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "npy.h"
@@ -749,6 +750,48 @@ TEST_F(DustExportTest, AFailingFrameFailsTheExportAndKeepsWrittenFiles) {
   EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
             (out_ / "JPEG/one.jpg").string() + ": " + std::strerror(ENOENT));
   EXPECT_EQ(names_in(out_ / "TIFF"), std::vector<std::string>{"one.tif"});
+}
+
+// Each picture is on the disk before it is renamed into place, and each
+// folder is synced once, after all of its renames, before the export ends.
+TEST_F(DustExportTest, PicturesAreSyncedBeforeTheirRenamesAndFoldersAfter) {
+  plan_.input.has_infrared = false;
+  plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};
+  fs::create_directories(out_ / "JPEG");
+  testing::RecordedFileCalls calls;
+  export_capturing_stderr();
+  const std::vector<std::string> log = calls.log();
+  auto at = [&](const std::string &entry) {
+    return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+  };
+  std::size_t last_rename = 0;
+  for (const char *name : {"one.tif", "two.tif", "one.jpg", "two.jpg"}) {
+    auto rename = std::find_if(log.begin(), log.end(), [&](const std::string &entry) {
+      return entry.starts_with("renameat ") && entry.ends_with(std::string(" ") + name);
+    });
+    ASSERT_NE(rename, log.end()) << name;
+    const std::string temp = rename->substr(9, rename->find(' ', 9) - 9);
+    EXPECT_TRUE(is_part_name(temp)) << temp;
+    const std::size_t renamed = static_cast<std::size_t>(rename - log.begin());
+    EXPECT_LT(at("fdatasync " + temp), at("close " + temp)) << name;
+    EXPECT_LT(at("close " + temp), renamed) << name;
+    last_rename = std::max(last_rename, renamed);
+  }
+  for (const char *folder : {"TIFF", "JPEG"}) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("fsync ") + folder), 1) << folder;
+    EXPECT_GT(at(std::string("fsync ") + folder), last_rename) << folder;
+  }
+  EXPECT_EQ(progress_steps().back(), (std::pair<std::string, double>{"Done", 1.0}));
+}
+
+// A folder whose sync fails fails the export with the folder's name; the
+// pictures stay in place.
+TEST_F(DustExportTest, AFolderThatCannotBeSyncedFailsTheExport) {
+  plan_.input.has_infrared = false;
+  testing::RecordedFileCalls calls("fsync", EIO);
+  EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
+            (out_ / "TIFF").string() + ": " + std::strerror(EIO));
+  EXPECT_EQ(names_in(out_ / "TIFF"), (std::vector<std::string>{"one.tif", "two.tif"}));
 }
 
 // The next export into a folder clears what a stopped one left there, and

@@ -1,6 +1,7 @@
-// A picture put in place: the temporary names of ours, the order of the
-// syncs and the rename, every failure named for the picture, and the
-// clean-up of what a stopped export left, which spares every file of a user.
+// A picture put in place: the temporary names of ours, the sync before the
+// rename and the folder's after it, every failure named for the picture or
+// folder, and the clean-up of what a stopped export left, which spares every
+// file of a user.
 #include "write_into_place.h"
 
 #include <fcntl.h>
@@ -21,7 +22,9 @@
 #include "buffered_file.h"
 #include "failure_text.h"
 #include "part_names.h"
+#include "recorded_file_calls.h"
 #include "remove_stale_parts.h"
+#include "sync_folder.h"
 #include "temp_dir.h"
 
 namespace korvel::placing {
@@ -29,6 +32,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using testing::failure_text;
+using testing::RecordedFileCalls;
 using testing::TempDir;
 
 std::string read_text(const fs::path &path) {
@@ -48,52 +52,6 @@ void write_text(int fd, const fs::path &name, const std::string &text) {
   file.write(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
   file.close();
 }
-
-// The system's calls, each noted as it is made; `failing` names the one that
-// fails instead with `error`.
-struct RecordedCalls {
-  std::vector<std::string> log;
-  std::string failing;
-  int error = 0;
-  int file = -1, folder = -1;
-  std::string temp;
-
-  bool fails(const std::string &call) {
-    if (call != failing) return false;
-    errno = error;
-    return true;
-  }
-  FileCalls calls() {
-    const FileCalls &system = system_file_calls();
-    return FileCalls{
-        [this, &system](int dir, const char *name, int flags, mode_t mode) {
-          log.push_back("openat");
-          folder = dir;
-          temp = name;
-          if (fails("openat")) return -1;
-          return file = system.openat(dir, name, flags, mode);
-        },
-        [this, &system](int fd) {
-          log.push_back(fd == file ? "fdatasync file" : "fdatasync other");
-          return fails("fdatasync") ? -1 : system.fdatasync(fd);
-        },
-        [this, &system](int fd) {
-          log.push_back(fd == folder ? "fsync folder" : "fsync other");
-          return fails("fsync") ? -1 : system.fsync(fd);
-        },
-        [this, &system](int fd) {
-          log.push_back(fd == file ? "close file" : "close other");
-          // A failing close still lets the descriptor go, as close(2) does.
-          const int closed = system.close(fd);
-          return fails("close") ? -1 : closed;
-        },
-        [this, &system](int dir, const char *from, const char *to) {
-          log.push_back(std::string("rename ") + (from == temp ? "temp" : from) + " to " + to);
-          return fails("renameat") ? -1 : system.renameat(dir, from, to);
-        },
-    };
-  }
-};
 
 TEST(PartNames, AreHiddenRandomAndOurs) {
   const std::string name = part_name("IMG_0001.tif");
@@ -126,24 +84,24 @@ TEST(PartNames, AreHiddenRandomAndOurs) {
   for (const Case &c : cases) EXPECT_EQ(is_part_name(c.name), c.ours) << c.name;
 }
 
-TEST(WriteIntoPlace, SyncsTheFileBeforeTheRenameAndTheFolderAfter) {
+TEST(WriteIntoPlace, SyncsTheFileBeforeItIsRenamed) {
   TempDir dir;
   const fs::path final = dir.write("IMG.tif", "old");
-  RecordedCalls recorded;
-  write_into_place(
-      final,
-      [&](int fd) {
-        recorded.log.push_back("write");
-        // The file being written is a new one of ours, beside the picture.
-        EXPECT_TRUE(is_part_name(recorded.temp)) << recorded.temp;
-        EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{recorded.temp, "IMG.tif"}));
-        write_text(fd, final, "new picture");
-      },
-      recorded.calls());
-  EXPECT_EQ(recorded.log, (std::vector<std::string>{"openat", "write", "fdatasync file", "close file",
-                                                    "rename temp to IMG.tif", "fsync folder"}));
+  RecordedFileCalls calls;
+  std::string temp;
+  write_into_place(final, [&](int fd) {
+    // The file being written is a new one of ours, beside the picture.
+    ASSERT_EQ(names_in(dir.path()).size(), 2u);
+    temp = names_in(dir.path())[0];
+    EXPECT_TRUE(is_part_name(temp)) << temp;
+    write_text(fd, final, "new picture");
+  });
+  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat " + temp, "fdatasync " + temp, "close " + temp,
+                                                   "renameat " + temp + " IMG.tif"}));
   EXPECT_EQ(read_text(final), "new picture");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
+  sync_folder(dir.path());
+  EXPECT_EQ(calls.log().back(), "fsync " + dir.path().filename().string());
 }
 
 // Whatever fails, the text names the picture and the system's reason, and
@@ -152,21 +110,30 @@ TEST(WriteIntoPlace, EveryFailureNamesThePictureAndKeepsTheOldOne) {
   struct Case {
     const char *call;
     int error;
-    bool in_place;  // the new picture is under its name all the same
-  } cases[] = {{"openat", EACCES, false},  {"fdatasync", EIO, false}, {"fdatasync", ENOSPC, false},
-               {"close", EDQUOT, false},   {"renameat", EXDEV, false}, {"fsync", EIO, true}};
+  } cases[] = {{"openat", EACCES}, {"fdatasync", EIO}, {"fdatasync", ENOSPC}, {"close", EDQUOT}, {"renameat", EXDEV}};
   for (const Case &c : cases) {
     TempDir dir;
     const fs::path final = dir.write("TIFF/frame_001.tif", "old");
-    RecordedCalls recorded;
-    recorded.failing = c.call;
-    recorded.error = c.error;
-    const std::string text = failure_text(
-        [&] { write_into_place(final, [&](int fd) { write_text(fd, final, "new"); }, recorded.calls()); });
+    RecordedFileCalls calls(c.call, c.error);
+    const std::string text =
+        failure_text([&] { write_into_place(final, [&](int fd) { write_text(fd, final, "new"); }); });
     EXPECT_EQ(text, final.string() + ": " + std::strerror(c.error)) << c.call;
-    EXPECT_EQ(read_text(final), c.in_place ? "new" : "old") << c.call;
+    EXPECT_EQ(read_text(final), "old") << c.call;
     EXPECT_EQ(names_in(dir / "TIFF"), std::vector<std::string>{"frame_001.tif"}) << c.call;
   }
+}
+
+TEST(SyncFolder, AFailedSyncNamesTheFolder) {
+  TempDir dir;
+  {
+    RecordedFileCalls calls("fsync", EIO);
+    EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), (dir / "TIFF").string() + ": " + std::strerror(ENOENT));
+    fs::create_directory(dir / "TIFF");
+    EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), (dir / "TIFF").string() + ": " + std::strerror(EIO));
+  }
+  // A file system that cannot sync folders at all passes.
+  RecordedFileCalls calls("fsync", EINVAL);
+  EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), "(no failure)");
 }
 
 // A real write that the system refuses part-way: the writer's text names the
@@ -194,21 +161,21 @@ TEST(WriteIntoPlace, AWriteThatFailsPartWayNamesThePicture) {
 TEST(WriteIntoPlace, ANameAlreadyTakenIsNeverWrittenOrRemoved) {
   TempDir dir;
   const fs::path final = dir / "IMG.tif";
-  RecordedCalls recorded;
-  FileCalls calls = recorded.calls();
   std::string taken;
-  const auto open = calls.openat;
+  FileCalls calls = system_file_calls();
   calls.openat = [&](int folder, const char *name, int flags, mode_t mode) {
     if (taken.empty()) {
       taken = name;
       std::ofstream(dir / taken) << "someone's";
     }
-    return open(folder, name, flags, mode);
+    return system_file_calls().openat(folder, name, flags, mode);
   };
-  write_into_place(final, [&](int fd) { write_text(fd, final, "new"); }, calls);
+  set_file_calls(calls);
+  write_into_place(final, [&](int fd) { write_text(fd, final, "new"); });
+  set_file_calls(std::nullopt);
   EXPECT_EQ(read_text(final), "new");
   EXPECT_EQ(read_text(dir / taken), "someone's");
-  EXPECT_EQ(std::count(recorded.log.begin(), recorded.log.end(), "openat"), 2);
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{taken, "IMG.tif"}));
 }
 
 // A link or a FIFO under the name the old exports wrote to is the user's:
