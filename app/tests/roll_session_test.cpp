@@ -2,13 +2,20 @@
 // back, including files that are partly or wholly unreadable.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 
+#include "common/replace_file.h"
+#include "failing_file_calls.h"
 #include "roll_fixture.h"
 
 using namespace korvel;
@@ -23,6 +30,12 @@ class Session : public RollFixture {
   QStringList keptFiles() const {
     return QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::Files);
   }
+  // Everything in the session folder, hidden files too, sorted by name.
+  QStringList inversionEntries() const {
+    return QDir(folder + "/inversion")
+        .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+  }
+  double savedAngle() const { return Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4]; }
 };
 
 TEST_F(Session, LookingWithoutChangingWritesNothing) {
@@ -40,7 +53,7 @@ TEST_F(Session, AChangeIsSavedAfterTheDelayOnce) {
   EXPECT_FALSE(QFile::exists(sessionPath()));
   ASSERT_TRUE(waitUntil([&] { return QFile::exists(sessionPath()); }));
   EXPECT_FALSE(roll.savePending());
-  EXPECT_FALSE(QFile::exists(sessionPath() + ".tmp"));
+  EXPECT_EQ(inversionEntries(), QStringList{"roll.json"});  // no temporary file is left
   Json saved = Json::parse(readFile(sessionPath()).toStdString());
   EXPECT_EQ(saved["frames"][0]["box"][4], 5.0);
 }
@@ -321,15 +334,32 @@ TEST_F(Session, AFileTooLongToReadIsKeptAside) {
       << roll.notice()->toStdString();
 }
 
-TEST_F(Session, AFifoInThePlaceOfTheTemporaryFileIsReplaced) {
-  open({"a.dng"});
-  QDir().mkpath(folder + "/inversion");
-  ASSERT_EQ(mkfifo(QFile::encodeName(sessionPath() + ".tmp").constData(), 0600), 0);
-  roll.setAngle(4);
-  roll.saveSession();
-  EXPECT_FALSE(roll.error().has_value());
-  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4], 4.0);
-  EXPECT_FALSE(QFileInfo::exists(sessionPath() + ".tmp"));
+// What lies under the temporary name of older versions, "roll.json.tmp", may
+// be anyone's: a FIFO or a link there is neither opened nor removed, and the
+// save goes through.
+TEST_F(Session, FilesUnderTheOldTemporaryNameAreLeftAlone) {
+  QString theirs = dir.path() + "/theirs.txt";
+  writeFile(theirs, "keep");
+  struct Case {
+    const char *what;
+    std::function<bool()> make;
+  } cases[] = {{"a FIFO", [&] { return mkfifo(QFile::encodeName(sessionPath() + ".tmp").constData(), 0600) == 0; }},
+               {"a link", [&] { return QFile::link(theirs, sessionPath() + ".tmp"); }},
+               {"a file", [&] { return writeFile(sessionPath() + ".tmp", "someone's"), true; }}};
+  int angle = 1;
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    open({"a.dng"});
+    QDir().mkpath(folder + "/inversion");
+    ASSERT_TRUE(c.make()) << c.what;
+    roll.setAngle(++angle);
+    roll.saveSession();
+    EXPECT_FALSE(roll.error().has_value()) << c.what;
+    EXPECT_EQ(savedAngle(), angle) << c.what;
+    EXPECT_EQ(inversionEntries(), (QStringList{"roll.json", "roll.json.tmp"})) << c.what;
+  }
+  EXPECT_EQ(readFile(sessionPath() + ".tmp"), "someone's");
+  EXPECT_EQ(readFile(theirs), "keep");
 }
 
 TEST_F(Session, ABadSecondFrameKeepsTheFirstAndSavesTheRollState) {
@@ -450,38 +480,106 @@ TEST_F(Session, ALinkInThePlaceOfTheSessionFileIsKeptAsideAndNotWrittenThrough) 
   EXPECT_EQ(readFile(theirs), text);
 }
 
-// A link under the temporary name is replaced, never written through.
-TEST_F(Session, ALinkInThePlaceOfTheTemporaryFileIsReplaced) {
-  QString theirs = dir.path() + "/theirs.txt";
-  writeFile(theirs, "keep");
-  open({"a.dng"});
-  QDir().mkpath(folder + "/inversion");
-  ASSERT_TRUE(QFile::link(theirs, sessionPath() + ".tmp"));
-  roll.setAngle(4);
-  roll.saveSession();
-  EXPECT_FALSE(roll.error().has_value());
-  EXPECT_EQ(readFile(theirs), "keep");
-  EXPECT_FALSE(QFileInfo(sessionPath()).isSymLink());
-  EXPECT_FALSE(QFileInfo::exists(sessionPath() + ".tmp"));
-}
-
 TEST_F(Session, AWriteFailureShowsTheErrorAndKeepsTheOldFile) {
   QByteArray old = R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})";
   writeSession(old);
   open({"a.dng"});
-  QDir().mkpath(sessionPath() + ".tmp");  // the temporary file cannot be written
-  roll.setAngle(4);
-  roll.saveSession();
-  EXPECT_EQ(roll.error(), "Could not save the session: Cannot write the file (" + sessionPath() + ".tmp)");
+  {
+    FailingFileCalls full("write", ENOSPC);
+    roll.setAngle(4);
+    roll.saveSession();
+  }
+  EXPECT_EQ(roll.error(), "Could not save the session: Cannot write the file: No space left on device (" + sessionPath() + ")");
   EXPECT_EQ(readFile(sessionPath()), old);
+  EXPECT_EQ(inversionEntries(), QStringList{"roll.json"});
+  EXPECT_TRUE(roll.unsaved());
   EXPECT_FALSE(roll.savePending());  // no retry loop: the next change tries again
   auto reportsOf = reportsNamed("SessionNotSaved");
   ASSERT_EQ(reportsOf.size(), 1u);
-  EXPECT_EQ(properties(reportsOf[0])["message"].get<std::string>().rfind("Cannot write the file (<folder>/inversion/roll.json.tmp)", 0), 0u);
-  QDir().rmdir(sessionPath() + ".tmp");
+  EXPECT_EQ(properties(reportsOf[0])["message"], "Cannot write the file (<folder>/inversion/roll.json) No space left on device");
   roll.setAngle(5);
   roll.saveSession();
-  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4], 5.0);
+  EXPECT_EQ(savedAngle(), 5.0);
+  EXPECT_FALSE(roll.unsaved());
+}
+
+// The text goes to a new file of ours, which is on the disk before it is
+// renamed over the session file; the folder is synced after the rename.
+TEST_F(Session, TheFileIsSyncedBeforeItIsRenamedAndTheFolderAfter) {
+  open({"a.dng"});
+  FailingFileCalls calls;
+  roll.setAngle(4);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_TRUE(isTemporaryNameOf(QByteArray::fromStdString(calls.temporary()), "roll.json")) << calls.temporary();
+  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat", "write file", "fdatasync file", "close file",
+                                                   "rename temporary to roll.json", "fsync folder"}));
+  EXPECT_EQ(savedAngle(), 4.0);
+  EXPECT_EQ(inversionEntries(), QStringList{"roll.json"});
+}
+
+// Whichever call fails, the user is told the system's reason and the session
+// file's path; the old file stays whole, no temporary file is left, and every
+// failure counts.
+TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
+  QByteArray old = R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})";
+  struct Case {
+    const char *call;
+    int error;
+    const char *message;
+    bool written;  // the new text is under the session file's name all the same
+  } cases[] = {{"openat", ENOSPC, "Cannot write the file", false},   {"write", EDQUOT, "Cannot write the file", false},
+               {"fdatasync", EIO, "Cannot write the file", false},   {"close", EIO, "Cannot write the file", false},
+               {"renameat", EXDEV, "Cannot rename the file", false}, {"fsync", EIO, "Cannot write the file", true}};
+  writeSession(old);
+  int failures = roll.saveFailures();
+  double angle = 1;
+  for (const Case &c : cases) {
+    open({"a.dng"});  // which first saves what the case before could not
+    QByteArray before = readFile(sessionPath());
+    roll.setAngle(++angle);
+    {
+      FailingFileCalls failing(c.call, c.error);
+      roll.saveSession();
+    }
+    EXPECT_EQ(roll.error(), QStringLiteral("Could not save the session: %1: %2 (%3)")
+                                .arg(c.message, QString::fromLocal8Bit(std::strerror(c.error)), sessionPath()))
+        << c.call;
+    EXPECT_EQ(roll.saveFailures(), ++failures) << c.call;
+    EXPECT_TRUE(roll.unsaved()) << c.call;
+    if (c.written) {
+      EXPECT_EQ(savedAngle(), angle) << c.call;
+    } else {
+      EXPECT_EQ(readFile(sessionPath()), before) << c.call;
+    }
+    EXPECT_EQ(inversionEntries(), QStringList{"roll.json"}) << c.call;
+  }
+}
+
+// A temporary file that a stopped save left goes with the next save, unless
+// a save of another window still holds it; a user's files stay, however much
+// their names look like ours.
+TEST_F(Session, TemporaryFilesOfAStoppedSaveGoWithTheNextOne) {
+  open({"a.dng"});
+  QString inversion = folder + "/inversion/";
+  QDir().mkpath(inversion);
+  const QStringList users = {".roll.json.korvel-part", ".roll.json.ABCDEFGHIJKL.korvel-part",
+                             "roll.json.abcdefghijkl.korvel-part", ".other.json.abcdefghijkl.korvel-part"};
+  for (const QString &name : users) writeFile(inversion + name, "the user's");
+  writeFile(inversion + ".roll.json.0123456789ab.korvel-part", "left by a stopped save");
+  writeFile(inversion + ".roll.json.abcdefghijkl.korvel-part", "being written");
+  int writer = ::open(QFile::encodeName(inversion + ".roll.json.abcdefghijkl.korvel-part").constData(), O_RDONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+  roll.setAngle(4);
+  roll.saveSession();
+  ::close(writer);
+  EXPECT_FALSE(roll.error().has_value());
+  QStringList expected = users;
+  expected << "roll.json" << ".roll.json.abcdefghijkl.korvel-part";
+  expected.sort();
+  EXPECT_EQ(inversionEntries(), expected);
+  for (const QString &name : users) EXPECT_EQ(readFile(inversion + name), "the user's") << name.toStdString();
 }
 
 }  // namespace

@@ -20,8 +20,13 @@ BufferedFile::BufferedFile(const std::filesystem::path &path, std::size_t buffer
   buffer_.reserve(buffer_size);
 }
 
+BufferedFile::BufferedFile(int fd, const std::filesystem::path &name, std::size_t buffer_size)
+    : path_(name), fd_(fd), owned_(false) {
+  buffer_.reserve(buffer_size);
+}
+
 BufferedFile::~BufferedFile() {
-  if (fd_ >= 0) ::close(fd_);
+  if (owned_ && fd_ >= 0) ::close(fd_);
 }
 
 void BufferedFile::fail(int error) const { throw Failure(utf8_lossy(path_.native()) + ": " + std::strerror(error)); }
@@ -57,7 +62,7 @@ void BufferedFile::close() {
   flush();
   const int fd = fd_;
   fd_ = -1;
-  if (::close(fd) != 0) fail(errno);
+  if (owned_ && ::close(fd) != 0) fail(errno);
 }
 
 }  // namespace korvel

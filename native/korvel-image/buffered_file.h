@@ -15,6 +15,10 @@ class BufferedFile {
   // symbolic link in its place is refused ("<path>: Too many levels of
   // symbolic links"), not followed.
   BufferedFile(const std::filesystem::path &path, std::size_t buffer_size);
+  // Writes into the open descriptor `fd`, which stays the caller's: close()
+  // only flushes, and the caller syncs and closes it. Failures name `name`,
+  // the file the bytes are for, which need not be the file's present name.
+  BufferedFile(int fd, const std::filesystem::path &name, std::size_t buffer_size);
   ~BufferedFile();  // closes without reporting; call close() to see failures
   BufferedFile(const BufferedFile &) = delete;
   BufferedFile &operator=(const BufferedFile &) = delete;
@@ -29,6 +33,7 @@ class BufferedFile {
   [[noreturn]] void fail(int error) const;
   std::filesystem::path path_;
   int fd_ = -1;
+  bool owned_ = true;
   std::vector<std::uint8_t> buffer_;
 };
 

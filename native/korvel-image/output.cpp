@@ -73,15 +73,17 @@ struct TjHandle {
   }
 };
 
-}  // namespace
-
-void write_tiff(const std::filesystem::path &path, const Image16 &image) {
+// The image's sample count, once it is known to fit one TIFF strip; checked
+// before any file is made.
+std::uint64_t tiff_samples(const Image16 &image) {
   KORVEL_CHECK(image.channels == 3 || image.channels == 1);
   const std::uint64_t samples = static_cast<std::uint64_t>(image.rows) * image.columns * image.channels;
   if (image.columns > UINT32_MAX || image.rows > UINT32_MAX || samples * 2 > UINT32_MAX)
     throw Failure(std::to_string(image.columns) + "x" + std::to_string(image.rows) + " is too large for TIFF");
+  return samples;
+}
 
-  BufferedFile file(path, kTiffBuffer);
+void write_tiff_into(BufferedFile &file, const Image16 &image, std::uint64_t samples) {
   std::vector<std::uint8_t> head = tiff_head(static_cast<std::uint32_t>(image.columns),
                                              static_cast<std::uint32_t>(image.rows),
                                              static_cast<std::uint32_t>(image.channels),
@@ -110,6 +112,20 @@ void write_tiff(const std::filesystem::path &path, const Image16 &image) {
     file.write(row.data(), row.size());
   }
   file.close();
+}
+
+}  // namespace
+
+void write_tiff(const std::filesystem::path &path, const Image16 &image) {
+  const std::uint64_t samples = tiff_samples(image);
+  BufferedFile file(path, kTiffBuffer);
+  write_tiff_into(file, image, samples);
+}
+
+void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image) {
+  const std::uint64_t samples = tiff_samples(image);
+  BufferedFile file(fd, name, kTiffBuffer);
+  write_tiff_into(file, image, samples);
 }
 
 std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality) {
@@ -153,6 +169,13 @@ std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality)
 void write_jpeg(const std::filesystem::path &path, const Image8 &image, std::uint8_t quality) {
   std::vector<std::uint8_t> jpeg = encode_jpeg(image, quality);
   BufferedFile file(path, 0);
+  file.write_all(jpeg.data(), jpeg.size());
+  file.close();
+}
+
+void write_jpeg(int fd, const std::filesystem::path &name, const Image8 &image, std::uint8_t quality) {
+  std::vector<std::uint8_t> jpeg = encode_jpeg(image, quality);
+  BufferedFile file(fd, name, 0);
   file.write_all(jpeg.data(), jpeg.size());
   file.close();
 }

@@ -15,6 +15,9 @@ namespace korvel {
 // directory of ten entries, one uncompressed strip. Converts one row at a
 // time, so memory stays at one row plus the write buffer.
 void write_tiff(const std::filesystem::path &path, const Image16 &image);
+// The same file written into the open descriptor `fd`, which stays open and
+// the caller's; failures name `name`, the file the bytes are for.
+void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image);
 
 // JFIF bytes at the given quality with 4:2:0 chroma subsampling (RGB), or
 // greyscale for a one-channel image.
@@ -22,5 +25,7 @@ std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality)
 
 // encode_jpeg, then the whole file in one write.
 void write_jpeg(const std::filesystem::path &path, const Image8 &image, std::uint8_t quality);
+// The same file written into the open descriptor `fd`, as write_tiff's.
+void write_jpeg(int fd, const std::filesystem::path &name, const Image8 &image, std::uint8_t quality);
 
 }  // namespace korvel

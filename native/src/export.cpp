@@ -24,8 +24,11 @@
 #include "open_state.h"
 #include "output.h"
 #include "processor_count.h"
+#include "remove_stale_parts.h"
+#include "sync_folder.h"
 #include "velmar.h"
 #include "work_folder.h"
+#include "write_into_place.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -78,34 +81,6 @@ std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::opt
   limit = std::min(limit, processors == 0 ? 2 : processors);
   limit = std::max<std::uint64_t>(limit, 1);
   return std::min(limit, kExportMaxWorkers);
-}
-
-fs::path part_path(const fs::path &final) {
-  fs::path temp = final;
-  temp.replace_extension("part");
-  return temp;
-}
-
-void write_into_place(const fs::path &final, const std::function<void(const fs::path &)> &write) {
-  const fs::path temp = part_path(final);
-  auto remove_temp = [&] {
-    std::error_code ignored;
-    fs::remove(temp, ignored);
-  };
-  // Whatever an earlier export or someone else left under the temporary name
-  // goes first: a symbolic link there would be written through.
-  remove_temp();
-  try {
-    write(temp);
-  } catch (...) {
-    remove_temp();
-    throw;
-  }
-  if (std::rename(temp.c_str(), final.c_str()) != 0) {
-    const int error = errno;
-    remove_temp();
-    throw Failure(utf8_lossy(final.native()) + ": " + std::strerror(error));
-  }
 }
 
 void refuse_link_out_of_roll_folder(const fs::path &roll_folder, const fs::path &folder) {
@@ -327,11 +302,11 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   for (ExportFormat format : plan.formats) {
     const fs::path final = out / export_folder_name(format) /
                            (plan.stems[position] + "." + std::string(export_extension(format)));
-    write_into_place(final, [&](const fs::path &temp) {
+    write_into_place(final, [&](int fd) {
       if (format == ExportFormat::tiff) {
-        write_tiff(temp, rendered.image);
+        write_tiff(fd, final, rendered.image);
       } else {
-        write_jpeg(temp, eight_bit_form(rendered), kExportJpegQuality);
+        write_jpeg(fd, final, eight_bit_form(rendered), kExportJpegQuality);
       }
     });
     written.push_back(utf8_lossy(final.native()));
@@ -393,6 +368,8 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
     }
   }
 
+  for (ExportFormat format : plan.formats) remove_stale_parts(fs::path(plan.out) / export_folder_name(format));
+
   const std::size_t n = plan.frames.size();
   // The processors the process may run on: a user who starts us on two of a
   // machine's cores gets workers for two, each holding a frame.
@@ -400,8 +377,23 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));
   report_progress(progress, "Exporting " + std::to_string(n) + " frames" + context.step_suffix, 0.0);
-  ExportedFiles files =
-      run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+  ExportedFiles files;
+  std::exception_ptr failure;
+  try {
+    files = run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The renames reach the disk with their folders, synced once for all the
+  // files, and also after a failed export: the files it wrote stay.
+  for (ExportFormat format : plan.formats) {
+    try {
+      sync_folder(fs::path(plan.out) / export_folder_name(format));
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
+  }
+  if (failure) std::rethrow_exception(failure);
   report_progress(progress, "Done", 1.0);
   return files;
 }

@@ -2,9 +2,11 @@
 // a pool of workers of the export's own and written as 16-bit TIFF and 8-bit
 // JPEG files into the sub-folders `TIFF` and `JPEG` of the export folder.
 //
-// Every file is written under a temporary ".part" name and renamed over its
-// final name, so a reader never sees half a picture and a failed write never
-// costs an existing file.
+// Every file is written under a temporary name of ours, synced and renamed
+// over its final name (write_into_place.h), and each folder is synced once
+// its files are in place (sync_folder.h), so a reader never sees half a
+// picture, a failed write never costs an existing file and a picture
+// reported as written survives a power cut.
 #pragma once
 
 #include <atomic>
@@ -59,15 +61,6 @@ std::vector<std::string> distinct_export_stems(std::vector<std::string> stems);
 // processor count (0 when unknown).
 std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::optional<std::uint64_t> memory,
                                   std::uint64_t largest_frame, std::uint64_t processors);
-
-// `final` with the extension "part".
-std::filesystem::path part_path(const std::filesystem::path &final);
-
-// Writes through `write` into the ".part" file, then renames it over `final`.
-// A failed write removes the ".part" file and passes the writer's failure
-// on; a failed rename removes it and fails with "<final>: <system text>".
-void write_into_place(const std::filesystem::path &final,
-                      const std::function<void(const std::filesystem::path &)> &write);
 
 // Throws "<folder>: a symbolic link leads out of the roll folder" when
 // `folder` is named inside `roll_folder` but a symbolic link on its way
@@ -129,7 +122,8 @@ using ExportedFiles = std::vector<std::vector<std::string>>;
 // Runs the roll analysis for the plan's frames and renders and writes every
 // frame on a pool of `export_workers(settings)` workers (fewer when there are
 // fewer frames or processors). The first failing frame fails the export with
-// its text; files already written stay.
+// its text; files already written stay. The temporary files a stopped export
+// left in the formats' folders go first, and the folders are synced last.
 ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan, const Progress &progress);
 
 // `pf_export`.

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <unistd.h>
 #include <tbb/global_control.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
@@ -27,16 +28,20 @@
 #include "processor_count.h"
 #include "dng.h"
 #include "edit_request.h"
+#include "failure_text.h"
 #include "film_strip.h"
 #include "frame_placement.h"
 #include "pixel_maps.h"
+#include "recorded_file_calls.h"
 #include "json_reader.h"
 #include "korvel_invert.h"
 #include "npy.h"
 #include "open_state.h"
+#include "part_names.h"
 #include "ribbon_map.h"
 #include "scripted_roll.h"
 #include "temp_dir.h"
+#include "write_into_place.h"
 
 namespace korvel {
 namespace {
@@ -587,13 +592,12 @@ TEST(ExportNames, StemsAndDistinctNames) {
   for (const auto &[in, out] : cases) EXPECT_EQ(distinct_export_stems(in), out);
 }
 
-TEST(ExportFiles, AFailedWriteKeepsTheOldFileAndLeavesNoPart) {
+TEST(ExportFiles, AFailedWriteKeepsTheOldFileAndLeavesNoTemporaryFile) {
   TempDir dir;
   const fs::path final = dir.write("IMG.tif", "old");
-  EXPECT_EQ(part_path(final), dir / "IMG.part");
   try {
-    write_into_place(final, [](const fs::path &temp) {
-      std::ofstream(temp) << "half";
+    write_into_place(final, [](int fd) {
+      EXPECT_EQ(::write(fd, "half", 4), 4);
       throw Failure("disk full");
     });
     FAIL() << "the writer's failure must pass";
@@ -601,47 +605,33 @@ TEST(ExportFiles, AFailedWriteKeepsTheOldFileAndLeavesNoPart) {
     EXPECT_STREQ(failure.what(), "disk full");
   }
   EXPECT_EQ(read_bytes(final), (std::vector<std::uint8_t>{'o', 'l', 'd'}));
-  EXPECT_FALSE(fs::exists(dir / "IMG.part"));
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
 
   // A rename over a folder fails with the final path and the system text.
   fs::create_directories(dir / "folder.jpg" / "inside");
   try {
-    write_into_place(dir / "folder.jpg", [](const fs::path &temp) { std::ofstream(temp) << "new"; });
+    write_into_place(dir / "folder.jpg", [](int fd) { EXPECT_EQ(::write(fd, "new", 3), 3); });
     FAIL() << "renaming over a folder must fail";
   } catch (const Failure &failure) {
     EXPECT_EQ(std::string(failure.what()).rfind((dir / "folder.jpg").string() + ": ", 0), 0u) << failure.what();
   }
-  EXPECT_FALSE(fs::exists(dir / "folder.part"));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"IMG.tif", "folder.jpg"}));
 
   EXPECT_EQ(export_format_of("tiff"), ExportFormat::tiff);
   EXPECT_EQ(export_format_of("jpeg"), ExportFormat::jpeg);
   EXPECT_THROW(export_format_of("TIFF"), Failure);
 }
 
-// A roll folder from someone else may hold a link under a picture's
-// temporary name: the picture replaces the link, and what it points to stays
-// as it was. The picture writer never writes through one.
-TEST(ExportFiles, ALinkUnderTheTemporaryNameIsReplacedNotWrittenThrough) {
+// The picture writer never writes through a link in the picture's place.
+TEST(ExportFiles, TheWriterRefusesALinkInThePicturesPlace) {
   TempDir dir;
   const fs::path victim = dir.write("victim.txt", "keep");
-  fs::create_symlink(victim, dir / "IMG.part");
-  const fs::path final = dir / "IMG.tif";
-  auto write_new = [](const fs::path &temp) {
-    BufferedFile file(temp, 0);
-    file.write(reinterpret_cast<const std::uint8_t *>("new"), 3);
-    file.close();
-  };
-  write_into_place(final, write_new);
-  EXPECT_EQ(read_bytes(final), (std::vector<std::uint8_t>{'n', 'e', 'w'}));
-  EXPECT_EQ(read_bytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
-  EXPECT_FALSE(fs::exists(fs::symlink_status(dir / "IMG.part")));
-
-  fs::create_symlink(victim, dir / "link.part");
+  fs::create_symlink(victim, dir / "link.tif");
   try {
-    write_new(dir / "link.part");
+    BufferedFile file(dir / "link.tif", 0);
     FAIL() << "a link must not be written through";
   } catch (const Failure &failure) {
-    EXPECT_EQ(std::string(failure.what()), (dir / "link.part").string() + ": " + std::strerror(ELOOP));
+    EXPECT_EQ(std::string(failure.what()), (dir / "link.tif").string() + ": " + std::strerror(ELOOP));
   }
   EXPECT_EQ(read_bytes(victim), (std::vector<std::uint8_t>{'k', 'e', 'e', 'p'}));
 }
@@ -757,9 +747,69 @@ TEST_F(DustExportTest, AFailingFrameFailsTheExportAndKeepsWrittenFiles) {
   plan_.input.has_infrared = false;
   plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};  // no JPEG folder: the write fails
   settings_.export_threads = 1;
-  EXPECT_THROW(export_capturing_stderr(), Failure);
+  EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
+            (out_ / "JPEG/one.jpg").string() + ": " + std::strerror(ENOENT));
   EXPECT_EQ(names_in(out_ / "TIFF"), std::vector<std::string>{"one.tif"});
-  EXPECT_FALSE(fs::exists(out_ / "TIFF/one.part"));
+}
+
+// Each picture is on the disk before it is renamed into place, and each
+// folder is synced once, after all of its renames, before the export ends.
+TEST_F(DustExportTest, PicturesAreSyncedBeforeTheirRenamesAndFoldersAfter) {
+  plan_.input.has_infrared = false;
+  plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};
+  fs::create_directories(out_ / "JPEG");
+  testing::RecordedFileCalls calls;
+  export_capturing_stderr();
+  const std::vector<std::string> log = calls.log();
+  auto at = [&](const std::string &entry) {
+    return static_cast<std::size_t>(std::find(log.begin(), log.end(), entry) - log.begin());
+  };
+  std::size_t last_rename = 0;
+  for (const char *name : {"one.tif", "two.tif", "one.jpg", "two.jpg"}) {
+    auto rename = std::find_if(log.begin(), log.end(), [&](const std::string &entry) {
+      return entry.starts_with("renameat ") && entry.ends_with(std::string(" ") + name);
+    });
+    ASSERT_NE(rename, log.end()) << name;
+    const std::string temp = rename->substr(9, rename->find(' ', 9) - 9);
+    EXPECT_TRUE(is_part_name(temp)) << temp;
+    const std::size_t renamed = static_cast<std::size_t>(rename - log.begin());
+    EXPECT_LT(at("fdatasync " + temp), at("close " + temp)) << name;
+    EXPECT_LT(at("close " + temp), renamed) << name;
+    last_rename = std::max(last_rename, renamed);
+  }
+  for (const char *folder : {"TIFF", "JPEG"}) {
+    EXPECT_EQ(std::count(log.begin(), log.end(), std::string("fsync ") + folder), 1) << folder;
+    EXPECT_GT(at(std::string("fsync ") + folder), last_rename) << folder;
+  }
+  EXPECT_EQ(progress_steps().back(), (std::pair<std::string, double>{"Done", 1.0}));
+}
+
+// A folder whose sync fails fails the export with the folder's name; the
+// pictures stay in place.
+TEST_F(DustExportTest, AFolderThatCannotBeSyncedFailsTheExport) {
+  plan_.input.has_infrared = false;
+  testing::RecordedFileCalls calls("fsync", EIO);
+  EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
+            (out_ / "TIFF").string() + ": " + std::strerror(EIO));
+  EXPECT_EQ(names_in(out_ / "TIFF"), (std::vector<std::string>{"one.tif", "two.tif"}));
+}
+
+// The next export into a folder clears what a stopped one left there, and
+// nothing else: files of the user's named as the old exports' temporary
+// files, or much like ours, stay as they are.
+TEST_F(DustExportTest, StaleTemporaryFilesGoAndTheUsersFilesStay) {
+  plan_.input.has_infrared = false;
+  const std::string stale = part_name("one.tif"), other = part_name("gone.tif");
+  const std::vector<std::string> users = {"one.part", "two.part", ".one.tif.korvel-part", "one.tif.korvel-part"};
+  for (const std::string &name : users) out_.write("TIFF/" + name, "the user's");
+  out_.write("TIFF/" + stale, std::string(4096, 'x'));
+  out_.write("TIFF/" + other, "half a picture");
+  export_capturing_stderr();
+  std::vector<std::string> expected = users;
+  expected.insert(expected.end(), {"one.tif", "two.tif"});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(out_ / "TIFF"), expected);
+  for (const std::string &name : users) EXPECT_EQ(read_bytes(out_ / "TIFF" / name).size(), 10u) << name;
 }
 
 }  // namespace

@@ -145,6 +145,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   newRenders();
   step_ = Step::Frames;
   saved_.reset();
+  unsaved_ = false;  // the edits that could not be saved were the roll before's
 }
 
 void Roll::clearRoll() {
@@ -169,6 +170,7 @@ void Roll::clearRoll() {
   newRenders();
   step_ = Step::Open;
   saved_.reset();
+  unsaved_ = false;
   telemetry().setScrubNames({});
 }
 

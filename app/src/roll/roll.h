@@ -159,6 +159,12 @@ class Roll : public QObject {
   bool untouched() const;
   // A save is scheduled.
   bool savePending() const { return saveTimer_.isActive(); }
+  // The last save failed, so the roll's latest edits are in no file: leaving
+  // the roll now drops them.
+  bool unsaved() const { return unsaved_ && isOpen(); }
+  // Saves that failed so far; each one is told, even with the text of the one
+  // before.
+  int saveFailures() const { return saveFailures_; }
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
@@ -240,6 +246,8 @@ class Roll : public QObject {
 
   QTimer saveTimer_;
   std::optional<QString> saved_;
+  bool unsaved_ = false;
+  int saveFailures_ = 0;
   bool quietNotify_ = false;  // a notification that schedules no save
   bool disposed_ = false;
 };

@@ -1,9 +1,10 @@
 // Roll: the session file inversion/roll.json of the roll folder.
 //
 // It is read right after a folder opens and written 800 ms after the last
-// change, at quit and when the model ends. The text goes to "roll.json.tmp"
-// first and is then renamed over "roll.json", so a crash mid-write never
-// costs the saved session. A file that cannot be read, or that names none of
+// change, at quit and when the model ends. The text goes to a temporary file
+// of ours first, which is synced and then renamed over "roll.json"
+// (replace_file.h), so neither a crash mid-write nor a power cut costs the
+// saved session. A file that cannot be read, or that names none of
 // the folder's raws, is renamed aside before anything can replace it.
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,7 @@
 #include <string>
 #include <utility>
 
+#include "common/replace_file.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
@@ -227,50 +229,35 @@ void Roll::saveSession() {
   saveTimer_.stop();
   if (!isOpen()) return;
   QString text = sessionText();
-  if (saved_ && *saved_ == text) return;
   QString path = sessionFile();
-  if (!QFileInfo::exists(path) && untouched()) return;
+  if ((saved_ && *saved_ == text) || (!QFileInfo::exists(path) && untouched())) {
+    unsaved_ = false;
+    return;
+  }
 
   std::optional<SaveFailure> failure;
-  QString temporary = path + QStringLiteral(".tmp");
-  QByteArray temporaryName = QByteArray(kSessionName) + ".tmp";
   // The roll folder is made again when it has gone, as the folder's parents always were.
   Descriptor folder = QDir().mkpath(*folder_) ? openSessionFolder(*folder_, true) : Descriptor();
   if (folder.fd < 0 && errno == ELOOP) {
     failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString()};
   } else if (folder.fd < 0) {
     failure = SaveFailure{QStringLiteral("Cannot create the folder"), inversionDir(), QString::fromLocal8Bit(std::strerror(errno))};
-  } else {
-    // A new file each time: opening a FIFO left under the temporary name
-    // would wait for a reader, and a link there would be written through.
-    ::unlinkat(folder.fd, temporaryName.constData(), 0);
-    int fd = ::openat(folder.fd, temporaryName.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    QString reason = QString::fromLocal8Bit(std::strerror(errno));
-    bool written = false;
-    if (fd >= 0) {
-      QFile file;
-      QByteArray bytes = text.toUtf8();
-      if (file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle))
-        written = file.write(bytes) == bytes.size() && file.flush();
-      else
-        ::close(fd);
-      reason = file.errorString();
-      file.close();
-    }
-    if (!written) {
-      failure = SaveFailure{QStringLiteral("Cannot write the file"), temporary, reason};
-      ::unlinkat(folder.fd, temporaryName.constData(), 0);
-    } else if (::renameat(folder.fd, temporaryName.constData(), folder.fd, kSessionName) != 0) {
-      // rename(2) replaces the old file in one step; QFile::rename would not.
-      failure = SaveFailure{QStringLiteral("Cannot rename the file"), path, QString::fromLocal8Bit(std::strerror(errno))};
-      ::unlinkat(folder.fd, temporaryName.constData(), 0);
-    }
+  } else if (std::optional<ReplaceFailure> replaced = replaceFile(folder.fd, kSessionName, text.toUtf8())) {
+    QString message = replaced->step == QStringLiteral("rename") ? QStringLiteral("Cannot rename the file")
+                                                                 : QStringLiteral("Cannot write the file");
+    failure = SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(replaced->error))};
   }
   if (!failure) {
     saved_ = text;
+    unsaved_ = false;
     return;
   }
-  error_ = QStringLiteral("Could not save the session: %1 (%2)").arg(failure->message, failure->path);
+  unsaved_ = true;
+  ++saveFailures_;
+  // The user is told why, as the reports are: a full disk is the user's to mend.
+  QString told = failure->message;
+  if (!failure->osError.isEmpty()) told += QStringLiteral(": ") + failure->osError;
+  error_ = QStringLiteral("Could not save the session: %1 (%2)").arg(told, failure->path);
   QString report = failure->message + " (" + failure->path + ")";
   if (!failure->osError.isEmpty()) report += ' ' + failure->osError;
   telemetry().error(QStringLiteral("SessionNotSaved"), report);

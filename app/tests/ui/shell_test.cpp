@@ -2,17 +2,23 @@
 // folder pick, toasts, the busy layer and the quit.
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QDir>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QLabel>
+#include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTimer>
 #include <tuple>
 
+#include "failing_file_calls.h"
 #include "launcher_path.h"
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
 #include "ui/common/toast.h"
+#include "ui/common/unsaved_question.h"
 #include "ui/shell/busy_layer.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
@@ -38,6 +44,11 @@ class ShellTest : public UiFixture {
       chooserCalls.push_back({confirm, start});
       return chosen;
     });
+    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why) {
+      questions.push_back({leaving, why});
+      if (afterQuestion) afterQuestion();
+      return answerLeave;
+    });
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -49,6 +60,7 @@ class ShellTest : public UiFixture {
   void TearDown() override {
     shell.reset();
     setFolderChooser({});
+    setUnsavedQuestion({});
     UiFixture::TearDown();
   }
   Roll &model() { return shell->roll(); }
@@ -87,9 +99,28 @@ class ShellTest : public UiFixture {
     ASSERT_TRUE(waitUntil([&] { return !model().balancing(); }));
   }
 
+  // The window's own loop runs, as in the program, with Ctrl+Q pressed once
+  // it does; its exit code, or 1 when it is still running long after.
+  int quitWithControlQ() {
+    QTimer::singleShot(0, shell.get(), [this] { QTest::keyClick(shell->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] { QCoreApplication::exit(1); });
+    guard.start(20000);
+    return QCoreApplication::exec();
+  }
+  QString sessionSaveError(const char *reason) const {
+    return QStringLiteral("Could not save the session: Cannot write the file: %1 (%2)")
+        .arg(QString::fromLatin1(reason), shell->roll().sessionFile());
+  }
+
   std::unique_ptr<Shell> shell;
   std::optional<QString> chosen;
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
+  // The questions asked before the roll's unsaved edits are dropped, and the answer.
+  std::vector<std::pair<Leaving, QString>> questions;
+  bool answerLeave = false;
+  std::function<void()> afterQuestion;
 };
 
 TEST_F(ShellTest, WithoutARollOnlyTheOpenStepIsAvailable) {
@@ -225,15 +256,181 @@ TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
   model().setAngle(1.5);
   QString session = model().sessionFile();
   ASSERT_FALSE(QFileInfo::exists(session));
-  // The application's own loop runs, as in the program, and Ctrl+Q is
-  // pressed in the window once it does; a loop that is still running long
-  // after ends with another code, so that the test fails instead of hanging.
-  QTimer::singleShot(0, shell.get(), [this] { QTest::keyClick(shell->windowHandle(), Qt::Key_Q, Qt::ControlModifier); });
-  QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(1); });
-  EXPECT_EQ(QCoreApplication::exec(), 0);
+  // A loop that is still running long after ends with another code, so that
+  // the test fails instead of hanging.
+  EXPECT_EQ(quitWithControlQ(), 0);
   EXPECT_TRUE(QFileInfo::exists(session));
   EXPECT_TRUE(readFile(session).contains("1.5"));
   EXPECT_EQ(fake().count("pf_close"), 1);
+  EXPECT_TRUE(questions.empty());  // a saved roll is left without a question
+}
+
+// With the disk full, every save that fails is told with its reason, also
+// when its text is the one already shown; once saves work again, the roll is
+// left without a question.
+TEST_F(ShellTest, EverySaveThatFailsIsToldWithItsReason) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 1; }));
+  drainEvents();
+  EXPECT_TRUE(shell->toast()->isVisible());
+  EXPECT_EQ(shell->toast()->kind(), Toast::Kind::Destructive);
+  EXPECT_EQ(shell->toast()->title(), "Something went wrong");
+  EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  int shown = shell->toast()->shown();
+  for (int angle = 3; angle <= 4; ++angle) {
+    model().setAngle(angle);
+    EXPECT_EQ(shell->toast()->shown(), shown) << "a change is not a failure";
+    ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == angle - 1; }));
+    drainEvents();
+    EXPECT_EQ(shell->toast()->shown(), ++shown) << angle;
+    EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  }
+  EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
+
+  disk.failWith({}, 0);
+  model().setAngle(5);
+  ASSERT_TRUE(waitUntil([&] { return !model().unsaved(); }));
+  EXPECT_TRUE(readFile(model().sessionFile()).contains("5.0"));
+  EXPECT_EQ(quitWithControlQ(), 0);
+  EXPECT_TRUE(questions.empty());
+}
+
+// Quitting while the latest edits could not be saved asks first: going back
+// keeps the window and the roll open; leaving quits without them.
+TEST_F(ShellTest, QuittingWithUnsavedEditsAsksFirst) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("fdatasync", EIO);
+  model().setAngle(2);
+  // The first answer goes back; once it is in, the state is taken and Ctrl+Q
+  // pressed again, to leave. Both in the window's own loop, which a quit ends.
+  bool wentBack = false;
+  afterQuestion = [&] {
+    if (questions.size() != 1) return;
+    QTimer::singleShot(0, shell.get(), [&] {
+      wentBack = shell->isVisible() && model().isOpen() && fake().count("pf_close") == 0 &&
+                 shell->toast()->description() == sessionSaveError("Input/output error");
+      answerLeave = true;
+      QTest::keyClick(shell->windowHandle(), Qt::Key_Q, Qt::ControlModifier);
+    });
+  };
+  EXPECT_EQ(quitWithControlQ(), 0);
+  EXPECT_TRUE(wentBack);
+  ASSERT_EQ(questions.size(), 2u);
+  for (const auto &[leaving, why] : questions) {
+    EXPECT_EQ(leaving, Leaving::Quit);
+    EXPECT_EQ(why, sessionSaveError("Input/output error"));
+  }
+  EXPECT_EQ(fake().count("pf_close"), 1);
+  EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
+}
+
+// Closing the window is quitting: the same question, the same answers.
+TEST_F(ShellTest, ClosingTheWindowWithUnsavedEditsAsksFirst) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("renameat", EXDEV);
+  model().setAngle(2);
+  EXPECT_FALSE(shell->close());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].first, Leaving::Quit);
+  EXPECT_TRUE(questions[0].second.startsWith("Could not save the session: Cannot rename the file: ")) << questions[0].second.toStdString();
+  EXPECT_TRUE(shell->isVisible());
+  answerLeave = true;
+  EXPECT_TRUE(shell->close());
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_FALSE(shell->isVisible());
+}
+
+// In the program the shell sits in a main window: closing that window asks
+// the same, and closes only when the user leaves.
+TEST_F(ShellTest, TheWindowHoldingTheShellClosesOnlyWhenTheUserLeaves) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  QString expected = sessionSaveError("No space left on device");
+  QMainWindow frame;
+  frame.setCentralWidget(shell.release());
+  frame.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
+  EXPECT_FALSE(frame.close());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].first, Leaving::Quit);
+  EXPECT_EQ(questions[0].second, expected);
+  EXPECT_TRUE(frame.isVisible());
+  answerLeave = true;
+  EXPECT_TRUE(frame.close());
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_FALSE(frame.isVisible());
+  shell.reset(static_cast<Shell *>(frame.takeCentralWidget()));
+}
+
+// Opening another folder while the latest edits could not be saved asks
+// first: going back keeps the roll as it is; leaving opens the other folder.
+TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  QString other = dir.path() + "/roll8";
+  QDir().mkpath(other);
+  chosen = other;
+  fake().script("pf_open", replyOf(scansReply({"x.dng", "y.dng"})));
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  drainEvents();
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(questions[0].first, Leaving::Open);
+  EXPECT_EQ(questions[0].second, sessionSaveError("No space left on device"));
+  EXPECT_EQ(fake().count("pf_open"), 1);
+  EXPECT_EQ(model().folder(), folder);
+  EXPECT_EQ(model().boxes()[0].angle(), 2);
+  EXPECT_TRUE(model().unsaved());
+
+  answerLeave = true;
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return model().folder() == other && !model().busy(); }));
+  EXPECT_EQ(questions.size(), 2u);
+  EXPECT_EQ(questions[1].first, Leaving::Open);
+  EXPECT_EQ(model().scans().size(), 2u);
+  EXPECT_FALSE(model().unsaved());
+}
+
+// The question itself: a box whose default and Escape go back, and whose
+// other button leaves, named for what leaving is.
+TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
+  setUnsavedQuestion({});
+  struct Case {
+    Leaving leaving;
+    const char *press;  // the button's text, or none for Escape
+    bool leaves;
+  } cases[] = {{Leaving::Quit, "Go back", false},
+               {Leaving::Quit, "Quit without saving", true},
+               {Leaving::Open, "Open without saving", true},
+               {Leaving::Open, nullptr, false}};
+  for (const Case &c : cases) {
+    QString seen;
+    QTimer::singleShot(0, qApp, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      seen = box->text() + "|" + box->informativeText();
+      QStringList buttons;
+      for (QAbstractButton *button : box->buttons()) buttons << button->text();
+      buttons.sort();
+      seen += "|" + buttons.join(",");
+      if (c.press == nullptr) {
+        QTest::keyClick(box, Qt::Key_Escape);
+        return;
+      }
+      for (QAbstractButton *button : box->buttons())
+        if (button->text() == c.press) button->click();
+    });
+    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)");
+    EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
+    EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
+                                "file: No space left on device (/r/inversion/roll.json)"))
+        << seen.toStdString();
+    EXPECT_TRUE(seen.endsWith(c.leaving == Leaving::Quit ? "|Go back,Quit without saving" : "|Go back,Open without saving"))
+        << seen.toStdString();
+  }
 }
 
 TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {

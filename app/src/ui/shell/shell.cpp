@@ -1,10 +1,12 @@
 #include "ui/shell/shell.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QShortcut>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
 #include "native/native.h"
@@ -83,7 +85,9 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
   // theme follows the Windows keyboard scheme.
   auto *quitShortcut =
       new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this, nullptr, nullptr, Qt::WindowShortcut);
-  connect(quitShortcut, &QShortcut::activated, qApp, &QCoreApplication::quit);
+  connect(quitShortcut, &QShortcut::activated, this, [this] {
+    if (mayQuit()) QCoreApplication::quit();
+  });
 
   connect(roll_.get(), &Roll::changed, this, &Shell::onRoll);
   life_ = connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::exitRequested);
@@ -103,7 +107,42 @@ Step Shell::effectiveStep() const { return roll_->isOpen() ? roll_->step() : Ste
 
 void Shell::pickFolder() {
   std::optional<QString> chosen = chooseFolder(window(), QStringLiteral("Open"), roll_->folder());
-  if (chosen) roll_->open(*chosen);
+  if (chosen && mayLeave(Leaving::Open)) roll_->open(*chosen);
+}
+
+bool Shell::mayLeave(Leaving leaving) {
+  roll_->saveSession();
+  if (!roll_->unsaved()) return true;
+  return leaveWithoutEdits(window(), leaving, roll_->error().value_or(QString()));
+}
+
+bool Shell::mayQuit() {
+  if (!quitting_) quitting_ = mayLeave(Leaving::Quit);
+  return quitting_;
+}
+
+void Shell::closeEvent(QCloseEvent *event) {
+  if (mayQuit()) event->accept();
+  else event->ignore();
+}
+
+// Whatever window holds the shell (the program's main window, or the shell
+// itself), closing it is quitting, and it closes only when the shell lets it.
+void Shell::showEvent(QShowEvent *event) {
+  QWidget::showEvent(event);
+  QWidget *holder = window();
+  if (holder == this || holder == holder_) return;
+  if (holder_) holder_->removeEventFilter(this);
+  holder_ = holder;
+  holder->installEventFilter(this);
+}
+
+bool Shell::eventFilter(QObject *watched, QEvent *event) {
+  if (watched == holder_ && event->type() == QEvent::Close && !mayQuit()) {
+    event->ignore();
+    return true;
+  }
+  return QWidget::eventFilter(watched, event);
 }
 
 void Shell::mainAction() {
@@ -165,7 +204,11 @@ void Shell::onRoll() {
     lastError_.reset();
     lastNotice_.reset();
   }
-  if (const auto &error = roll_->error(); error && error != lastError_) {
+  // A failed save is told each time, even with the text of the one before:
+  // while saves keep failing, the user's edits keep going nowhere.
+  bool newSaveFailure = roll_->saveFailures() != toldSaveFailures_;
+  toldSaveFailures_ = roll_->saveFailures();
+  if (const auto &error = roll_->error(); error && (error != lastError_ || newSaveFailure)) {
     lastError_ = error;
     toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }

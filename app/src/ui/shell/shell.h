@@ -3,7 +3,8 @@
 // toasts over them. The shell owns the one Roll; it turns the roll's error
 // and notice texts into toasts, reports each step reached as a page view,
 // binds ⌘↩, ⌘O and the quit key, and at quit saves the session and closes the
-// native roll.
+// native roll. Quitting, or opening another folder, while the roll's latest
+// edits could not be saved asks the user first.
 #pragma once
 
 #include <QPointer>
@@ -12,6 +13,7 @@
 #include <optional>
 
 #include "roll/values.h"
+#include "ui/common/unsaved_question.h"
 #include "ui/steps/step_screen.h"
 
 class QPushButton;
@@ -58,6 +60,10 @@ class Shell : public QWidget {
   // The application is asked to quit: save the session, then close the native
   // roll on this thread.
   void exitRequested();
+  // Whether the window may close and the application quit: the session is
+  // saved first, and when that fails the user chooses between going back and
+  // quitting without the latest edits. Asked once: after a yes, always yes.
+  bool mayQuit();
 
   TopBar *topBar() const { return topBar_; }
   StepTabs *tabs() const { return tabs_; }
@@ -70,9 +76,15 @@ class Shell : public QWidget {
 
  protected:
   void keyPressEvent(QKeyEvent *event) override;
+  void closeEvent(QCloseEvent *event) override;
+  void showEvent(QShowEvent *event) override;
+  bool eventFilter(QObject *watched, QEvent *event) override;
 
  private:
   void onRoll();
+  // The roll may be left: its session is saved, or the user chose to drop
+  // the edits that could not be.
+  bool mayLeave(Leaving leaving);
   void rebuild();
   void buildScreen();
 
@@ -89,6 +101,10 @@ class Shell : public QWidget {
   ConsentPrompt *consent_;
   Step reported_ = Step::Open;
   std::optional<QString> lastError_;
+  int toldSaveFailures_ = 0;
+  bool quitting_ = false;
+  // The window that holds the shell, whose closing is the application's quit.
+  QPointer<QWidget> holder_;
   std::optional<QString> lastNotice_;
   QMetaObject::Connection life_;
   bool closed_ = false;

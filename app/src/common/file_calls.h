@@ -1,0 +1,29 @@
+// The system calls that put a file of the application in place, gathered so
+// that a test can watch their order or make one fail, as a full disk or a
+// failing device would. The program itself always has the system's own.
+#pragma once
+
+#include <sys/types.h>
+
+#include <functional>
+#include <optional>
+
+namespace korvel {
+
+struct FileCalls {
+  std::function<int(int folder, const char *name, int flags, mode_t mode)> openat;
+  std::function<ssize_t(int fd, const void *bytes, size_t size)> write;
+  std::function<int(int fd)> fdatasync;  // a file's bytes
+  std::function<int(int fd)> fsync;      // a folder's names
+  std::function<int(int fd)> close;
+  std::function<int(int folder, const char *from, const char *to)> renameat;
+};
+
+// The calls in force: the system's, unless a test has put its own in place.
+const FileCalls &fileCalls();
+// The system's own calls.
+const FileCalls &systemFileCalls();
+// Puts `calls` in place; none puts the system's back.
+void setFileCalls(std::optional<FileCalls> calls);
+
+}  // namespace korvel

@@ -1,0 +1,81 @@
+// The system's file calls of the application, each noted as it is made, with
+// one of them made to fail as a full disk or a failing device would: in place
+// for the life of the object.
+#pragma once
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+#include "common/file_calls.h"
+
+namespace korvel::testing {
+
+class FailingFileCalls {
+ public:
+  // `failing` is "openat", "write", "fdatasync", "close", "renameat" or
+  // "fsync"; empty: none fails.
+  explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
+    const FileCalls &system = systemFileCalls();
+    setFileCalls(FileCalls{
+        [this, &system](int folder, const char *name, int flags, mode_t mode) {
+          note("openat");
+          folder_ = folder;
+          temporary_ = name;
+          return fails("openat") ? -1 : (file_ = system.openat(folder, name, flags, mode));
+        },
+        [this, &system](int fd, const void *bytes, size_t size) -> ssize_t {
+          note(fd == file_ ? "write file" : "write other");
+          return fails("write") ? -1 : system.write(fd, bytes, size);
+        },
+        [this, &system](int fd) {
+          note(fd == file_ ? "fdatasync file" : "fdatasync other");
+          return fails("fdatasync") ? -1 : system.fdatasync(fd);
+        },
+        [this, &system](int fd) {
+          note(fd == folder_ ? "fsync folder" : "fsync other");
+          return fails("fsync") ? -1 : system.fsync(fd);
+        },
+        [this, &system](int fd) {
+          note(fd == file_ ? "close file" : "close other");
+          // A failing close lets the descriptor go all the same, as close(2) does.
+          int closed = system.close(fd);
+          return fails("close") ? -1 : closed;
+        },
+        [this, &system](int folder, const char *from, const char *to) {
+          note(std::string("rename ") + (from == temporary_ ? "temporary" : from) + " to " + to);
+          return fails("renameat") ? -1 : system.renameat(folder, from, to);
+        },
+    });
+  }
+  ~FailingFileCalls() { setFileCalls(std::nullopt); }
+  FailingFileCalls(const FailingFileCalls &) = delete;
+  FailingFileCalls &operator=(const FailingFileCalls &) = delete;
+
+  // From now on `failing` fails (empty: nothing does).
+  void failWith(std::string failing, int error) {
+    failing_ = std::move(failing);
+    error_ = error;
+  }
+  const std::vector<std::string> &log() const { return log_; }
+  // The name of the last temporary file made.
+  const std::string &temporary() const { return temporary_; }
+
+ private:
+  void note(std::string call) {
+    if (log_.empty() || log_.back() != call) log_.push_back(std::move(call));  // one entry for a run of writes
+  }
+  bool fails(const std::string &call) {
+    if (call != failing_) return false;
+    errno = error_;
+    return true;
+  }
+  std::string failing_;
+  int error_;
+  std::vector<std::string> log_;
+  std::string temporary_;
+  int file_ = -1;
+  int folder_ = -1;
+};
+
+}  // namespace korvel::testing

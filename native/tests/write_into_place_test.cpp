@@ -1,0 +1,232 @@
+// A picture put in place: the temporary names of ours, the sync before the
+// rename and the folder's after it, every failure named for the picture or
+// folder, and the clean-up of what a stopped export left, which spares every
+// file of a user.
+#include "write_into_place.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "buffered_file.h"
+#include "failure_text.h"
+#include "part_names.h"
+#include "recorded_file_calls.h"
+#include "remove_stale_parts.h"
+#include "sync_folder.h"
+#include "temp_dir.h"
+
+namespace korvel::placing {
+namespace {
+
+namespace fs = std::filesystem;
+using testing::failure_text;
+using testing::RecordedFileCalls;
+using testing::TempDir;
+
+std::string read_text(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> names_in(const fs::path &folder) {
+  std::vector<std::string> names;
+  for (const auto &entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+void write_text(int fd, const fs::path &name, const std::string &text) {
+  BufferedFile file(fd, name, 4);
+  file.write(reinterpret_cast<const std::uint8_t *>(text.data()), text.size());
+  file.close();
+}
+
+TEST(PartNames, AreHiddenRandomAndOurs) {
+  const std::string name = part_name("IMG_0001.tif");
+  EXPECT_TRUE(name.starts_with(".IMG_0001.tif.")) << name;
+  EXPECT_TRUE(name.ends_with(".korvel-part")) << name;
+  EXPECT_TRUE(is_part_name(name)) << name;
+  EXPECT_NE(part_name("IMG_0001.tif"), name);
+  const std::string longest = part_name(std::string(255, 'x'));
+  EXPECT_LE(longest.size(), 255u);
+  EXPECT_TRUE(is_part_name(longest));
+
+  struct Case {
+    const char *name;
+    bool ours;
+  } cases[] = {
+      {".IMG.tif.abcdefghij09.korvel-part", true},
+      {".a.000000000000.korvel-part", true},
+      {"IMG.part", false},                               // what exports once left, and a user may name a file
+      {"IMG.tif.part", false},
+      {".IMG.tif.korvel-part", false},                   // no random part
+      {".IMG.tif.abcdefghij0.korvel-part", false},       // eleven characters
+      {".IMG.tif.ABCDEFGHIJ09.korvel-part", false},      // capitals
+      {".IMG.tif.abcdefghij-9.korvel-part", false},
+      {"IMG.tif.abcdefghij09.korvel-part", false},       // not hidden
+      {"..abcdefghij09.korvel-part", false},             // no name
+      {".IMG.tif-abcdefghij09.korvel-part", false},
+      {".IMG.tif.abcdefghij09.korvel-part.bak", false},
+      {".IMG.tif.abcdefghij09.korvel-parts", false},
+  };
+  for (const Case &c : cases) EXPECT_EQ(is_part_name(c.name), c.ours) << c.name;
+}
+
+TEST(WriteIntoPlace, SyncsTheFileBeforeItIsRenamed) {
+  TempDir dir;
+  const fs::path final = dir.write("IMG.tif", "old");
+  RecordedFileCalls calls;
+  std::string temp;
+  write_into_place(final, [&](int fd) {
+    // The file being written is a new one of ours, beside the picture.
+    ASSERT_EQ(names_in(dir.path()).size(), 2u);
+    temp = names_in(dir.path())[0];
+    EXPECT_TRUE(is_part_name(temp)) << temp;
+    write_text(fd, final, "new picture");
+  });
+  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat " + temp, "fdatasync " + temp, "close " + temp,
+                                                   "renameat " + temp + " IMG.tif"}));
+  EXPECT_EQ(read_text(final), "new picture");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
+  sync_folder(dir.path());
+  EXPECT_EQ(calls.log().back(), "fsync " + dir.path().filename().string());
+}
+
+// Whatever fails, the text names the picture and the system's reason, and
+// only the temporary file of ours is removed.
+TEST(WriteIntoPlace, EveryFailureNamesThePictureAndKeepsTheOldOne) {
+  struct Case {
+    const char *call;
+    int error;
+  } cases[] = {{"openat", EACCES}, {"fdatasync", EIO}, {"fdatasync", ENOSPC}, {"close", EDQUOT}, {"renameat", EXDEV}};
+  for (const Case &c : cases) {
+    TempDir dir;
+    const fs::path final = dir.write("TIFF/frame_001.tif", "old");
+    RecordedFileCalls calls(c.call, c.error);
+    const std::string text =
+        failure_text([&] { write_into_place(final, [&](int fd) { write_text(fd, final, "new"); }); });
+    EXPECT_EQ(text, final.string() + ": " + std::strerror(c.error)) << c.call;
+    EXPECT_EQ(read_text(final), "old") << c.call;
+    EXPECT_EQ(names_in(dir / "TIFF"), std::vector<std::string>{"frame_001.tif"}) << c.call;
+  }
+}
+
+TEST(SyncFolder, AFailedSyncNamesTheFolder) {
+  TempDir dir;
+  {
+    RecordedFileCalls calls("fsync", EIO);
+    EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), (dir / "TIFF").string() + ": " + std::strerror(ENOENT));
+    fs::create_directory(dir / "TIFF");
+    EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), (dir / "TIFF").string() + ": " + std::strerror(EIO));
+  }
+  // A file system that cannot sync folders at all passes.
+  RecordedFileCalls calls("fsync", EINVAL);
+  EXPECT_EQ(failure_text([&] { sync_folder(dir / "TIFF"); }), "(no failure)");
+}
+
+// A real write that the system refuses part-way: the writer's text names the
+// picture, never the temporary file.
+TEST(WriteIntoPlace, AWriteThatFailsPartWayNamesThePicture) {
+  TempDir dir;
+  const fs::path final = dir.write("JPEG/frame_001.jpg", "old");
+  struct rlimit old {};
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &old), 0);
+  struct rlimit small = old;
+  small.rlim_cur = 1000;
+  void (*old_handler)(int) = ::signal(SIGXFSZ, SIG_IGN);
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  const std::string text = failure_text(
+      [&] { write_into_place(final, [&](int fd) { write_text(fd, final, std::string(5000, 'x')); }); });
+  ::setrlimit(RLIMIT_FSIZE, &old);
+  ::signal(SIGXFSZ, old_handler);
+  EXPECT_EQ(text, final.string() + ": " + std::strerror(EFBIG));
+  EXPECT_EQ(read_text(final), "old");
+  EXPECT_EQ(names_in(dir / "JPEG"), std::vector<std::string>{"frame_001.jpg"});
+}
+
+// A file that happens to hold the name drawn, even one shaped as ours, is
+// neither opened, written nor removed: another name is drawn.
+TEST(WriteIntoPlace, ANameAlreadyTakenIsNeverWrittenOrRemoved) {
+  TempDir dir;
+  const fs::path final = dir / "IMG.tif";
+  std::string taken;
+  FileCalls calls = system_file_calls();
+  calls.openat = [&](int folder, const char *name, int flags, mode_t mode) {
+    if (taken.empty()) {
+      taken = name;
+      std::ofstream(dir / taken) << "someone's";
+    }
+    return system_file_calls().openat(folder, name, flags, mode);
+  };
+  set_file_calls(calls);
+  write_into_place(final, [&](int fd) { write_text(fd, final, "new"); });
+  set_file_calls(std::nullopt);
+  EXPECT_EQ(read_text(final), "new");
+  EXPECT_EQ(read_text(dir / taken), "someone's");
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{taken, "IMG.tif"}));
+}
+
+// A link or a FIFO under the name the old exports wrote to is the user's:
+// it stays as it is, and what the link points to is not written.
+TEST(WriteIntoPlace, FilesUnderTheOldTemporaryNameAreLeftAlone) {
+  TempDir dir;
+  const fs::path victim = dir.write("victim.txt", "keep");
+  fs::create_symlink(victim, dir / "IMG.part");
+  ASSERT_EQ(::mkfifo((dir / "IMG.tif.part").c_str(), 0600), 0);
+  dir.write("IMG.korvel-part", "mine");
+  const fs::path final = dir / "IMG.tif";
+  write_into_place(final, [&](int fd) { write_text(fd, final, "new"); });
+  EXPECT_EQ(read_text(final), "new");
+  EXPECT_EQ(read_text(victim), "keep");
+  EXPECT_TRUE(fs::is_symlink(fs::symlink_status(dir / "IMG.part")));
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(dir / "IMG.tif.part")));
+  EXPECT_EQ(read_text(dir / "IMG.korvel-part"), "mine");
+}
+
+TEST(RemoveStaleParts, RemovesOnlyOurFilesThatNoWriterHolds) {
+  TempDir dir;
+  const std::string stale = part_name("a.tif"), held = part_name("b.tif");
+  dir.write(stale, "left by a stopped export");
+  dir.write(held, "being written");
+  const int writer = ::open((dir / held).c_str(), O_RDONLY);
+  ASSERT_GE(writer, 0);
+  ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
+
+  // A user's files, some of them looking much like ours.
+  const fs::path target = dir.write("target.txt", "the user's");
+  const std::string linked = part_name("c.tif"), folder = part_name("d.tif"), fifo = part_name("e.tif");
+  fs::create_symlink(target, dir / linked);
+  fs::create_directory(dir / folder);
+  ASSERT_EQ(::mkfifo((dir / fifo).c_str(), 0600), 0);
+  const std::vector<std::string> users = {"a.part", "a.tif", ".a.tif.korvel-part", ".a.tif.ABCDEFGHIJKL.korvel-part",
+                                          "a.tif.abcdefghijkl.korvel-part"};
+  for (const std::string &name : users) dir.write(name, "the user's");
+
+  remove_stale_parts(dir.path());
+  ::close(writer);
+
+  std::vector<std::string> expected = users;
+  expected.insert(expected.end(), {held, "target.txt", linked, folder, fifo});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(names_in(dir.path()), expected);
+  for (const std::string &name : users) EXPECT_EQ(read_text(dir / name), "the user's") << name;
+  EXPECT_EQ(read_text(target), "the user's");
+  EXPECT_EQ(read_text(dir / held), "being written");
+
+  remove_stale_parts(dir / "missing");  // nothing to do, and nothing fails
+}
+
+}  // namespace
+}  // namespace korvel::placing
