@@ -4,6 +4,7 @@
 // made for them, and a file read a range at a time, whatever its size.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -19,11 +20,13 @@
 #include "mutation_fields.h"
 #include "opened_files.h"
 #include "raw_decode.h"
+#include "raw_ending.h"
 #include "raw_file.h"
 #include "raw_folder.h"
 #include "raw_jpeg_check.h"
 #include "raw_layout.h"
 #include "raw_route.h"
+#include "read_hook.h"
 #include "temp_dir.h"
 
 // A namespace of its own: the suite's files are built as one unit.
@@ -379,6 +382,48 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
     else
       EXPECT_EQ(ending.text, c.text) << c.what;
   }
+}
+
+// A raw rewritten while the open reads it, its size kept and its time of
+// modification set back to the one it had, is refused as changed: what was
+// judged is not what was decoded. Without the rewrite the same raw opens.
+struct Rewrite {
+  fs::path path;
+  timespec modified{};
+  bool done = false;
+};
+void rewrite_keeping_size_and_time(void *context) {
+  auto &rewrite = *static_cast<Rewrite *>(context);
+  const int fd = ::open(rewrite.path.c_str(), O_WRONLY);
+  if (fd < 0) return;
+  struct stat status {};
+  ::fstat(fd, &status);
+  const std::uint8_t bytes[4] = {0x12, 0x34, 0x56, 0x78};  // samples of the strip, last in the file
+  const bool written = ::pwrite(fd, bytes, sizeof bytes, status.st_size - 64) == sizeof bytes;
+  const timespec times[2] = {{0, UTIME_OMIT}, rewrite.modified};
+  rewrite.done = written && ::futimens(fd, times) == 0;
+  ::close(fd);
+}
+
+TEST(RawReading, ARawRewrittenWhileItIsReadIsRefusedThoughItsSizeAndTimeAreKept) {
+  TempDir dir;
+  const Bytes dng = syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64)));
+  const fs::path path = dir / "a.dng";
+  syn::write_file(path, dng);
+  EXPECT_TRUE(raw_ending(path).samples);
+
+  struct stat before {};
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  Rewrite rewrite{path, before.st_mtim};
+  korvel_read_hook_once(&rewrite_keeping_size_and_time, &rewrite);
+  const RawEnding ending = raw_ending(path);
+  ASSERT_TRUE(rewrite.done);
+  struct stat after {};
+  ASSERT_EQ(::stat(path.c_str(), &after), 0);
+  EXPECT_EQ(after.st_size, before.st_size);
+  EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+  EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+  EXPECT_EQ(ending.text, path.string() + ": the file changed while it was read");
 }
 
 // Headers that claim more than the file holds end with their error: a JPEG
