@@ -44,8 +44,9 @@ class ShellTest : public UiFixture {
       chooserCalls.push_back({confirm, start});
       return chosen;
     });
-    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why) {
+    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why, SaveTrouble trouble) {
       questions.push_back({leaving, why});
+      troubles.push_back(trouble);
       if (afterQuestion) afterQuestion();
       return answerLeave;
     });
@@ -119,6 +120,7 @@ class ShellTest : public UiFixture {
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
   // The questions asked before the roll's unsaved edits are dropped, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
+  std::vector<SaveTrouble> troubles;  // the reason each question was given
   bool answerLeave = false;
   std::function<void()> afterQuestion;
 };
@@ -423,7 +425,7 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)");
+    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace);
     EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
     EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
                                 "file: No space left on device (/r/inversion/roll.json)"))
