@@ -343,10 +343,11 @@ bool Roll::changedOnDisk(int folder) const {
   if (!onDisk_) return false;
   FileStamp now = FileStamp::of(folder, kSessionName);
   if (now == onDisk_->stamp) return false;
-  // Touched, or written again with the same bytes (by a copy, or another
-  // window saving the same state): nothing of anyone's would be lost.
-  if (now.exists != onDisk_->stamp.exists) return true;
-  return !now.exists ? false : sessionBytes(folder) != onDisk_->bytes;
+  // Removed: nothing of anyone's is replaced. Touched, or written again with
+  // the same bytes (a copy, or another window saving the same state):
+  // nothing is lost either.
+  if (!now.exists) return false;
+  return !onDisk_->stamp.exists || sessionBytes(folder) != onDisk_->bytes;
 }
 
 void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
