@@ -29,7 +29,8 @@ class TwoWindows : public RollFixture {
     ASSERT_TRUE(window.isOpen());
   }
   QString heldError() const {
-    return "Could not save the session: roll7 is open in another window, which keeps its session (" + sessionPath() + ")";
+    return "Could not save the session: The roll is open in another window, which keeps its session (" + sessionPath() +
+           ")";
   }
   QString changedError() const {
     return "Could not save the session: roll.json was changed by another window or program since this one read it, "
@@ -57,7 +58,10 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   EXPECT_EQ(second.error(), heldError());
   EXPECT_TRUE(second.unsaved());
   EXPECT_EQ(second.saveTrouble(), SaveTrouble::HeldElsewhere);
-  EXPECT_EQ(reportsNamed("SessionNotSaved").size(), 1u);
+  auto refusals = reportsNamed("SessionNotSaved");
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(properties(refusals[0])["message"],
+            "The roll is open in another window, which keeps its session (<folder>/inversion/roll.json)");
   // Refused again for the same reason: told once, not at every change.
   int failures = second.saveFailures();
   second.setAngle(8);

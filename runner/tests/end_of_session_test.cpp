@@ -44,14 +44,32 @@ class EndOfSessionTest : public ::testing::Test {
       program.waitForFinished();
     }
   }
-  // Starts the program on the roll and waits until its edit is made.
-  void startAndEdit() {
+  // Starts the program on the roll and waits until it has turned the box by
+  // `angle`; what the open said comes back.
+  static QByteArray startAndEdit(QProcess &program, const QProcessEnvironment &environment, const QString &folder,
+                                 double angle) {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder});
-    ASSERT_TRUE(program.waitForStarted());
-    ASSERT_EQ(nextLine(program), "edited");
+    program.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder, QString::number(angle)});
+    if (!program.waitForStarted()) return "not started";
+    QByteArray line = nextLine(program), notice;
+    if (line.startsWith("notice: ")) {
+      notice = line.mid(8);
+      line = nextLine(program);
+    }
+    EXPECT_EQ(line, "edited");
+    return notice;
+  }
+  void startAndEdit() {
+    startAndEdit(program, environment, folder, 3.25);
     ASSERT_FALSE(QFile::exists(sessionPath())) << "saved before it was ended";
+  }
+  // Ends the program with the signal, as a logout does.
+  static void end(QProcess &program, int signal) {
+    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
+    ASSERT_TRUE(program.waitForFinished(60000));
+    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(program.exitCode(), korvel::runner::EndOfSession::exitCode(signal));
   }
   QString sessionPath() const { return folder + "/inversion/roll.json"; }
   double savedAngle() const {
@@ -71,12 +89,26 @@ TEST_F(EndOfSessionTest, ASignalToEndSavesThePendingEditFirst) {
     SCOPED_TRACE(signal);
     QDir(folder + "/inversion").removeRecursively();
     startAndEdit();
-    ASSERT_EQ(::kill(static_cast<pid_t>(program.processId()), signal), 0);
-    ASSERT_TRUE(program.waitForFinished(60000));
-    EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(program.exitCode(), korvel::runner::EndOfSession::exitCode(signal));
+    end(program, signal);
     EXPECT_EQ(savedAngle(), 3.25);
   }
+}
+
+// Two running programs on one roll: the second is told at its open, and its
+// pending edit, saved at its end, does not replace the first one's.
+TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirst) {
+  EXPECT_EQ(startAndEdit(program, environment, folder, 2), "");
+  QProcess second;
+  EXPECT_EQ(startAndEdit(second, environment, folder, 7), "Another window has roll7 open: edits made here are not saved");
+  end(second, SIGTERM);
+  EXPECT_FALSE(QFile::exists(sessionPath()));
+  end(program, SIGTERM);
+  EXPECT_EQ(savedAngle(), 2);
+  // Once both have ended, the next one keeps the roll.
+  QProcess third;
+  EXPECT_EQ(startAndEdit(third, environment, folder, 9), "Restored the boxes and edits of 1 frame");
+  end(third, SIGTERM);
+  EXPECT_EQ(savedAngle(), 9);
 }
 
 // Qt's X11 platform ends the program at once when its display goes; the

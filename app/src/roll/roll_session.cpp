@@ -276,8 +276,8 @@ void Roll::saveSession() {
   Descriptor folder = hold_.heldElsewhere() || !QDir().mkpath(*folder_) ? Descriptor() : openSessionFolder(*folder_, true);
   QByteArray bytes = text.toUtf8();
   if (hold_.heldElsewhere()) {
-    QString name = folder_->mid(folder_->lastIndexOf('/') + 1);
-    failure = SaveFailure{QStringLiteral("%1 is open in another window, which keeps its session").arg(name), path,
+    // The folder's name only in the path, which the reports scrub.
+    failure = SaveFailure{QStringLiteral("The roll is open in another window, which keeps its session"), path,
                           QString(), SaveTrouble::HeldElsewhere};
   } else if (folder.fd < 0 && errno == ELOOP) {
     failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString(),
