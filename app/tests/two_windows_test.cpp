@@ -165,23 +165,26 @@ TEST_F(TwoWindows, NoSaveReplacesARollJsonThatChangedUnderTheWindow) {
     QDir(folder + "/inversion").removeRecursively();
     bool none = std::string(c.what) == "made where there was none";
     if (!none) writeFile(sessionPath(), R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})");
-    open({"a.dng"});
+    Roll window;  // one window a case, which ends with it
+    openIn(window);
+    ASSERT_FALSE(window.heldElsewhere()) << c.what;
     c.change(sessionPath());
     QByteArray before = QFile::exists(sessionPath()) ? readFile(sessionPath()) : QByteArray();
-    roll.setAngle(++angle);
-    roll.saveSession();
+    window.setAngle(++angle);
+    window.saveSession();
     if (c.replaced) {
-      EXPECT_FALSE(roll.error().has_value()) << c.what << ": " << roll.error().value_or("").toStdString();
+      EXPECT_FALSE(window.error().has_value()) << c.what << ": " << window.error().value_or("").toStdString();
       EXPECT_EQ(savedAngle(), angle) << c.what;
       // What it wrote is its own: the next save replaces it again.
-      roll.setAngle(++angle);
-      roll.saveSession();
+      window.setAngle(++angle);
+      window.saveSession();
       EXPECT_EQ(savedAngle(), angle) << c.what;
     } else {
-      EXPECT_EQ(roll.error(), changedError()) << c.what;
+      EXPECT_EQ(window.error(), changedError()) << c.what;
       EXPECT_EQ(readFile(sessionPath()), before) << c.what;
-      EXPECT_EQ(roll.saveTrouble(), SaveTrouble::Changed) << c.what;
+      EXPECT_EQ(window.saveTrouble(), SaveTrouble::Changed) << c.what;
     }
+    window.dispose();
   }
 }
 

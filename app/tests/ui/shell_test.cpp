@@ -534,9 +534,14 @@ TEST_F(ShellTest, AFailedExportStaysReadableInTheExportPanel) {
   FailingFileCalls disk("write", ENOSPC);
   const std::string full = "Cannot write " + folder.toStdString() + "/positives/a.tif: No space left on device";
   model().setAngle(2);
+  model().saveSession();
+  ASSERT_EQ(model().saveFailures(), 1);
   fake().script("pf_export", failure(full));
   await(model().exportFrames());
-  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 1; }));
+  drainEvents();
+  EXPECT_EQ(shell->toast()->description(), QString::fromStdString(full));
+  // The save tried again after the export replaces the export's toast.
+  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 2; }));
   drainEvents();
   EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
   EXPECT_TRUE(exporting->failedLabel()->isVisibleTo(exporting));
