@@ -7,6 +7,7 @@
 #include <QSocketNotifier>
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 
 namespace korvel::runner {
 namespace {
