@@ -3,7 +3,9 @@
 #include <QApplication>
 #include <QScreen>
 
+#include "roll/roll.h"
 #include "ui/shell/korvel_invert.h"
+#include "ui/shell/shell.h"
 
 namespace korvel::runner {
 
@@ -15,6 +17,8 @@ void MainWindow::setUp(QApplication &app) {
   std::unique_ptr<ui::KorvelInvert> content = ui::startApplication(app);
   content_ = content.release();
   setCentralWidget(content_);
+  Roll &roll = content_->shell()->roll();
+  end_ = std::make_unique<EndOfSession>([&roll] { roll.saveBeforeEnd(); });
   setWindowTitle(content_->windowTitle());
   setMinimumSize(kMinWidth, kMinHeight);
   resize(kWidth, kHeight);

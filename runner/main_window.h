@@ -1,9 +1,13 @@
 // The main window: the application's interface fills it; it opens at 1440 by
-// 900 points, centred, and cannot be made smaller than 1100 by 720.
+// 900 points, centred, and cannot be made smaller than 1100 by 720. While it
+// exists, a logout, a signal to end or the loss of the display saves its
+// roll's pending edit first.
 #pragma once
 
 #include <QMainWindow>
 #include <memory>
+
+#include "end_of_session.h"
 
 class QApplication;
 
@@ -33,6 +37,7 @@ class MainWindow : public QMainWindow {
   void setUp(QApplication &app);
 
   ui::KorvelInvert *content_ = nullptr;
+  std::unique_ptr<EndOfSession> end_;
 };
 
 }  // namespace korvel::runner

@@ -134,11 +134,13 @@ TEST_F(Session, ReopeningRestoresTheWork) {
   roll.setExportDir(folder + "/prints");
   roll.saveSession();
   QByteArray text = readFile(sessionPath());
+  roll.dispose();  // the window that made the edits has ended, and let the roll go
 
   Roll again;
   fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
   await(again.open(folder));
   EXPECT_EQ(again.notice(), "Restored the boxes and edits of 3 frames");
+  EXPECT_FALSE(again.heldElsewhere());
   EXPECT_EQ(again.boxes()[0], Box({0.2, 0.2, 0.8, 0.8}, 3.25));
   EXPECT_EQ(again.checked(), (std::set<int>{0, 2}));
   EXPECT_EQ(again.upright(), (std::vector<int>{0, 90, 180}));
@@ -528,9 +530,16 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
     int error;
     const char *message;
     bool written;  // the new text is under the session file's name all the same
-  } cases[] = {{"openat", ENOSPC, "Cannot write the file", false},   {"write", EDQUOT, "Cannot write the file", false},
-               {"fdatasync", EIO, "Cannot write the file", false},   {"close", EIO, "Cannot write the file", false},
-               {"renameat", EXDEV, "Cannot rename the file", false}, {"fsync", EIO, "Cannot write the file", true}};
+    SaveTrouble trouble;
+  } cases[] = {{"openat", ENOSPC, "Cannot write the file", false, SaveTrouble::NoSpace},
+               {"write", EDQUOT, "Cannot write the file", false, SaveTrouble::NoSpace},
+               {"openat", EROFS, "Cannot write the file", false, SaveTrouble::NotWritable},
+               {"openat", EACCES, "Cannot write the file", false, SaveTrouble::NotWritable},
+               {"renameat", EPERM, "Cannot rename the file", false, SaveTrouble::NotWritable},
+               {"fdatasync", EIO, "Cannot write the file", false, SaveTrouble::Other},
+               {"close", EIO, "Cannot write the file", false, SaveTrouble::Other},
+               {"renameat", EXDEV, "Cannot rename the file", false, SaveTrouble::Other},
+               {"fsync", EIO, "Cannot sync the folder", true, SaveTrouble::NotSynced}};
   writeSession(old);
   int failures = roll.saveFailures();
   double angle = 1;
@@ -542,11 +551,15 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
       FailingFileCalls failing(c.call, c.error);
       roll.saveSession();
     }
+    // A sync of the folder fails after the rename: the folder is named.
+    QString path = c.trouble == SaveTrouble::NotSynced ? folder + "/inversion" : sessionPath();
     EXPECT_EQ(roll.error(), QStringLiteral("Could not save the session: %1: %2 (%3)")
-                                .arg(c.message, QString::fromLocal8Bit(std::strerror(c.error)), sessionPath()))
+                                .arg(c.message, QString::fromLocal8Bit(std::strerror(c.error)), path))
         << c.call;
+    EXPECT_EQ(roll.saveError(), roll.error()) << c.call;
     EXPECT_EQ(roll.saveFailures(), ++failures) << c.call;
     EXPECT_TRUE(roll.unsaved()) << c.call;
+    EXPECT_EQ(roll.saveTrouble(), c.trouble) << c.call;
     if (c.written) {
       EXPECT_EQ(savedAngle(), angle) << c.call;
     } else {

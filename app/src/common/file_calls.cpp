@@ -8,27 +8,34 @@
 namespace korvel {
 namespace {
 
+// Never destroyed, like the system's calls below: when the display goes, the
+// session is saved from an exit handler, after statics made since it was
+// registered are gone.
 std::optional<FileCalls> &replaced() {
-  static std::optional<FileCalls> calls;
-  return calls;
+  static auto *calls = new std::optional<FileCalls>;
+  return *calls;
 }
 
 }  // namespace
 
 const FileCalls &systemFileCalls() {
-  static const FileCalls calls{
+  static const FileCalls &calls = *new FileCalls{
       [](int folder, const char *name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); },
       [](int fd, const void *bytes, size_t size) { return ::write(fd, bytes, size); },
       [](int fd) { return ::fdatasync(fd); },
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); },
+      [](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); },
   };
   return calls;
 }
 
 const FileCalls &fileCalls() { return replaced() ? *replaced() : systemFileCalls(); }
 
-void setFileCalls(std::optional<FileCalls> calls) { replaced() = std::move(calls); }
+void setFileCalls(std::optional<FileCalls> calls) {
+  if (calls && !calls->mayWrite) calls->mayWrite = systemFileCalls().mayWrite;
+  replaced() = std::move(calls);
+}
 
 }  // namespace korvel

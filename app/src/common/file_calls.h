@@ -17,6 +17,10 @@ struct FileCalls {
   std::function<int(int fd)> fsync;      // a folder's names
   std::function<int(int fd)> close;
   std::function<int(int folder, const char *from, const char *to)> renameat;
+  // Whether the program may write `name` of the folder, as faccessat(2) with
+  // W_OK for the effective user answers: a roll's session folder checked at
+  // its open. Calls that leave it out get the system's.
+  std::function<int(int folder, const char *name)> mayWrite;
 };
 
 // The calls in force: the system's, unless a test has put its own in place.

@@ -103,6 +103,7 @@ QFuture<void> Roll::open(const QString &path) {
         detail::fail(*promise, std::current_exception());
         return;
       }
+      tellSessionKeeping();
       finishOpen(path, clock.elapsed());
       busy_.reset();
       notify();
@@ -140,12 +141,18 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   copiedBox_.reset();
   view_ = AdjustView::One;
   lastExport_.reset();
+  exportFailure_.reset();
   exportDir_.reset();
   scanImages_.clear();
   newRenders();
   step_ = Step::Frames;
   saved_.reset();
+  onDisk_.reset();
   unsaved_ = false;  // the edits that could not be saved were the roll before's
+  // The hold of the roll before goes first: opening the same folder again
+  // must not find this window's own hold in the way.
+  hold_.release();
+  hold_ = RollHold::take(path);
 }
 
 void Roll::clearRoll() {
@@ -163,6 +170,7 @@ void Roll::clearRoll() {
   copiedColour_.reset();
   copiedBox_.reset();
   lastExport_.reset();
+  exportFailure_.reset();
   exportDir_.reset();
   colourLock_ = false;
   picking_ = false;
@@ -170,7 +178,9 @@ void Roll::clearRoll() {
   newRenders();
   step_ = Step::Open;
   saved_.reset();
+  onDisk_.reset();
   unsaved_ = false;
+  hold_.release();
   telemetry().setScrubNames({});
 }
 
@@ -402,6 +412,7 @@ void Roll::pickAll() {
 void Roll::dispose() {
   if (disposed_) return;
   saveSession();
+  hold_.release();
   native::close();
   disposed_ = true;
   disconnect(this, &Roll::changed, nullptr, nullptr);

@@ -27,7 +27,9 @@
 #include "edit/edit.h"
 #include "native/progress_relay.h"
 #include "roll/box.h"
+#include "roll/file_stamp.h"
 #include "roll/picture_cache.h"
+#include "roll/roll_hold.h"
 #include "roll/values.h"
 
 template <class T>
@@ -81,6 +83,9 @@ class Roll : public QObject {
   // Export formats, "tiff" and/or "jpeg", in the order added.
   const QStringList &formats() const { return formats_; }
   const std::optional<ExportResult> &lastExport() const { return lastExport_; }
+  // Why the last export failed, kept until the next export starts or another
+  // roll opens, so that it stays readable after its toast has gone.
+  const std::optional<QString> &exportFailure() const { return exportFailure_; }
   bool colourLock() const { return colourLock_; }
   // Counts the opens, cuts, engine switches and colour-lock changes; pictures
   // of an older generation are not kept.
@@ -163,8 +168,20 @@ class Roll : public QObject {
   // the roll now drops them.
   bool unsaved() const { return unsaved_ && isOpen(); }
   // Saves that failed so far; each one is told, even with the text of the one
-  // before.
+  // before (a save refused again for the same hold or change is not counted
+  // again: nothing new happened).
   int saveFailures() const { return saveFailures_; }
+  // Why the latest edits are not safely saved; None when they are.
+  SaveTrouble saveTrouble() const { return unsaved() ? trouble_ : SaveTrouble::None; }
+  // The text of the failed save that left the edits unsaved, whatever the
+  // roll's error has become since.
+  QString saveError() const { return unsaved() ? saveError_ : QString(); }
+  // Another window or program holds this roll: this one saves nothing over
+  // its session.
+  bool heldElsewhere() const { return hold_.heldElsewhere(); }
+  // The program ends with no one to answer (a logout, a signal, the display
+  // gone): the pending edit is saved now, and nothing is shown or reported.
+  void saveBeforeEnd();
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
@@ -208,6 +225,14 @@ class Roll : public QObject {
   void restoreFailed(const QString &description);
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
+  // At the end of an open: says when this window's edits of the roll cannot
+  // be kept, because another window holds the roll or its folder cannot be
+  // written.
+  void tellSessionKeeping();
+  // roll.json is no longer what this window last read or wrote there.
+  bool changedOnDisk(int folder) const;
+  // Notes what roll.json holds now, as this window's own.
+  void noteOnDisk(int folder, const QByteArray &bytes);
 
   Step step_ = Step::Open;
   std::optional<QString> folder_;
@@ -236,6 +261,7 @@ class Roll : public QObject {
   std::optional<QString> exportDir_;
   QStringList formats_{QStringLiteral("tiff")};
   std::optional<ExportResult> lastExport_;
+  std::optional<QString> exportFailure_;
   bool colourLock_ = false;
 
   int generation_ = 0;
@@ -247,8 +273,20 @@ class Roll : public QObject {
   QTimer saveTimer_;
   std::optional<QString> saved_;
   bool unsaved_ = false;
+  SaveTrouble trouble_ = SaveTrouble::None;
+  QString saveError_;
   int saveFailures_ = 0;
+  RollHold hold_;
+  // roll.json as this window last read or wrote it: none before the roll's
+  // first look at its session folder; a stamp that does not exist when there
+  // was no file.
+  struct OnDisk {
+    FileStamp stamp;
+    QByteArray bytes;
+  };
+  std::optional<OnDisk> onDisk_;
   bool quietNotify_ = false;  // a notification that schedules no save
+  bool quietSave_ = false;    // a save at the program's end: nothing shown or reported
   bool disposed_ = false;
 };
 

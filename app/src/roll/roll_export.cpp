@@ -44,6 +44,7 @@ QFuture<void> Roll::exportFrames() {
   QString folder = exportTo();
   error_.reset();
   lastExport_.reset();
+  exportFailure_.reset();
   std::vector<int> frames(checked_.begin(), checked_.end());  // ascending
   qint64 n = static_cast<qint64>(frames.size());
   setBusy(QStringLiteral("Exporting %1 frame%2").arg(n).arg(n == 1 ? "" : "s"), QStringLiteral("Scene balance"), 0);
@@ -78,6 +79,7 @@ QFuture<void> Roll::exportFrames() {
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
       error_ = failure.message();
+      exportFailure_ = failure.message();
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
     } catch (...) {
       endBusyOnFailure();

@@ -6,6 +6,10 @@
 // (replace_file.h), so neither a crash mid-write nor a power cut costs the
 // saved session. A file that cannot be read, or that names none of
 // the folder's raws, is renamed aside before anything can replace it.
+//
+// A window writes the session only while it holds the roll (roll_hold.h),
+// and never over a roll.json that changed since it last read or wrote it:
+// another window's or program's saved edits are not replaced unseen.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include <string>
 #include <utility>
 
+#include "common/file_calls.h"
 #include "common/replace_file.h"
 #include "native/native.h"
 #include "roll/roll.h"
@@ -120,10 +125,10 @@ Descriptor openSessionFolder(const QString &rollFolder, bool create) {
 // session file's place must not stall the open, and a link there is not
 // followed. The file is opened without waiting and refused unless the opened
 // file itself is a regular one.
-QByteArray readSessionFile(int folder) {
+// `status` receives what the file read was.
+QByteArray readSessionFile(int folder, struct stat &status) {
   int fd = ::openat(folder, kSessionName, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) throw FormatError(errno == ELOOP ? "a symbolic link" : std::strerror(errno));
-  struct stat status {};
   if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)) {
     ::close(fd);
     throw FormatError("not a regular file");
@@ -175,7 +180,34 @@ struct SaveFailure {
   QString message;
   QString path;
   QString osError;
+  SaveTrouble trouble = SaveTrouble::Other;
 };
+
+SaveTrouble troubleOf(int error) {
+  switch (error) {
+    case ENOSPC:
+    case EDQUOT: return SaveTrouble::NoSpace;
+    case EROFS:
+    case EACCES:
+    case EPERM: return SaveTrouble::NotWritable;
+    default: return SaveTrouble::Other;
+  }
+}
+
+SaveFailure systemFailure(const QString &message, const QString &path, int error) {
+  return SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(error)), troubleOf(error)};
+}
+
+// The bytes under the session file's name, or none when it is not a regular
+// file that can be read.
+std::optional<QByteArray> sessionBytes(int folder) {
+  try {
+    struct stat status {};
+    return readSessionFile(folder, status);
+  } catch (const FormatError &) {
+    return std::nullopt;
+  }
+}
 
 }  // namespace
 
@@ -236,28 +268,62 @@ void Roll::saveSession() {
   }
 
   std::optional<SaveFailure> failure;
+  // A window that found the roll held tries again at each save: once the
+  // other window has let it go, this one keeps the session, unless roll.json
+  // changed meanwhile (below).
+  if (hold_.heldElsewhere()) hold_ = RollHold::take(*folder_);
   // The roll folder is made again when it has gone, as the folder's parents always were.
-  Descriptor folder = QDir().mkpath(*folder_) ? openSessionFolder(*folder_, true) : Descriptor();
-  if (folder.fd < 0 && errno == ELOOP) {
-    failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString()};
+  Descriptor folder = hold_.heldElsewhere() || !QDir().mkpath(*folder_) ? Descriptor() : openSessionFolder(*folder_, true);
+  QByteArray bytes = text.toUtf8();
+  if (hold_.heldElsewhere()) {
+    // The folder's name only in the path, which the reports scrub.
+    failure = SaveFailure{QStringLiteral("The roll is open in another window, which keeps its session"), path,
+                          QString(), SaveTrouble::HeldElsewhere};
+  } else if (folder.fd < 0 && errno == ELOOP) {
+    failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString(),
+                          SaveTrouble::NotWritable};
   } else if (folder.fd < 0) {
-    failure = SaveFailure{QStringLiteral("Cannot create the folder"), inversionDir(), QString::fromLocal8Bit(std::strerror(errno))};
-  } else if (std::optional<ReplaceFailure> replaced = replaceFile(folder.fd, kSessionName, text.toUtf8())) {
-    QString message = replaced->step == QStringLiteral("rename") ? QStringLiteral("Cannot rename the file")
-                                                                 : QStringLiteral("Cannot write the file");
-    failure = SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(replaced->error))};
+    failure = systemFailure(QStringLiteral("Cannot create the folder"), inversionDir(), errno);
+  } else if (changedOnDisk(folder.fd)) {
+    failure = SaveFailure{QStringLiteral("roll.json was changed by another window or program since this one read it, "
+                                         "and was left as it is; open the roll again to see its edits"),
+                          path, QString(), SaveTrouble::Changed};
+  } else if (std::optional<ReplaceFailure> replaced = replaceFile(folder.fd, kSessionName, bytes)) {
+    if (replaced->step == QStringLiteral("rename")) {
+      failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error);
+    } else if (sessionBytes(folder.fd) == bytes) {
+      // Only the folder's sync failed: the file holds the edits, which the
+      // disk may not have yet. It is this window's own from now on.
+      noteOnDisk(folder.fd, bytes);
+      failure = systemFailure(QStringLiteral("Cannot sync the folder"), inversionDir(), replaced->error);
+      failure->trouble = SaveTrouble::NotSynced;
+    } else {
+      failure = systemFailure(QStringLiteral("Cannot write the file"), path, replaced->error);
+    }
+  } else {
+    noteOnDisk(folder.fd, bytes);
   }
   if (!failure) {
     saved_ = text;
     unsaved_ = false;
+    trouble_ = SaveTrouble::None;
     return;
   }
-  unsaved_ = true;
-  ++saveFailures_;
   // The user is told why, as the reports are: a full disk is the user's to mend.
   QString told = failure->message;
   if (!failure->osError.isEmpty()) told += QStringLiteral(": ") + failure->osError;
-  error_ = QStringLiteral("Could not save the session: %1 (%2)").arg(told, failure->path);
+  QString error = QStringLiteral("Could not save the session: %1 (%2)").arg(told, failure->path);
+  // A save refused again for the same hold or the same change is nothing new
+  // to tell or report; every other failure is, each time.
+  bool again = unsaved_ && trouble_ == failure->trouble && error_ == error &&
+               (failure->trouble == SaveTrouble::HeldElsewhere || failure->trouble == SaveTrouble::Changed);
+  unsaved_ = true;
+  trouble_ = failure->trouble;
+  saveError_ = error;
+  if (again) return;
+  ++saveFailures_;
+  error_ = error;
+  if (quietSave_) return;
   QString report = failure->message + " (" + failure->path + ")";
   if (!failure->osError.isEmpty()) report += ' ' + failure->osError;
   telemetry().error(QStringLiteral("SessionNotSaved"), report);
@@ -267,11 +333,53 @@ void Roll::saveSession() {
   quietNotify_ = false;
 }
 
+void Roll::saveBeforeEnd() {
+  quietSave_ = true;
+  saveSession();
+  quietSave_ = false;
+}
+
+bool Roll::changedOnDisk(int folder) const {
+  if (!onDisk_) return false;
+  FileStamp now = FileStamp::of(folder, kSessionName);
+  if (now == onDisk_->stamp) return false;
+  // Removed: nothing of anyone's is replaced. Touched, or written again with
+  // the same bytes (a copy, or another window saving the same state):
+  // nothing is lost either.
+  if (!now.exists) return false;
+  return !onDisk_->stamp.exists || sessionBytes(folder) != onDisk_->bytes;
+}
+
+void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
+  onDisk_ = OnDisk{FileStamp::of(folder, kSessionName), bytes};
+}
+
+void Roll::tellSessionKeeping() {
+  if (!folder_) return;
+  std::optional<QString> note;
+  QString name = folder_->mid(folder_->lastIndexOf('/') + 1);
+  if (hold_.heldElsewhere()) {
+    note = QStringLiteral("Another window has %1 open: edits made here are not saved").arg(name);
+  } else {
+    // Where the session would be written: its folder, or the roll folder
+    // that it would be made in. A link in its place was told by the restore.
+    Descriptor roll(::open(QFile::encodeName(*folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    struct stat status {};
+    bool made = roll.fd >= 0 && ::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
+    if (roll.fd >= 0 && !(made && S_ISLNK(status.st_mode)) &&
+        fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") != 0)
+      note = QStringLiteral("Edits of this roll cannot be saved: %1 (%2)")
+                 .arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
+  }
+  if (note) notice_ = notice_ ? *notice_ + QStringLiteral(". ") + *note : *note;
+}
+
 std::optional<QString> Roll::keepAside(const QString &why) {
   QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
   QString name = QStringLiteral("roll-kept-%1.json").arg(stamp);
-  // Renamed within the folder as it was opened, never through a link.
-  Descriptor folder = openSessionFolder(*folder_, false);
+  // Renamed within the folder as it was opened, never through a link; and
+  // only by the window that keeps the roll's session.
+  Descriptor folder = hold_.heldElsewhere() ? Descriptor() : openSessionFolder(*folder_, false);
   auto taken = [&](const QString &candidate) {
     struct stat status {};
     return ::fstatat(folder.fd, QFile::encodeName(candidate).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
@@ -282,7 +390,10 @@ std::optional<QString> Roll::keepAside(const QString &why) {
     int moved = ::renameat2(folder.fd, kSessionName, folder.fd, to.constData(), RENAME_NOREPLACE);
     // A file system that cannot promise not to replace: the name was free a moment ago.
     if (moved != 0 && errno == EINVAL) moved = ::renameat(folder.fd, kSessionName, folder.fd, to.constData());
-    if (moved == 0) return name;
+    if (moved == 0) {
+      onDisk_ = OnDisk{};
+      return name;
+    }
   }
   // It could not be moved: at least the save after the open must not replace
   // it; the first change of the user's does.
@@ -301,11 +412,16 @@ void Roll::restoreFailed(const QString &description) {
 QFuture<void> Roll::restore() {
   Descriptor folder = openSessionFolder(*folder_, false);
   struct stat status {};
+  // No file yet: a file that appears later is another's.
+  onDisk_ = OnDisk{};
   if (folder.fd < 0 && errno == ELOOP) {
     restoreFailed(QStringLiteral("inversion is a symbolic link"));
     return detail::finished();
   }
   if (folder.fd < 0 || ::fstatat(folder.fd, kSessionName, &status, AT_SYMLINK_NOFOLLOW) != 0) return detail::finished();
+  // Whatever is there, as it was seen: a file that cannot be read and stays
+  // is replaced by the first change, as long as it stays as it was.
+  noteOnDisk(folder.fd, QByteArray());
 
   Json file;
   std::vector<int> angles(scans_.size(), 0);
@@ -314,7 +430,9 @@ QFuture<void> Roll::restore() {
   QStringList resetBoxes;
   bool anyUpright = false;
   try {
-    file = parseSession(readSessionFile(folder.fd).toStdString());
+    QByteArray bytes = readSessionFile(folder.fd, status);
+    onDisk_ = OnDisk{FileStamp::of(status), bytes};
+    file = parseSession(bytes.toStdString());
     if (file.is_discarded()) throw FormatError("not JSON");
     if (!file.is_object()) throw FormatError("not a JSON object");
     const Json &frames = member(file, "frames");

@@ -48,4 +48,16 @@ struct Busy {
   bool operator==(const Busy &) const = default;
 };
 
+// Why the roll's latest edits are not safely in its session file, which
+// decides what the user is advised to do about it.
+enum class SaveTrouble {
+  None,
+  NoSpace,        // the disk or the user's quota is full
+  NotWritable,    // the folder cannot be written (read-only, permissions, a link)
+  NotSynced,      // roll.json holds the edits, but the disk has not confirmed them
+  HeldElsewhere,  // another window holds the roll and keeps its session
+  Changed,        // roll.json changed under this window, and was left as it is
+  Other,          // a failing device or anything else
+};
+
 }  // namespace korvel

@@ -13,8 +13,8 @@ namespace korvel::testing {
 
 class FailingFileCalls {
  public:
-  // `failing` is "openat", "write", "fdatasync", "close", "renameat" or
-  // "fsync"; empty: none fails.
+  // `failing` is "openat", "write", "fdatasync", "close", "renameat",
+  // "fsync" or "mayWrite"; empty: none fails.
   explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = systemFileCalls();
     setFileCalls(FileCalls{
@@ -45,6 +45,10 @@ class FailingFileCalls {
         [this, &system](int folder, const char *from, const char *to) {
           note(std::string("rename ") + (from == temporary_ ? "temporary" : from) + " to " + to);
           return fails("renameat") ? -1 : system.renameat(folder, from, to);
+        },
+        [this, &system](int folder, const char *name) {
+          note(std::string("may write ") + name);
+          return fails("mayWrite") ? -1 : system.mayWrite(folder, name);
         },
     });
   }

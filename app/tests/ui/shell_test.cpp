@@ -44,8 +44,9 @@ class ShellTest : public UiFixture {
       chooserCalls.push_back({confirm, start});
       return chosen;
     });
-    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why) {
+    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why, SaveTrouble trouble) {
       questions.push_back({leaving, why});
+      troubles.push_back(trouble);
       if (afterQuestion) afterQuestion();
       return answerLeave;
     });
@@ -119,6 +120,7 @@ class ShellTest : public UiFixture {
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
   // The questions asked before the roll's unsaved edits are dropped, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
+  std::vector<SaveTrouble> troubles;  // the reason each question was given
   bool answerLeave = false;
   std::function<void()> afterQuestion;
 };
@@ -303,6 +305,16 @@ TEST_F(ShellTest, QuittingWithUnsavedEditsAsksFirst) {
   openWithShortcut({"a.dng"});
   FailingFileCalls disk("fdatasync", EIO);
   model().setAngle(2);
+  // The window's close is let through unasked here, so that only the quit
+  // key's own guard can ask: the close's guard has tests of its own below.
+  struct CloseUnasked : QObject {
+    bool eventFilter(QObject *, QEvent *event) override {
+      if (event->type() != QEvent::Close) return false;
+      event->accept();
+      return true;
+    }
+  } closeUnasked;
+  shell->installEventFilter(&closeUnasked);
   // The first answer goes back; once it is in, the state is taken and Ctrl+Q
   // pressed again, to leave. Both in the window's own loop, which a quit ends.
   bool wentBack = false;
@@ -324,6 +336,51 @@ TEST_F(ShellTest, QuittingWithUnsavedEditsAsksFirst) {
   }
   EXPECT_EQ(fake().count("pf_close"), 1);
   EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
+}
+
+// The question's advice fits why the edits are not saved: a full disk is
+// freed, a folder that cannot be written is not; edits whose folder sync
+// failed are in roll.json already.
+TEST_F(ShellTest, TheQuestionIsAskedWithTheReasonOfTheFailedSave) {
+  openWithShortcut({"a.dng"});
+  struct Case {
+    const char *call;
+    int error;
+    SaveTrouble trouble;
+  } cases[] = {{"write", ENOSPC, SaveTrouble::NoSpace},
+               {"openat", EPERM, SaveTrouble::NotWritable},
+               {"renameat", EROFS, SaveTrouble::NotWritable},
+               {"fsync", EIO, SaveTrouble::NotSynced},
+               {"close", EIO, SaveTrouble::Other}};
+  double angle = 1;
+  for (const Case &c : cases) {
+    FailingFileCalls disk(c.call, c.error);
+    model().setAngle(++angle);
+    EXPECT_FALSE(shell->close()) << c.call;
+    ASSERT_FALSE(troubles.empty()) << c.call;
+    EXPECT_EQ(troubles.back(), c.trouble) << c.call;
+    EXPECT_EQ(questions.back().second, model().saveError()) << c.call;
+  }
+}
+
+TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
+  struct Case {
+    SaveTrouble trouble;
+    const char *says;
+  } cases[] = {{SaveTrouble::NoSpace, "free some space"},
+               {SaveTrouble::NotWritable, "folder cannot be written"},
+               {SaveTrouble::NotSynced, "The edits are in roll.json"},
+               {SaveTrouble::HeldElsewhere, "The other window keeps this roll's session"},
+               {SaveTrouble::Changed, "roll.json was changed under this window"},
+               {SaveTrouble::Other, "fix the disk or the folder"}};
+  for (const Case &c : cases) {
+    QString advice = unsavedAdvice(c.trouble);
+    EXPECT_TRUE(advice.contains(c.says)) << advice.toStdString();
+    // Space is advised only for a full disk, and a loss told only where the
+    // edits are in no file.
+    EXPECT_EQ(advice.contains("space"), c.trouble == SaveTrouble::NoSpace) << advice.toStdString();
+    EXPECT_EQ(advice.contains("loses"), c.trouble != SaveTrouble::NotSynced) << advice.toStdString();
+  }
 }
 
 // Closing the window is quitting: the same question, the same answers.
@@ -423,14 +480,78 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)");
+    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace);
     EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
     EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
-                                "file: No space left on device (/r/inversion/roll.json)"))
+                                "file: No space left on device (/r/inversion/roll.json)\n\n" +
+                                unsavedAdvice(SaveTrouble::NoSpace) + "|"))
         << seen.toStdString();
     EXPECT_TRUE(seen.endsWith(c.leaving == Leaving::Quit ? "|Go back,Quit without saving" : "|Go back,Open without saving"))
         << seen.toStdString();
   }
+}
+
+// A second window on the roll says so at its open; its edits are not saved
+// over the first one's, and leaving it with edits asks, with that reason.
+TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
+  openWithShortcut({"a.dng"});
+  model().setAngle(2);
+  model().saveSession();
+  QByteArray first = readFile(model().sessionFile());
+
+  Shell second;
+  second.resize(1440, 900);
+  second.show();
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(second.roll().open(folder));
+  drainEvents();
+  EXPECT_TRUE(second.toast()->isVisible());
+  EXPECT_EQ(second.toast()->description(),
+            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+  second.roll().setAngle(6);
+  ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
+  EXPECT_EQ(readFile(model().sessionFile()), first);
+  EXPECT_FALSE(second.close());
+  ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
+  EXPECT_EQ(questions[0].second, second.roll().saveError());
+  answerLeave = true;
+  EXPECT_TRUE(second.close());
+  EXPECT_EQ(readFile(model().sessionFile()), first);
+}
+
+// On a full disk a failed export's toast gives way to the failed session
+// save's within a second; the Export panel keeps the export's failure until
+// the next export.
+TEST_F(ShellTest, AFailedExportStaysReadableInTheExportPanel) {
+  openWithShortcut({"a.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  await(model().go(Step::Export));
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  EXPECT_FALSE(exporting->failedLabel()->isVisibleTo(exporting));
+
+  FailingFileCalls disk("write", ENOSPC);
+  const std::string full = "Cannot write " + folder.toStdString() + "/positives/a.tif: No space left on device";
+  model().setAngle(2);
+  model().saveSession();
+  ASSERT_EQ(model().saveFailures(), 1);
+  fake().script("pf_export", failure(full));
+  await(model().exportFrames());
+  drainEvents();
+  EXPECT_EQ(shell->toast()->description(), QString::fromStdString(full));
+  // The save tried again after the export replaces the export's toast.
+  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 2; }));
+  drainEvents();
+  EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  EXPECT_TRUE(exporting->failedLabel()->isVisibleTo(exporting));
+  EXPECT_EQ(exporting->failedLabel()->text(), "The export failed: " + QString::fromStdString(full));
+
+  disk.failWith({}, 0);
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 1}}));
+  await(model().exportFrames());
+  EXPECT_FALSE(exporting->failedLabel()->isVisibleTo(exporting));
+  EXPECT_TRUE(exporting->exportedRow()->isVisibleTo(exporting));
 }
 
 TEST_F(ShellTest, ShowInFolderSaysSoWhenNoFileManagerStarts) {

@@ -13,13 +13,13 @@ UnsavedQuestion &questionSlot() {
 
 // A modal box, as desktop editors ask before unsaved work is dropped; going
 // back is the default and what Escape does, so a hurried key loses nothing.
-bool askInABox(QWidget *parent, Leaving leaving, const QString &why) {
+bool askInABox(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble) {
   QMessageBox box(parent);
   box.setIcon(QMessageBox::Warning);
   box.setWindowTitle(QStringLiteral("Korvel Invert"));
-  box.setText(QStringLiteral("The latest edits of this roll are not saved"));
-  box.setInformativeText(why + QStringLiteral("\n\nGo back to free some space or fix the folder: the edits are saved "
-                                              "with your next change. Leaving now loses them."));
+  box.setText(trouble == SaveTrouble::NotSynced ? QStringLiteral("The latest edits of this roll may not be on the disk yet")
+                                                : QStringLiteral("The latest edits of this roll are not saved"));
+  box.setInformativeText(why + QStringLiteral("\n\n") + unsavedAdvice(trouble));
   QPushButton *back = box.addButton(QStringLiteral("Go back"), QMessageBox::RejectRole);
   QPushButton *leave = box.addButton(
       leaving == Leaving::Quit ? QStringLiteral("Quit without saving") : QStringLiteral("Open without saving"),
@@ -32,9 +32,34 @@ bool askInABox(QWidget *parent, Leaving leaving, const QString &why) {
 
 }  // namespace
 
-bool leaveWithoutEdits(QWidget *parent, Leaving leaving, const QString &why) {
-  if (questionSlot()) return questionSlot()(parent, leaving, why);
-  return askInABox(parent, leaving, why);
+QString unsavedAdvice(SaveTrouble trouble) {
+  switch (trouble) {
+    case SaveTrouble::NoSpace:
+      return QStringLiteral("Go back to free some space on the disk: the edits are saved with your next change. "
+                            "Leaving now loses them.");
+    case SaveTrouble::NotWritable:
+      return QStringLiteral("The roll's folder cannot be written, so its session cannot be kept there. Go back to "
+                            "export the frames you need; leaving now loses the edits.");
+    case SaveTrouble::NotSynced:
+      return QStringLiteral("The edits are in roll.json, but the disk has not confirmed them yet: a power cut could "
+                            "still lose them. Go back to try again with your next change, or leave with the edits as "
+                            "they are.");
+    case SaveTrouble::HeldElsewhere:
+      return QStringLiteral("The other window keeps this roll's session, so edits made here are not saved. Go back "
+                            "to export the frames you need; leaving now loses the edits made here.");
+    case SaveTrouble::Changed:
+      return QStringLiteral("roll.json was changed under this window and was left as it is. Go back to export the "
+                            "frames you need; leaving now loses the edits made here.");
+    case SaveTrouble::None:
+    case SaveTrouble::Other: break;
+  }
+  return QStringLiteral("Go back to fix the disk or the folder: the edits are saved with your next change. Leaving "
+                        "now loses them.");
+}
+
+bool leaveWithoutEdits(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble) {
+  if (questionSlot()) return questionSlot()(parent, leaving, why, trouble);
+  return askInABox(parent, leaving, why, trouble);
 }
 
 void setUnsavedQuestion(UnsavedQuestion question) { questionSlot() = std::move(question); }

@@ -1,10 +1,12 @@
 // The question put before a roll whose latest edits could not be saved is
-// left: go back (and free some space, or mend the folder), or leave without
-// those edits. Tests put their own answer in place.
+// left: go back (to free some space, mend the folder, or export what is
+// needed), or leave without those edits. Tests put their own answer in place.
 #pragma once
 
 #include <QString>
 #include <functional>
+
+#include "roll/values.h"
 
 class QWidget;
 
@@ -14,9 +16,13 @@ namespace korvel::ui {
 enum class Leaving { Quit, Open };
 
 // True when the user chooses to leave without the edits. `why` is the failed
-// save's text, which tells the reason.
-using UnsavedQuestion = std::function<bool(QWidget *parent, Leaving leaving, const QString &why)>;
-bool leaveWithoutEdits(QWidget *parent, Leaving leaving, const QString &why);
+// save's text, which tells the reason; `trouble` decides the advice.
+using UnsavedQuestion =
+    std::function<bool(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble)>;
+bool leaveWithoutEdits(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble);
 void setUnsavedQuestion(UnsavedQuestion question);
+
+// What the question advises, for the reason the edits are not saved.
+QString unsavedAdvice(SaveTrouble trouble);
 
 }  // namespace korvel::ui

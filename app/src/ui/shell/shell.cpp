@@ -113,7 +113,7 @@ void Shell::pickFolder() {
 bool Shell::mayLeave(Leaving leaving) {
   roll_->saveSession();
   if (!roll_->unsaved()) return true;
-  return leaveWithoutEdits(window(), leaving, roll_->error().value_or(QString()));
+  return leaveWithoutEdits(window(), leaving, roll_->saveError(), roll_->saveTrouble());
 }
 
 bool Shell::mayQuit() {

@@ -148,6 +148,14 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   exportedRow->addStretch(1);
   exportedRow->addWidget(show_);
   side->add(exported_);
+  // A failed export stays readable here after its toast has gone (a failed
+  // session save's toast may follow it within a second on a full disk).
+  failed_ = new QLabel;
+  failed_->setProperty("role", QStringLiteral("warning"));
+  failed_->setWordWrap(true);
+  failed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  failed_->setContentsMargins(16, 12, 16, 12);
+  side->add(failed_);
   side->addStretch();
   connect(show_, &QPushButton::clicked, this, [this] {
     if (!roll_.lastExport()) return;
@@ -186,6 +194,9 @@ void ExportStep::refresh() {
   const auto &last = roll_.lastExport();
   exported_->setVisible(last.has_value());
   if (last) exportedText_->setText(QStringLiteral("Exported ") + QString::number(last->count));
+  const auto &failure = roll_.exportFailure();
+  failed_->setVisible(failure.has_value());
+  if (failure) failed_->setText(QStringLiteral("The export failed: ") + *failure);
   grid_->refresh();
 }
 

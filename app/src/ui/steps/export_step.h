@@ -39,6 +39,8 @@ class ExportStep : public StepScreen {
   QWidget *exportedRow() const { return exported_; }
   QLabel *exportedLabel() const { return exportedText_; }
   QPushButton *showButton() const { return show_; }
+  // Why the last export failed, shown until the next export.
+  QLabel *failedLabel() const { return failed_; }
 
   // "Show in Finder" on a Mac, "Show in folder" elsewhere.
   static const QString kShowText;
@@ -65,6 +67,7 @@ class ExportStep : public StepScreen {
   QWidget *exported_;
   QLabel *exportedText_;
   QPushButton *show_;
+  QLabel *failed_;
 };
 
 }  // namespace korvel::ui

@@ -1,0 +1,51 @@
+#include "roll/roll_hold.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <QFile>
+#include <cerrno>
+#include <utility>
+
+namespace korvel {
+
+RollHold RollHold::take(const QString &folder) {
+  RollHold hold;
+  // Not inherited by the programs the window starts (a file manager shown
+  // the export), which would keep the roll held after the window ends.
+  int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return hold;
+  int locked;
+  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
+  while (locked != 0 && errno == EINTR);
+  if (locked == 0) {
+    hold.fd_ = fd;
+    return hold;
+  }
+  hold.elsewhere_ = errno == EWOULDBLOCK;
+  ::close(fd);
+  return hold;
+}
+
+RollHold::RollHold(RollHold &&other) noexcept
+    : fd_(std::exchange(other.fd_, -1)), elsewhere_(std::exchange(other.elsewhere_, false)) {}
+
+RollHold &RollHold::operator=(RollHold &&other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = std::exchange(other.fd_, -1);
+    elsewhere_ = std::exchange(other.elsewhere_, false);
+  }
+  return *this;
+}
+
+RollHold::~RollHold() { release(); }
+
+void RollHold::release() {
+  if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
+  fd_ = -1;
+  elsewhere_ = false;
+}
+
+}  // namespace korvel

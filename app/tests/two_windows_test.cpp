@@ -1,0 +1,214 @@
+// Two windows on one roll, and a roll.json changed under a window: the
+// window that opened the roll first keeps its session; the other is told at
+// its open and saves nothing over it; and no save replaces a roll.json that
+// changed since the window last read or wrote it.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+
+#include "failing_file_calls.h"
+#include "roll_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+class TwoWindows : public RollFixture {
+ protected:
+  QString sessionPath() const { return folder + "/inversion/roll.json"; }
+  double savedAngle() const { return Json::parse(readFile(sessionPath()).toStdString())["frames"][0]["box"][4]; }
+  // Opens the roll folder in another window of the same program.
+  void openIn(Roll &window) {
+    settleNativeCalls();
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(window.open(folder));
+    ASSERT_TRUE(window.isOpen());
+  }
+  QString heldError() const {
+    return "Could not save the session: The roll is open in another window, which keeps its session (" + sessionPath() +
+           ")";
+  }
+  QString changedError() const {
+    return "Could not save the session: roll.json was changed by another window or program since this one read it, "
+           "and was left as it is; open the roll again to see its edits (" + sessionPath() + ")";
+  }
+};
+
+TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
+  open({"a.dng"});
+  roll.setAngle(2);
+  roll.saveSession();
+  ASSERT_EQ(savedAngle(), 2.0);
+
+  Roll second;
+  openIn(second);
+  EXPECT_TRUE(second.heldElsewhere());
+  EXPECT_FALSE(roll.heldElsewhere());
+  EXPECT_EQ(second.notice(),
+            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+  EXPECT_EQ(second.boxes()[0].angle(), 2);  // it shows what the first one saved
+
+  second.setAngle(7);
+  second.saveSession();
+  EXPECT_EQ(savedAngle(), 2.0);
+  EXPECT_EQ(second.error(), heldError());
+  EXPECT_TRUE(second.unsaved());
+  EXPECT_EQ(second.saveTrouble(), SaveTrouble::HeldElsewhere);
+  auto refusals = reportsNamed("SessionNotSaved");
+  ASSERT_EQ(refusals.size(), 1u);
+  EXPECT_EQ(properties(refusals[0])["message"],
+            "The roll is open in another window, which keeps its session (<folder>/inversion/roll.json)");
+  // Refused again for the same reason: told once, not at every change.
+  int failures = second.saveFailures();
+  second.setAngle(8);
+  second.saveSession();
+  EXPECT_EQ(second.saveFailures(), failures);
+  EXPECT_EQ(reportsNamed("SessionNotSaved").size(), 1u);
+
+  // The first window goes on saving its own edits.
+  roll.setAngle(3);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value());
+  EXPECT_EQ(savedAngle(), 3.0);
+
+  // Once the first window has ended, the second may take the roll, but its
+  // roll.json is no longer the one it read: the first one's edit stays.
+  roll.dispose();
+  second.setAngle(9);
+  second.saveSession();
+  EXPECT_EQ(savedAngle(), 3.0);
+  EXPECT_EQ(second.error(), changedError());
+  EXPECT_EQ(second.saveTrouble(), SaveTrouble::Changed);
+  EXPECT_FALSE(second.heldElsewhere());
+}
+
+// The second window keeps the session once the first has let the roll go
+// without saving anything after the second read it.
+TEST_F(TwoWindows, TheSecondWindowSavesOnceTheFirstHasEndedWithoutChanges) {
+  open({"a.dng"});
+  roll.setAngle(2);
+  roll.saveSession();
+  Roll second;
+  openIn(second);
+  ASSERT_TRUE(second.heldElsewhere());
+  roll.dispose();
+
+  second.setAngle(5);
+  second.saveSession();
+  EXPECT_FALSE(second.error().has_value()) << second.error().value_or("").toStdString();
+  EXPECT_EQ(savedAngle(), 5.0);
+  EXPECT_FALSE(second.unsaved());
+
+  // It holds the roll now: a third window is told.
+  Roll third;
+  openIn(third);
+  EXPECT_TRUE(third.heldElsewhere());
+  EXPECT_EQ(third.notice(),
+            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+}
+
+// A window that opens the roll again (or another roll) lets its hold go
+// first, and the window that finds a roll held does not move its session
+// file aside, even when it cannot read it.
+TEST_F(TwoWindows, OnlyTheWindowHoldingTheRollMovesItsFiles) {
+  open({"a.dng"});
+  openIn(roll);  // the same window again: its own hold is no obstacle
+  EXPECT_FALSE(roll.heldElsewhere());
+  EXPECT_EQ(roll.notice(), std::nullopt);
+
+  writeFile(sessionPath(), "not json");
+  Roll second;
+  openIn(second);
+  EXPECT_TRUE(second.heldElsewhere());
+  EXPECT_EQ(second.notice(), "The saved session could not be read (not JSON): starting fresh. Another window has "
+                             "roll7 open: edits made here are not saved");
+  EXPECT_EQ(readFile(sessionPath()), "not json");
+  EXPECT_EQ(QDir(folder + "/inversion").entryList(QDir::Files), QStringList{"roll.json"});
+}
+
+// roll.json changed under the window by anyone: a save replaces it only
+// when nothing in it would be lost.
+TEST_F(TwoWindows, NoSaveReplacesARollJsonThatChangedUnderTheWindow) {
+  const QByteArray theirs = R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,0]}]})";
+  struct Case {
+    const char *what;
+    std::function<void(const QString &path)> change;
+    bool replaced;
+  } cases[] = {
+      {"written with other bytes", [&](const QString &path) { writeFile(path, theirs); }, false},
+      {"made where there was none",
+       [&](const QString &path) {
+         QFile::remove(path);
+         writeFile(path, theirs);
+       },
+       false},
+      {"touched", [](const QString &path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+         ASSERT_TRUE(file.setFileTime(QDateTime::currentDateTime().addSecs(-3600), QFileDevice::FileModificationTime));
+       }, true},
+      {"written again with the same bytes",
+       [](const QString &path) {
+         QByteArray same = readFile(path);
+         QFile::remove(path);
+         writeFile(path, same);
+       },
+       true},
+      {"removed", [](const QString &path) { QFile::remove(path); }, true},
+  };
+  double angle = 1;
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    bool none = std::string(c.what) == "made where there was none";
+    if (!none) writeFile(sessionPath(), R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})");
+    Roll window;  // one window a case, which ends with it
+    openIn(window);
+    ASSERT_FALSE(window.heldElsewhere()) << c.what;
+    c.change(sessionPath());
+    QByteArray before = QFile::exists(sessionPath()) ? readFile(sessionPath()) : QByteArray();
+    window.setAngle(++angle);
+    window.saveSession();
+    if (c.replaced) {
+      EXPECT_FALSE(window.error().has_value()) << c.what << ": " << window.error().value_or("").toStdString();
+      EXPECT_EQ(savedAngle(), angle) << c.what;
+      // What it wrote is its own: the next save replaces it again.
+      window.setAngle(++angle);
+      window.saveSession();
+      EXPECT_EQ(savedAngle(), angle) << c.what;
+    } else {
+      EXPECT_EQ(window.error(), changedError()) << c.what;
+      EXPECT_EQ(readFile(sessionPath()), before) << c.what;
+      EXPECT_EQ(window.saveTrouble(), SaveTrouble::Changed) << c.what;
+    }
+    window.dispose();
+  }
+}
+
+// A roll whose session cannot be kept says so at its open, with the reason;
+// its first edit is not the first word of it.
+TEST_F(TwoWindows, ARollThatCannotKeepItsSessionSaysSoAtItsOpen) {
+  struct Case {
+    const char *what;
+    bool made;  // the session folder exists
+    int error;
+  } cases[] = {{"read-only medium", false, EROFS}, {"folder of someone else", true, EACCES}};
+  for (const Case &c : cases) {
+    QDir(folder + "/inversion").removeRecursively();
+    if (c.made) QDir().mkpath(folder + "/inversion");
+    FailingFileCalls readOnly("mayWrite", c.error);
+    open({"a.dng"});
+    EXPECT_EQ(roll.notice(), QStringLiteral("Edits of this roll cannot be saved: %1 (%2)")
+                                 .arg(QString::fromLocal8Bit(std::strerror(c.error)),
+                                      c.made ? folder + "/inversion" : folder))
+        << c.what;
+    EXPECT_EQ(readOnly.log(), std::vector<std::string>{c.made ? "may write inversion" : "may write ."}) << c.what;
+  }
+  open({"a.dng"});
+  EXPECT_EQ(roll.notice(), std::nullopt);
+}
+
+}  // namespace

@@ -1,0 +1,48 @@
+// The runner's window on a roll of one raw, over the fake native library:
+// it opens the roll folder it is given, writes the open's notice ("notice:
+// <text>", when there is one), turns the frame's box by the angle given,
+// writes "edited" to its standard output once the edit is in the roll (its
+// save still pending), and runs until it is ended. The end-of-session tests
+// end it.
+#include <dlfcn.h>
+
+#include <QApplication>
+#include <cstdio>
+
+#include "app_delegate.h"
+#include "fake_native.h"
+#include "main_window.h"
+#include "roll/roll.h"
+#include "ui/shell/korvel_invert.h"
+#include "ui/shell/shell.h"
+
+int main(int argc, char **argv) {
+  // The native library the roll calls is the fake one this program scripts.
+  Dl_info fake{};
+  if (::dladdr(reinterpret_cast<void *>(&fake_native), &fake) == 0 || fake.dli_fname == nullptr) return 3;
+  qputenv("KORVEL_NATIVE_LIBRARY", fake.dli_fname);
+  QApplication app(argc, argv);
+  if (app.arguments().size() != 3) {
+    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle>\n");
+    return 2;
+  }
+  double angle = app.arguments().at(2).toDouble();
+  korvel::runner::AppDelegate delegate(app);
+  korvel::runner::MainWindow window(app);
+  window.show();
+  FakeReply scans;
+  scans.text = R"({"ok":true,"scans":[{"name":"a.dng","w":6000,"h":4000,"box":[0.05,0.1,0.95,0.9,0.0]}]})";
+  fake_native()->script("pf_open", scans);
+  korvel::Roll &roll = window.content()->shell()->roll();
+  roll.open(app.arguments().at(1)).then(&window, [&roll, angle] {
+    if (!roll.isOpen()) {
+      std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
+    } else {
+      if (roll.notice()) std::printf("notice: %s\n", qPrintable(*roll.notice()));
+      roll.setAngle(angle);
+      std::printf(roll.savePending() ? "edited\n" : "edited, but no save is pending\n");
+    }
+    std::fflush(stdout);
+  });
+  return app.exec();
+}
