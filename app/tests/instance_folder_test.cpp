@@ -11,8 +11,11 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
+#include <cstring>
 
 #include "native/instance_folder.h"
+#include "native/korvel_error.h"
 #include "test_env.h"
 
 using korvel::native::InstanceFolder;
@@ -21,8 +24,12 @@ using korvel::testing::writeFile;
 
 namespace {
 
-QStringList entries(const QString &folder) {
-  return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+// The names in a folder, in order, one string for a readable failure.
+std::string entries(const QString &folder) {
+  return QDir(folder)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+      .join(' ')
+      .toStdString();
 }
 
 // A folder laid out as an instance's, with a scan in it, whose lock nobody
@@ -51,7 +58,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder->path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(entries(folder->path()), QStringList{"lock"});
+    EXPECT_EQ(entries(folder->path()), "lock");
     // Held: another open of the lock cannot take it.
     const int other = ::open(QFile::encodeName(folder->path() + "/lock").constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -60,7 +67,9 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
   }
   // An instance that ends in order takes its folder with it.
   { InstanceFolder third(base); }
-  EXPECT_EQ(entries(base).size(), 3u);  // first, second and the base's lock
+  QStringList left = {QFileInfo(first.path()).fileName(), QFileInfo(second.path()).fileName(), "lock"};
+  left.sort();
+  EXPECT_EQ(entries(base), left.join(' ').toStdString());
 }
 
 TEST(InstanceFolder, NameFormIsTwelveLowerCaseLettersAndDigits) {
@@ -107,7 +116,7 @@ TEST(InstanceFolder, AStartRemovesEndedInstancesOnly) {
                           QFileInfo(running.path()).fileName(), QFileInfo(next.path()).fileName()};
   if (chowned) expected << "otheruser000";
   expected.sort();
-  EXPECT_EQ(entries(base), expected);
+  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
   EXPECT_EQ(readFile(running.path() + "/scan_000.npy"), "running");
   EXPECT_EQ(readFile(held + "/scan_000.npy"), "scan");
   EXPECT_EQ(readFile(linkedTo + "/scan_000.npy"), "scan");
@@ -115,6 +124,33 @@ TEST(InstanceFolder, AStartRemovesEndedInstancesOnly) {
   EXPECT_EQ(readFile(home.path() + "/elsewhere/keep.txt"), "the user's");
   if (!chowned) GTEST_SKIP() << "another user's folder could not be made (no right to chown): only that case is untested";
   EXPECT_EQ(readFile(others + "/scan_000.npy"), "scan");
+}
+
+// A folder that cannot be made is told with its path and the system's
+// reason; a link in the place of the base's lock is not followed.
+TEST(InstanceFolder, AFolderThatCannotBeMadeIsToldByName) {
+  QTemporaryDir home;
+  writeFile(home.path() + "/file", "a file");
+  writeFile(home.path() + "/elsewhere", "the user's");
+  QDir().mkpath(home.path() + "/linked");
+  ASSERT_EQ(::symlink(QFile::encodeName(home.path() + "/elsewhere").constData(),
+                      QFile::encodeName(home.path() + "/linked/lock").constData()),
+            0);
+  struct Case {
+    QString base;
+    QString message;
+  } cases[] = {{home.path() + "/file/work", home.path() + "/file/work: " + QString::fromLocal8Bit(std::strerror(ENOTDIR))},
+               {home.path() + "/linked", home.path() + "/linked/lock: " + QString::fromLocal8Bit(std::strerror(ELOOP))}};
+  for (const Case &c : cases) {
+    QString message = "(no failure)";
+    try {
+      InstanceFolder folder(c.base);
+    } catch (const korvel::KorvelError &e) {
+      message = e.message();
+    }
+    EXPECT_EQ(message.toStdString(), c.message.toStdString());
+  }
+  EXPECT_EQ(readFile(home.path() + "/elsewhere"), "the user's");
 }
 
 // The start's emptying of the running instance's own folder: its files go,
@@ -126,7 +162,7 @@ TEST(InstanceFolder, EmptyingKeepsTheLockAndFolders) {
   writeFile(folder.path() + "/.b", "b");
   writeFile(folder.path() + "/sub/c.tmp", "c");
   folder.empty();
-  EXPECT_EQ(entries(folder.path()), (QStringList{"lock", "sub"}));
+  EXPECT_EQ(entries(folder.path()), "lock sub");
   EXPECT_TRUE(QFile::exists(folder.path() + "/sub/c.tmp"));
 }
 
