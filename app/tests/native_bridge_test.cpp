@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QThread>
 #include <thread>
 
@@ -212,6 +213,9 @@ TEST_F(NativeBridge, CloseRunsOnTheCallingThreadAndTwiceDoesNoHarm) {
 
 TEST_F(NativeBridge, ClearWorkDeletesFilesAndKeepsFolders) {
   QString work = native::workDir();
+  // The instance's own folder under the user's cache, the same at every call.
+  EXPECT_EQ(QFileInfo(work).absolutePath(), korvel::testing::testHome() + "/.cache/korvel-invert/work");
+  EXPECT_EQ(native::workDir(), work);
   korvel::testing::writeFile(work + "/a.tmp", "a");
   korvel::testing::writeFile(work + "/.b", "b");
   korvel::testing::writeFile(work + "/sub/c.tmp", "c");

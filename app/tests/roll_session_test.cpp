@@ -514,7 +514,7 @@ TEST_F(Session, TheFileIsSyncedBeforeItIsRenamedAndTheFolderAfter) {
   roll.saveSession();
   EXPECT_FALSE(roll.error().has_value());
   EXPECT_TRUE(isTemporaryNameOf(QByteArray::fromStdString(calls.temporary()), "roll.json")) << calls.temporary();
-  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat", "write file", "fdatasync file", "close file",
+  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat", "link", "write file", "fdatasync file", "close file",
                                                    "rename temporary to roll.json", "fsync folder"}));
   EXPECT_EQ(savedAngle(), 4.0);
   EXPECT_EQ(inversionEntries(), QStringList{"roll.json"});

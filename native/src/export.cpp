@@ -175,6 +175,11 @@ std::int32_t export_dust_resolution(std::uint64_t ribbon_width) {
 
 namespace {
 
+// "<stem>.<tif or jpg>".
+std::string export_file_name(const std::string &stem, ExportFormat format) {
+  return stem + "." + std::string(export_extension(format));
+}
+
 // Everything the workers of one export share; read-only except the counter.
 struct ExportContext {
   const RollSettings &settings;
@@ -300,8 +305,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   std::vector<std::string> written;
   const fs::path out(plan.out);
   for (ExportFormat format : plan.formats) {
-    const fs::path final = out / export_folder_name(format) /
-                           (plan.stems[position] + "." + std::string(export_extension(format)));
+    const fs::path final = out / export_folder_name(format) / export_file_name(plan.stems[position], format);
     write_into_place(final, [&](int fd) {
       if (format == ExportFormat::tiff) {
         write_tiff(fd, final, rendered.image);
@@ -368,7 +372,13 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
     }
   }
 
-  for (ExportFormat format : plan.formats) remove_stale_parts(fs::path(plan.out) / export_folder_name(format));
+  // What a stopped export of these same pictures left; parts of other
+  // pictures may be another export's, still at work.
+  for (ExportFormat format : plan.formats) {
+    std::vector<std::string> names;
+    for (const std::string &stem : plan.stems) names.push_back(export_file_name(stem, format));
+    remove_stale_parts(fs::path(plan.out) / export_folder_name(format), names);
+  }
 
   const std::size_t n = plan.frames.size();
   // The processors the process may run on: a user who starts us on two of a

@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <utility>
 
+#include "part_calls.h"
+
 namespace korvel {
 namespace {
 
@@ -19,6 +21,7 @@ std::optional<FileCalls> &replaced() {
 const FileCalls &system_file_calls() {
   static const FileCalls calls{
       [](int folder, const char *name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); },
+      system_link,
       [](int fd) { return ::fdatasync(fd); },
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },

@@ -1,7 +1,6 @@
 #include "write_into_place.h"
 
 #include <fcntl.h>
-#include <sys/file.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -11,14 +10,11 @@
 #include "c_strings.h"
 #include "failure.h"
 #include "file_calls.h"
-#include "part_names.h"
+#include "new_part.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
 namespace {
-
-// Names taken by chance, at most, before the creation gives up.
-constexpr int kNameTries = 16;
 
 // A descriptor closed with the scope, its error unheard.
 struct Held {
@@ -38,23 +34,13 @@ void write_into_place(const fs::path &final, const std::function<void(int fd)> &
   if (folder.fd < 0) throw fail(errno);
   const std::string final_name = final.filename().native();
 
-  // A new file under a name of ours: what lies under any other name,
-  // a link or a FIFO among them, is never opened, written or removed.
-  std::string temp;
-  int fd = -1;
-  for (int attempt = 0; fd < 0 && attempt < kNameTries; ++attempt) {
-    temp = part_name(final_name);
-    fd = calls.openat(folder.fd, temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) break;
-  }
-  if (fd < 0) throw fail(errno);
-  // Held until the file is in place, so that the next export into the folder
-  // can tell a file being written from one a stopped export left
-  // (remove_stale_parts.h); a second descriptor keeps the lock past the
-  // first one's close, whose failure must be heard.
-  ::flock(fd, LOCK_EX | LOCK_NB);
-  Held lock{::dup(fd)};
-  auto remove_temp = [&] { ::unlinkat(folder.fd, temp.c_str(), 0); };
+  // A new file of ours, locked before it has a name: what lies under any
+  // other name, a link or a FIFO among them, is never opened, written or
+  // removed, and no other export's clean-up takes it while it is written.
+  NewPart part;
+  if (const int error = make_part(folder.fd, final_name, {calls.openat, calls.link}, part)) throw fail(error);
+  const int fd = part.fd;
+  auto remove_temp = [&] { ::unlinkat(folder.fd, part.name.c_str(), 0); };
 
   try {
     write(fd);
@@ -74,7 +60,7 @@ void write_into_place(const fs::path &final, const std::function<void(int fd)> &
     remove_temp();
     throw fail(error);
   }
-  if (calls.renameat(folder.fd, temp.c_str(), final_name.c_str()) != 0) {
+  if (calls.renameat(folder.fd, part.name.c_str(), final_name.c_str()) != 0) {
     const int error = errno;
     remove_temp();
     throw fail(error);

@@ -1,8 +1,8 @@
-// A picture put in place whole and on the disk. It is written under a
-// temporary name of ours (part_names.h), created anew and exclusively in the
-// final file's folder, synced and renamed over the final name in one step,
-// so that neither a stopped export nor a power cut leaves a partial file
-// under a final name. The rename itself reaches the disk with its folder
+// A picture put in place whole and on the disk. It is written as a temporary
+// part of ours (new_part.h), made anew in the final file's folder and held
+// by its lock until it is in place, synced and renamed over the final name
+// in one step, so that neither a stopped export nor a power cut leaves a
+// partial file under a final name. The rename itself reaches the disk with its folder
 // (sync_folder.h), which the caller syncs once its files are in place and
 // before it reports them as written.
 #pragma once

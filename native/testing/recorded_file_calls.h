@@ -18,8 +18,8 @@ namespace korvel::testing {
 
 class RecordedFileCalls {
  public:
-  // `failing` is "openat", "fdatasync", "fsync", "close" or "renameat";
-  // empty: none fails.
+  // `failing` is "openat", "link", "fdatasync", "fsync", "close" or
+  // "renameat"; empty: none fails.
   explicit RecordedFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = system_file_calls();
     set_file_calls(FileCalls{
@@ -29,6 +29,13 @@ class RecordedFileCalls {
           std::lock_guard guard(lock_);
           names_[fd] = name;
           return fd;
+        },
+        [this, &system](int fd, int folder, const char *name) {
+          if (fails("link " + std::string(name))) return -1;
+          const int linked = system.link(fd, folder, name);
+          std::lock_guard guard(lock_);
+          if (linked == 0) names_[fd] = name;
+          return linked;
         },
         [this, &system](int fd) { return fails("fdatasync " + name_of(fd)) ? -1 : system.fdatasync(fd); },
         [this, &system](int fd) { return fails("fsync " + folder_of(fd)) ? -1 : system.fsync(fd); },
@@ -48,8 +55,9 @@ class RecordedFileCalls {
   RecordedFileCalls &operator=(const RecordedFileCalls &) = delete;
 
   // Every call as "<call> <what it was about>": the temporary file's name
-  // for a file, the last part of the folder's path for a folder, and both
-  // names for a rename.
+  // for a file (once it has one: "." for the making of an unnamed file), the
+  // last part of the folder's path for a folder, and both names for a
+  // rename.
   std::vector<std::string> log() const {
     std::lock_guard guard(lock_);
     return log_;

@@ -794,9 +794,11 @@ TEST_F(DustExportTest, AFolderThatCannotBeSyncedFailsTheExport) {
   EXPECT_EQ(names_in(out_ / "TIFF"), (std::vector<std::string>{"one.tif", "two.tif"}));
 }
 
-// The next export into a folder clears what a stopped one left there, and
-// nothing else: files of the user's named as the old exports' temporary
-// files, or much like ours, stay as they are.
+// The next export into a folder clears what a stopped export of the same
+// pictures left there, and nothing else: files of the user's named as the
+// old exports' temporary files, or much like ours, stay as they are, and so
+// does the part of a picture this export does not write, which another
+// export may be writing still.
 TEST_F(DustExportTest, StaleTemporaryFilesGoAndTheUsersFilesStay) {
   plan_.input.has_infrared = false;
   const std::string stale = part_name("one.tif"), other = part_name("gone.tif");
@@ -806,10 +808,11 @@ TEST_F(DustExportTest, StaleTemporaryFilesGoAndTheUsersFilesStay) {
   out_.write("TIFF/" + other, "half a picture");
   export_capturing_stderr();
   std::vector<std::string> expected = users;
-  expected.insert(expected.end(), {"one.tif", "two.tif"});
+  expected.insert(expected.end(), {"one.tif", "two.tif", other});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names_in(out_ / "TIFF"), expected);
   for (const std::string &name : users) EXPECT_EQ(read_bytes(out_ / "TIFF" / name).size(), 10u) << name;
+  EXPECT_EQ(read_bytes(out_ / "TIFF" / other).size(), 14u);
 }
 
 }  // namespace

@@ -96,7 +96,8 @@ TEST(WriteIntoPlace, SyncsTheFileBeforeItIsRenamed) {
     EXPECT_TRUE(is_part_name(temp)) << temp;
     write_text(fd, final, "new picture");
   });
-  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat " + temp, "fdatasync " + temp, "close " + temp,
+  // Made without a name, and named once it is held.
+  EXPECT_EQ(calls.log(), (std::vector<std::string>{"openat .", "link " + temp, "fdatasync " + temp, "close " + temp,
                                                    "renameat " + temp + " IMG.tif"}));
   EXPECT_EQ(read_text(final), "new picture");
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
@@ -157,25 +158,84 @@ TEST(WriteIntoPlace, AWriteThatFailsPartWayNamesThePicture) {
 }
 
 // A file that happens to hold the name drawn, even one shaped as ours, is
-// neither opened, written nor removed: another name is drawn.
+// neither opened, written nor removed: another name is drawn. So it is when
+// the part is named after it is made, and when (on a file system without
+// unnamed files) it is made under its name.
 TEST(WriteIntoPlace, ANameAlreadyTakenIsNeverWrittenOrRemoved) {
-  TempDir dir;
-  const fs::path final = dir / "IMG.tif";
-  std::string taken;
-  FileCalls calls = system_file_calls();
-  calls.openat = [&](int folder, const char *name, int flags, mode_t mode) {
-    if (taken.empty()) {
+  for (const bool unnamed_files : {true, false}) {
+    TempDir dir;
+    const fs::path final = dir / "IMG.tif";
+    std::string taken;
+    auto take = [&](const char *name) {
+      if (!taken.empty()) return;
       taken = name;
       std::ofstream(dir / taken) << "someone's";
-    }
-    return system_file_calls().openat(folder, name, flags, mode);
-  };
-  set_file_calls(calls);
-  write_into_place(final, [&](int fd) { write_text(fd, final, "new"); });
-  set_file_calls(std::nullopt);
-  EXPECT_EQ(read_text(final), "new");
-  EXPECT_EQ(read_text(dir / taken), "someone's");
-  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{taken, "IMG.tif"}));
+    };
+    FileCalls calls = system_file_calls();
+    calls.openat = [&](int folder, const char *name, int flags, mode_t mode) {
+      if ((flags & O_TMPFILE) == O_TMPFILE && !unnamed_files) {
+        errno = EOPNOTSUPP;
+        return -1;
+      }
+      if ((flags & O_CREAT) != 0) take(name);
+      return system_file_calls().openat(folder, name, flags, mode);
+    };
+    calls.link = [&](int fd, int folder, const char *name) {
+      take(name);
+      return system_file_calls().link(fd, folder, name);
+    };
+    set_file_calls(calls);
+    write_into_place(final, [&](int fd) { write_text(fd, final, "new"); });
+    set_file_calls(std::nullopt);
+    ASSERT_FALSE(taken.empty()) << unnamed_files;
+    EXPECT_EQ(read_text(final), "new") << unnamed_files;
+    EXPECT_EQ(read_text(dir / taken), "someone's") << unnamed_files;
+    EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{taken, "IMG.tif"})) << unnamed_files;
+  }
+}
+
+// Another export's write of the same picture, which first clears that
+// picture's stale parts, made at a step of this one's: right after its file
+// is made, right after it is named, or while it is written. Neither takes
+// the other's part, and both writes end in place.
+TEST(WriteIntoPlace, AnotherWriteAtAnyStepNeverTakesThisWritesPart) {
+  for (const std::string step : {"openat", "link", "write"}) {
+    TempDir dir;
+    const fs::path final = dir / "IMG.tif";
+    bool other = false;
+    std::string others = "(not made)";
+    auto write_once = [&](const std::string &now) {
+      if (other || now != step) return;
+      other = true;
+      others = failure_text([&] {
+        remove_stale_parts(dir.path(), {"IMG.tif"});
+        write_into_place(final, [&](int fd) { write_text(fd, final, "the other export's"); });
+      });
+    };
+    FileCalls calls = system_file_calls();
+    calls.openat = [&](int folder, const char *name, int flags, mode_t mode) {
+      const int fd = system_file_calls().openat(folder, name, flags, mode);
+      write_once("openat");
+      return fd;
+    };
+    calls.link = [&](int fd, int folder, const char *name) {
+      const int linked = system_file_calls().link(fd, folder, name);
+      write_once("link");
+      return linked;
+    };
+    set_file_calls(calls);
+    const std::string mine = failure_text([&] {
+      write_into_place(final, [&](int fd) {
+        write_once("write");
+        write_text(fd, final, "this export's");
+      });
+    });
+    set_file_calls(std::nullopt);
+    EXPECT_EQ(others, "(no failure)") << step;
+    EXPECT_EQ(mine, "(no failure)") << step;
+    EXPECT_EQ(read_text(final), "this export's") << step;
+    EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"}) << step;
+  }
 }
 
 // A link or a FIFO under the name the old exports wrote to is the user's:
@@ -204,28 +264,46 @@ TEST(RemoveStaleParts, RemovesOnlyOurFilesThatNoWriterHolds) {
   ASSERT_GE(writer, 0);
   ASSERT_EQ(::flock(writer, LOCK_EX | LOCK_NB), 0);
 
-  // A user's files, some of them looking much like ours.
+  // A user's files, some of them looking much like ours, and a stale part of
+  // a picture this export does not write, which another export may still
+  // be about to finish.
   const fs::path target = dir.write("target.txt", "the user's");
-  const std::string linked = part_name("c.tif"), folder = part_name("d.tif"), fifo = part_name("e.tif");
+  const std::string linked = part_name("c.tif"), folder = part_name("d.tif"), fifo = part_name("e.tif"),
+                    another = part_name("z.tif");
   fs::create_symlink(target, dir / linked);
   fs::create_directory(dir / folder);
   ASSERT_EQ(::mkfifo((dir / fifo).c_str(), 0600), 0);
+  dir.write(another, "another export's");
   const std::vector<std::string> users = {"a.part", "a.tif", ".a.tif.korvel-part", ".a.tif.ABCDEFGHIJKL.korvel-part",
                                           "a.tif.abcdefghijkl.korvel-part"};
   for (const std::string &name : users) dir.write(name, "the user's");
 
-  remove_stale_parts(dir.path());
+  remove_stale_parts(dir.path(), {"a.tif", "b.tif", "c.tif", "d.tif", "e.tif"});
   ::close(writer);
 
   std::vector<std::string> expected = users;
-  expected.insert(expected.end(), {held, "target.txt", linked, folder, fifo});
+  expected.insert(expected.end(), {held, "target.txt", linked, folder, fifo, another});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(names_in(dir.path()), expected);
   for (const std::string &name : users) EXPECT_EQ(read_text(dir / name), "the user's") << name;
   EXPECT_EQ(read_text(target), "the user's");
   EXPECT_EQ(read_text(dir / held), "being written");
 
-  remove_stale_parts(dir / "missing");  // nothing to do, and nothing fails
+  remove_stale_parts(dir / "missing", {"a.tif"});  // nothing to do, and nothing fails
+}
+
+// An export folder's TIFF that is a link leads somewhere that is not the
+// export's own: what lies there is not cleaned, while the folder itself is.
+TEST(RemoveStaleParts, AFolderReachedThroughALinkIsNotCleaned) {
+  TempDir dir;
+  const std::string stale = part_name("a.tif");
+  dir.write("elsewhere/" + stale, "someone's");
+  dir.write("out/JPEG/" + stale, "left by a stopped export");
+  fs::create_directory_symlink(dir / "elsewhere", dir / "out/TIFF");
+  remove_stale_parts(dir / "out/TIFF", {"a.tif"});
+  remove_stale_parts(dir / "out/JPEG", {"a.tif"});
+  EXPECT_EQ(names_in(dir / "elsewhere"), std::vector<std::string>{stale});
+  EXPECT_EQ(names_in(dir / "out/JPEG"), std::vector<std::string>{});
 }
 
 }  // namespace

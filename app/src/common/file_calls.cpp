@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "part_calls.h"
+
 namespace korvel {
 namespace {
 
@@ -21,6 +23,7 @@ std::optional<FileCalls> &replaced() {
 const FileCalls &systemFileCalls() {
   static const FileCalls &calls = *new FileCalls{
       [](int folder, const char *name, int flags, mode_t mode) { return ::openat(folder, name, flags, mode); },
+      system_link,
       [](int fd, const void *bytes, size_t size) { return ::write(fd, bytes, size); },
       [](int fd) { return ::fdatasync(fd); },
       [](int fd) { return ::fsync(fd); },

@@ -12,6 +12,8 @@ namespace korvel {
 
 struct FileCalls {
   std::function<int(int folder, const char *name, int flags, mode_t mode)> openat;
+  // A name for a file made without one (part_calls.h).
+  std::function<int(int fd, int folder, const char *name)> link;
   std::function<ssize_t(int fd, const void *bytes, size_t size)> write;
   std::function<int(int fd)> fdatasync;  // a file's bytes
   std::function<int(int fd)> fsync;      // a folder's names

@@ -1,11 +1,12 @@
 // A small file of the application's (the session file) replaced whole and on
-// the disk. The bytes go to a new file under a temporary name of ours,
-// ".<name>.<12 random letters and digits>.korvel-part", created exclusively
-// beside the file; it is synced, renamed over the file in one step, and then
-// the folder is synced, so that neither a stopped program nor a power cut
-// leaves the file partial, and a save that succeeded is still there after
-// either. Only files of ours are ever removed: the temporary file of a failed
-// replace, and those that a stopped one left (no writer holds their lock).
+// the disk. The bytes go to a new temporary part of ours beside the file,
+// ".<name>.<12 random letters and digits>.korvel-part", made and held as
+// new_part.h tells; it is synced, renamed over the file in one step, and
+// then the folder is synced, so that neither a stopped program nor a power
+// cut leaves the file partial, and a save that succeeded is still there
+// after either. Only files of ours are ever removed: the part of a failed
+// replace, and the stale parts of this file that a stopped one left, by the
+// export's own rules (stale_parts.h).
 #pragma once
 
 #include <QByteArray>

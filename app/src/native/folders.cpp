@@ -2,21 +2,34 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
+#include <memory>
+#include <mutex>
 
+#include "native/instance_folder.h"
 #include "native/korvel_error.h"
 
 namespace korvel::native {
+namespace {
 
-QString workDir() {
-  QString path = QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) +
-                 QStringLiteral("/korvel-invert/work");
-  QDir().mkpath(path);
-  return path;
+std::mutex instanceLock;
+
+// Made on first use and kept for the life of the process; a making that
+// failed is tried again by the next use.
+const InstanceFolder &instance() {
+  static std::unique_ptr<InstanceFolder> folder;
+  std::lock_guard guard(instanceLock);
+  if (!folder)
+    folder = std::make_unique<InstanceFolder>(
+        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel-invert/work"));
+  return *folder;
 }
+
+}  // namespace
+
+QString workDir() { return instance().path(); }
 
 QString resourcesDir() {
   QStringList candidates;
@@ -39,12 +52,10 @@ QString resourcesDir() {
 }
 
 void clearWork() {
-  QDir dir(workDir());
-  const QFileInfoList entries =
-      dir.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
-  for (const QFileInfo &entry : entries) {
-    if (entry.isDir()) continue;  // a link to a folder counts as a folder
-    if (!QFile::remove(entry.filePath())) return;
+  try {
+    instance().empty();
+  } catch (const KorvelError &) {
+    // The open that needs the folder tells the reason.
   }
 }
 

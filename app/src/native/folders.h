@@ -1,5 +1,5 @@
-// The two folders the native library needs, and the emptying of the work
-// folder at start.
+// The two folders the native library needs, and the clearing of the work
+// folders at start.
 #pragma once
 
 #include <QString>
@@ -9,7 +9,10 @@ namespace korvel::native {
 // The environment variable that names the resource folder for development.
 inline constexpr const char *kResourcesVariable = "KORVEL_RESOURCES";
 
-// <user cache folder>/korvel-invert/work, created with its parents first.
+// This running instance's own work folder, <user cache folder>/korvel-invert/
+// work/<instance> (instance_folder.h), made on first use; the whole app gets
+// its work folder here. Throws KorvelError "<path>: <system error text>" when
+// it cannot be made.
 QString workDir();
 
 // The resource folder assets/korvel: the development setting when it is set,
@@ -17,8 +20,10 @@ QString workDir();
 // must hold a folder "oem"; otherwise KorvelError with the resources message.
 QString resourcesDir();
 
-// Deletes every file directly in the work folder; folders stay. Stops quietly
-// at the first file that cannot be deleted.
+// The start's clearing: makes this instance's work folder, which removes
+// what ended instances left (instance_folder.h), and deletes every file
+// directly in it; folders stay. Stops quietly at the first file that cannot
+// be deleted, and when the folder cannot be made (the open tells why).
 void clearWork();
 
 }  // namespace korvel::native

@@ -20,7 +20,8 @@
 namespace korvel::native {
 
 // Opens the roll folder: pf_open(resourcesDir(), workDir(), folder). A missing
-// resource folder fails before the native library is called.
+// resource folder, or a work folder that cannot be made, fails before the
+// native library is called.
 QFuture<Json> openFolder(const QString &folder, Progress progress = {});
 
 // Cuts the frames with one [left, top, right, bottom, angle] box per scan.

@@ -13,8 +13,8 @@ namespace korvel::testing {
 
 class FailingFileCalls {
  public:
-  // `failing` is "openat", "write", "fdatasync", "close", "renameat",
-  // "fsync" or "mayWrite"; empty: none fails.
+  // `failing` is "openat", "link", "write", "fdatasync", "close",
+  // "renameat", "fsync" or "mayWrite"; empty: none fails.
   explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = systemFileCalls();
     setFileCalls(FileCalls{
@@ -23,6 +23,11 @@ class FailingFileCalls {
           folder_ = folder;
           temporary_ = name;
           return fails("openat") ? -1 : (file_ = system.openat(folder, name, flags, mode));
+        },
+        [this, &system](int fd, int folder, const char *name) {
+          note("link");
+          temporary_ = name;
+          return fails("link") ? -1 : system.link(fd, folder, name);
         },
         [this, &system](int fd, const void *bytes, size_t size) -> ssize_t {
           note(fd == file_ ? "write file" : "write other");

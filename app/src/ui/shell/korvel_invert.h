@@ -22,7 +22,8 @@ class KorvelInvert : public QWidget {
   Shell *shell_;
 };
 
-// The application's start: the theme, the emptied work folder, telemetry
+// The application's start: the theme, this instance's own emptied work
+// folder (with what ended instances left removed), telemetry
 // (which reports "app_open" when allowed), then the root element on the Open
 // step. The caller shows it.
 std::unique_ptr<KorvelInvert> startApplication(QApplication &app);

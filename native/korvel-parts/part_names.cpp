@@ -53,4 +53,10 @@ bool is_part_name(std::string_view name) {
   return rest[rest.size() - kRandomLength - 1] == '.';
 }
 
+bool is_part_of(std::string_view name, std::string_view final_name) {
+  const std::string_view kept = final_name.substr(0, kLongestKeptName);
+  return is_part_name(name) && name.size() == 1 + kept.size() + 1 + kRandomLength + kEnding.size() &&
+         name.substr(1, kept.size()) == kept;
+}
+
 }  // namespace korvel

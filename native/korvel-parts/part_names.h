@@ -1,8 +1,10 @@
-// The names of the files an export writes before they are put in place:
+// The names of the temporary parts that a write of the program (an exported
+// picture, the session file) fills before it puts them in place:
 // ".<name>.<12 random letters and digits>.korvel-part" beside the file they
 // become. Hidden, random and with an ending of our own, such a name is one
-// no user gives a file, so the next export may take any file named so in its
-// folder for the remains of an export that was stopped.
+// no user is likely to give a file; still, a file is only taken for a
+// stopped write's part by the clean-up (stale_parts.h), which asks more of
+// it than its name.
 #pragma once
 
 #include <string>
@@ -15,7 +17,10 @@ namespace korvel {
 // bytes a file name may have.
 std::string part_name(std::string_view final_name);
 
-// True when `name` has the form part_name gives.
+// True when `name` has the form part_name gives, for any file.
 bool is_part_name(std::string_view name);
+
+// True when `name` has the form part_name gives for `final_name`.
+bool is_part_of(std::string_view name, std::string_view final_name);
 
 }  // namespace korvel

@@ -1,0 +1,92 @@
+#include "new_part.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "part_names.h"
+
+namespace korvel {
+namespace {
+
+// Names taken by chance, at most, before the making gives up.
+constexpr int kNameTries = 16;
+
+// Locks a part of ours; false when another holds the lock (a clean-up about
+// to remove it). A file system that has no locks leaves the part unlocked,
+// which is safe there: no clean-up can lock it to remove it.
+bool take_lock(int fd) {
+  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+    if (errno == EWOULDBLOCK) return false;
+    if (errno != EINTR) return true;
+  }
+  return true;
+}
+
+// Whether `name` in `folder` is still the file open at `fd`.
+bool still_named(int folder, const std::string &name, int fd) {
+  struct stat named {}, opened {};
+  return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
+         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
+}
+
+int finish(int fd, std::string name, NewPart &part) {
+  part.lock = PartLock(::dup(fd));
+  part.fd = fd;
+  part.name = std::move(name);
+  return 0;
+}
+
+// The kernel or file system has no unnamed files.
+bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
+
+}  // namespace
+
+PartLock &PartLock::operator=(PartLock &&other) noexcept {
+  if (this != &other) {
+    release();
+    fd_ = other.fd_;
+    other.fd_ = -1;
+  }
+  return *this;
+}
+
+void PartLock::release() {
+  if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
+}
+
+int make_part(int folder, std::string_view final_name, const PartCalls &calls, NewPart &part) {
+  int fd = calls.openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
+  if (fd >= 0) {
+    take_lock(fd);  // nobody else can reach a file without a name
+    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+      std::string name = part_name(final_name);
+      if (calls.link(fd, folder, name.c_str()) == 0) return finish(fd, std::move(name), part);
+      if (errno != EEXIST) break;
+    }
+    // No name could be given (no /proc, and no right to link by
+    // descriptor): the named way below tells its own failure, if any.
+    ::close(fd);
+  } else if (!no_unnamed_files(errno)) {
+    return errno;
+  }
+
+  for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    std::string name = part_name(final_name);
+    fd = calls.openat(folder, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0) {
+      if (errno == EEXIST) continue;
+      return errno;
+    }
+    if (take_lock(fd) && still_named(folder, name, fd)) return finish(fd, std::move(name), part);
+    // A clean-up took the part before the lock: it removes it, or has.
+    ::close(fd);
+  }
+  return EEXIST;
+}
+
+}  // namespace korvel

@@ -1,0 +1,21 @@
+// The parts that a stopped write left (new_part.h), removed by the next write
+// of the same files. Only what the write can know for its own goes: a file
+// whose name is a part name of one of the files this write is about to put
+// in the folder, a regular file reached without following a link, owned by
+// the running user, and held by no running write (a writer holds its
+// part's lock until the part is in place). Anything else stays: a part of
+// another file, which another write may still finish, and a user's file or
+// another user's, whatever its name.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace korvel {
+
+// Removes from the open folder `folder` the stale parts of the files named
+// `final_names` (names, not paths). Nothing fails: what cannot be looked at
+// stays.
+void remove_stale_parts(int folder, const std::vector<std::string> &final_names);
+
+}  // namespace korvel
