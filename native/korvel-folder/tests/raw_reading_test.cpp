@@ -360,6 +360,8 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
     std::string text;  // empty: the DNG's picture
   } cases[] = {
       {"maker note, uncompressed", noted, ""},
+      {"maker note, its strip counted past the end of the file", with_entry_of(noted, entry(279, 4, 1, 0xFFFFFFF0)),
+       ""},
       {"maker note, lossless JPEG (7) of plain samples", compressed(noted, 7), "the raw data is not JPEG"},
       {"maker note, compression 99 of plain samples", compressed(noted, 99), "the raw data is not JPEG"},
       {"maker note, old JPEG (6) of plain samples", compressed(noted, 6), "the raw data is not JPEG"},
@@ -382,6 +384,19 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
     else
       EXPECT_EQ(ending.text, c.text) << c.what;
   }
+}
+
+// The decoder's loader of Deflate data reads floating-point samples alone
+// (and this decoder is built without the library that inflates them): a
+// DNG of Deflate-compressed integer samples is refused by name before the
+// decoder is given it, and so is its twin that names no DNG version.
+TEST(RawReading, ADngOfDeflateCompressedIntegersIsRefusedAsAKindTheDecoderCannotDecode) {
+  TempDir dir;
+  const Bytes deflated =
+      with_entry_of(syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64))), entry(259, 3, 1, 8));
+  for (const Bytes &bytes : {deflated, without_dng_version(deflated)})
+    EXPECT_EQ(ending_of(dir / "a.dng", bytes).text,
+              "Deflate-compressed raw data (compression 8), which the decoder cannot decode");
 }
 
 // A raw rewritten while the open reads it, its size kept and its time of
