@@ -183,6 +183,24 @@ Bytes cut(Bytes file, std::size_t bytes) {
   return file;
 }
 
+// A raw written anew and how its open must end: with the picture of the
+// raw it was made from (`text` empty), or refused with `text`.
+struct EditEnding {
+  const char *what;
+  Bytes bytes;
+  std::string text;
+};
+void expect_endings(const fs::path &path, const RawEnding &unedited, const std::vector<EditEnding> &cases) {
+  for (const EditEnding &c : cases) {
+    syn::write_file(path, c.bytes);
+    const RawEnding ending = raw_ending(path);
+    if (c.text.empty())
+      EXPECT_EQ(ending.samples, unedited.samples) << c.what << ": " << ending.text;
+    else
+      EXPECT_EQ(ending.text, c.text) << c.what;
+  }
+}
+
 std::string ending_text(const fs::path &path, const Bytes &bytes) {
   syn::write_file(path, bytes);
   const RawEnding ending = raw_ending(path);
@@ -273,11 +291,7 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
   const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
   const Bytes uncounted = rw2(w, h, 0), counted = rw2(w, h, w * h * 2);
   ASSERT_GT(std::uint64_t{w} * h * 2, counted.size() - kRw2DataAt);
-  const struct {
-    const char *what;
-    Bytes bytes;
-    std::string text;  // empty: the whole raw's picture
-  } cases[] = {
+  const std::vector<EditEnding> cases = {
       {"a count of width x height x 2 over packed data", counted, ""},
       {"a count of 4 GB", rw2(w, h, 0xFFFFFFFF), ""},
       {"cut by a byte, inside the last read", cut(uncounted, 1), cut_short},
@@ -289,20 +303,13 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
       {"cut at half", cut(uncounted, (uncounted.size() - kRw2DataAt) / 2), cut_short},
       {"counted, cut by a byte", cut(counted, 1), cut_short},
   };
-  for (const auto &c : cases) {
-    syn::write_file(path, c.bytes);
-    const RawEnding ending = raw_ending(path);
-    if (c.text.empty())
-      EXPECT_EQ(ending.samples, whole.samples) << c.what << ": " << ending.text;
-    else
-      EXPECT_EQ(ending.text, c.text) << c.what;
-  }
+  expect_endings(path, whole, cases);
 }
 
 // A CR2's raw image's directory names neither a raw image nor a mosaic:
 // the open knows it by the CR2's header, and its strip is judged by what
-// the lossless-JPEG loader reads of it, as cut short; a count larger than
-// the file over whole data opens as the raw does.
+// the lossless-JPEG loader reads of it, as cut short where its data are; a
+// count larger than the file over whole data opens as the raw does.
 TEST(RawCameraFormat, ACr2IsJudgedByWhatItsLoaderReads) {
   TempDir dir;
   constexpr std::uint32_t w = 96, h = 64;
@@ -312,25 +319,16 @@ TEST(RawCameraFormat, ACr2IsJudgedByWhatItsLoaderReads) {
   const RawEnding whole = raw_ending(path);
   ASSERT_TRUE(whole.samples) << whole.text;
   const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
-  const struct {
-    const char *what;
-    Bytes bytes;
-    std::string text;  // empty: the whole raw's picture
-  } cases[] = {
+  const std::vector<EditEnding> cases = {
       {"a count a megabyte larger than the file", cr2(w, h, -(1 << 20)), ""},
-      {"cut by its end of image and a byte of its data", cut(raw, 3), cut_short},
+      // Its loader stops at its last code: the picture is all there.
+      {"cut by its end-of-image marker alone", cut(raw, 2), ""},
+      {"cut by its end-of-image marker and a byte of its data", cut(raw, 3), cut_short},
       {"cut at half its data", cut(raw, (raw.size() - kCr2DataAt) / 2), cut_short},
       {"cut by a count that fits", cut(cr2(w, h, (raw.size() - kCr2DataAt) / 2), (raw.size() - kCr2DataAt) / 2),
        cut_short},
   };
-  for (const auto &c : cases) {
-    syn::write_file(path, c.bytes);
-    const RawEnding ending = raw_ending(path);
-    if (c.text.empty())
-      EXPECT_EQ(ending.samples, whole.samples) << c.what << ": " << ending.text;
-    else
-      EXPECT_EQ(ending.text, c.text) << c.what;
-  }
+  expect_endings(path, whole, cases);
 }
 
 // A loader that dislikes what it finds at the start of its data returns
