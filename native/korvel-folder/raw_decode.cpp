@@ -26,6 +26,7 @@
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
+#include "fuji_compressed_blocks.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -348,6 +349,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
+  check_fuji_compressed_blocks(raw, file, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy

@@ -178,6 +178,73 @@ Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 
   return file;
 }
 
+// A compressed Fujifilm raw as the decoder knows it: the maker's header
+// (the model, and where its thumbnail, its own directory and its raw
+// section lie), a thumbnail of an EXIF header naming the maker, the
+// maker's directory of raw sizes, and the raw section: a TIFF-like
+// directory of the maker's tags over the compressed data, a header of its
+// coding, a table of block sizes (big-endian) and the blocks, of
+// `block_bytes` bytes each.
+constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
+void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
+  if (file.size() < at + size) file.resize(at + size, 0);
+  for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
+}
+Bytes fuji_compressed(std::uint32_t block_bytes) {
+  Bytes file(kFujiBlockAt, 0);
+  const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  constexpr std::uint32_t thumbnail = 256, maker = 384, section = 512;
+  put_be(file, 84, thumbnail, 4);
+  put_be(file, 88, 64, 4);
+  put_be(file, 92, maker, 4);
+  put_be(file, 100, section, 4);
+  put_be(file, 104, static_cast<std::uint32_t>(kFujiBlockAt - section + block_bytes), 4);
+  // The thumbnail's EXIF header, twelve bytes in.
+  Bytes exif(8, 0);
+  exif[0] = exif[1] = 'I', exif[2] = 42;
+  put(exif, 4, 8, 4);
+  put_directory(exif, 8, {ascii(271, "FUJIFILM"), ascii(272, "X-T2")});
+  std::copy(exif.begin(), exif.end(), file.begin() + thumbnail + 12);
+  put_be(file, maker, 2, 4);
+  for (std::uint32_t tag : {0x100u, 0x121u}) {
+    const std::size_t at = maker + 4 + (tag == 0x100 ? 0 : 8);
+    put_be(file, at, tag, 2);
+    put_be(file, at + 2, 4, 2);
+    put_be(file, at + 4, kFujiHeight, 2);
+    put_be(file, at + 6, kFujiWidth, 2);
+  }
+  // The raw section, its offsets from its own start: a directory whose
+  // one entry leads to the maker's raw directory.
+  Bytes raw(8, 0);
+  raw[0] = raw[1] = 'I', raw[2] = 42;
+  put(raw, 4, 8, 4);
+  put_directory(raw, 8, {{0xF000, 13, 1, 32}});
+  const std::uint32_t data = kFujiBlockAt - 16 - 16 - section;
+  put_directory(raw, 32,
+                {{0xF001, 4, 1, kFujiWidth},
+                 {0xF002, 4, 1, kFujiHeight},
+                 {0xF003, 4, 1, 14},
+                 {0xF007, 4, 1, data},
+                 {0xF008, 4, 1, 32 + block_bytes * kFujiBlocks}});
+  std::copy(raw.begin(), raw.end(), file.begin() + section);
+  // The coding's header: its signature and version, the raw type and
+  // bits, the height, the width rounded to blocks, the width, the block's
+  // width, the blocks in a row and the lines of six rows.
+  const std::size_t coding = section + data;
+  put_be(file, coding, 0x4953, 2);
+  file[coding + 2] = 1, file[coding + 3] = 0, file[coding + 4] = 14;
+  put_be(file, coding + 5, kFujiHeight, 2);
+  put_be(file, coding + 7, kFujiWidth, 2);
+  put_be(file, coding + 9, kFujiWidth, 2);
+  put_be(file, coding + 11, 0x300, 2);
+  file[coding + 13] = kFujiBlocks;
+  put_be(file, coding + 14, kFujiHeight / 6, 2);
+  put_be(file, coding + 16, block_bytes, 4);
+  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
+  return file;
+}
+
 Bytes cut(Bytes file, std::size_t bytes) {
   file.resize(file.size() - bytes);
   return file;
@@ -352,6 +419,20 @@ TEST(RawCameraFormat, APictureTheLoaderLeavesUnwrittenIsRefusedByName) {
   EXPECT_EQ(ending_text(path, cr2(96, 64, 0, without_table)),
             path.string() + ": the decoder did not decode the raw data: its loader returned without reading the "
                             "picture");
+}
+
+// The loader of compressed Fujifilm raws decodes its blocks in parallel,
+// each read only as far as the file goes, and throws out of the parallel
+// loop (which ends the process) when a block's data end before its
+// picture's. A file whose blocks, or whose table of their sizes, run past
+// its end is refused as cut short before the loader runs.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlocksRunPastTheEndIsRefusedBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const Bytes raw = fuji_compressed(65536);
+  for (std::size_t bytes : {std::size_t{1}, std::size_t{30000}, std::size_t{65536}, std::size_t{65536 + 14}})
+    EXPECT_EQ(ending_text(path, cut(raw, bytes)), cut_short) << "cut by " << bytes;
 }
 
 }  // namespace
