@@ -26,6 +26,7 @@
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
+#include "fuji_compressed_blocks.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -239,7 +240,7 @@ namespace {
       throw Failure(where + ": the raw's header is damaged: reading it does not end");
     // A loader that found the end of the file before its picture's.
     if (stream.step() == RawStream::Step::unpack &&
-        (stream.stopped() == Stop::past_end || stream.bytes_missing() > RawStream::kReadAhead || state.eof.reached))
+        (stream.stopped() == Stop::past_end || stream.cut_short() || state.eof.reached))
       throw Failure(raw_cut_short_text(where));
     if (stream.step() == RawStream::Step::open) {
       if (stream.stopped() == Stop::past_end)
@@ -265,26 +266,51 @@ namespace {
 // the newest camera codings) a byte holds no more than 64 photosites.
 constexpr std::uint64_t kMostPhotositesPerByte = 64;
 
-void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string &where) {
-  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  const auto start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
-  if (start > file_size || unpacker.data_size > file_size - start) throw Failure(raw_cut_short_text(where));
+// The samples of the picture the decoder's open found: one per photosite
+// of a mosaic, one per colour of a pixel otherwise.
+std::uint64_t picture_samples(const LibRaw &raw) {
   const auto &sizes = raw.imgdata.sizes;
   const std::uint64_t per_photosite =
       raw.imgdata.idata.filters != 0 ? 1 : static_cast<std::uint64_t>(std::max(raw.imgdata.idata.colors, 1));
-  const std::uint64_t samples = std::uint64_t{sizes.raw_width} * sizes.raw_height * per_photosite;
+  return std::uint64_t{sizes.raw_width} * sizes.raw_height * per_photosite;
+}
+
+// The size of the raw data a camera's header gives (a strip's byte count)
+// is no measure of the file: cameras write the uncompressed size over
+// compressed data, or width x height x 2 over packed data, and their
+// loaders read what the picture needs. What a loader reads past the end
+// the stream notes; here only a picture no file of this size could hold is
+// refused: as cut short where the header counts more data than the file
+// has, as a claim of the header where it does not.
+void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const auto start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  if (start > file_size) throw Failure(raw_cut_short_text(where));
   const std::uint64_t bytes = file_size - start;
-  if (samples > kMostPhotositesPerByte * bytes)
-    throw Failure(where + ": its header claims a picture of " + std::to_string(sizes.raw_width) + " x " +
-                  std::to_string(sizes.raw_height) + " photosites, more than its " + std::to_string(bytes) +
-                  " bytes of raw data can hold");
+  if (picture_samples(raw) <= kMostPhotositesPerByte * bytes) return;
+  if (unpacker.data_size > bytes) throw Failure(raw_cut_short_text(where));
+  const auto &sizes = raw.imgdata.sizes;
+  throw Failure(where + ": its header claims a picture of " + std::to_string(sizes.raw_width) + " x " +
+                std::to_string(sizes.raw_height) + " photosites, more than its " + std::to_string(bytes) +
+                " bytes of raw data can hold");
+}
+
+// A camera's loader that dislikes what it finds at the start of its data
+// (a JPEG without its tables, say) returns without decoding and counts no
+// error, leaving the picture as the memory it was given held. One that
+// decoded its picture read at least a byte for every 64 photosites of it.
+void check_picture_read(const LibRaw &raw, const RawStream &stream, const std::string &where) {
+  if (picture_samples(raw) > kMostPhotositesPerByte * stream.bytes_found())
+    throw Failure(where + ": the decoder did not decode the raw data: its loader returned without reading the "
+                          "picture");
 }
 
 // The file as it is, for the decoder to read as its own format.
 std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
   std::array<std::uint8_t, 4> first_directory{};
   if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
-  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{});
+  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{},
+                                     RawStream::PartReads::missing);
 }
 
 // The decoder takes a DNG's directories on trust; the road reads them
@@ -294,7 +320,8 @@ std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
 void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::State &state) {
   DngForDecoder dng = dng_for_decoder(file, layout, state.where);
   state.levels = layout.levels;
-  state.stream = std::make_unique<RawStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail));
+  state.stream = std::make_unique<RawStream>(state.file.fd, dng.file_bytes, dng.first_directory, std::move(dng.tail),
+                                             RawStream::PartReads::buffered);
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
   // The decoder turns a staggered mosaic by 45 degrees into a diamond on
@@ -322,6 +349,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
+  check_fuji_compressed_blocks(raw, file, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
@@ -365,12 +393,13 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (int code = raw.unpack()) fail(*state, code);
   // A loader reads on past the end of a file cut short (or one whose
   // header claims more than it holds) as if its samples were there.
-  if (state->stream->bytes_missing() > RawStream::kReadAhead) throw Failure(raw_cut_short_text(state->where));
+  if (state->stream->cut_short()) throw Failure(raw_cut_short_text(state->where));
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
+  if (route.reader == RawReader::camera) check_picture_read(raw, *state->stream, state->where);
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
   // What was judged is what was decoded only while the file stays as it

@@ -9,6 +9,7 @@
 
 #include "failure.h"
 #include "lossless_jpeg_frame.h"
+#include "raw_cut_short.h"
 
 namespace korvel {
 namespace {
@@ -53,9 +54,14 @@ void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, RawReader
   if (reader == RawReader::camera) {
     const std::uint16_t c = layout.compression;
     if (c != kOldJpeg && c != kLosslessJpeg && c != kLosslessJpeg99) return;
-    for (std::size_t i = 0; i < layout.offsets.size(); ++i)
-      if (!lossless_jpeg_frame(file.bytes(layout.offsets[i], layout.byte_counts[i])))
-        throw Failure(where + ": the raw data is damaged");
+    // A piece whose count runs past the end of the file (a count its maker
+    // may have written wrong, see RawLayout::check) is judged as far as the
+    // file goes: one that does not decode from there is cut short.
+    for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
+      const std::uint64_t at = std::min(layout.offsets[i], file.size()), in_file = file.size() - at;
+      if (!lossless_jpeg_frame(file.bytes(at, std::min(layout.byte_counts[i], in_file))))
+        throw Failure(layout.byte_counts[i] > in_file ? raw_cut_short_text(where) : where + ": the raw data is damaged");
+    }
     return;
   }
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;

@@ -156,6 +156,19 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
   return layout;
 }
 
+// Where a CR2's header (its TIFF header, then "CR", the format's version
+// and the offset of its raw image's directory) puts its raw image's
+// directory, whose tags name neither a raw image nor a mosaic; none for
+// other files.
+std::optional<std::uint64_t> cr2_raw_directory(const RawFile &file, bool big_endian) {
+  if (file.size() < 16) return std::nullopt;
+  const std::vector<std::uint8_t> header = file.bytes(0, 16);
+  if (header[8] != 'C' || header[9] != 'R') return std::nullopt;
+  std::uint64_t at = 0;
+  for (int i = 0; i < 4; ++i) at = at << 8 | header[12 + (big_endian ? i : 3 - i)];
+  return at;
+}
+
 // Whether the EXIF directory of the first directory holds a maker note.
 bool names_maker_note(const RawFile &file, bool big_endian, std::uint64_t first_offset) {
   const std::optional<std::uint64_t> exif = TiffDirectory::entry_value(file, big_endian, first_offset, kExifDirectory);
@@ -176,15 +189,16 @@ std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string 
   std::vector<TiffDirectory> directories;
   std::vector<std::uint64_t> subdirectories;
   std::set<std::uint64_t> seen;
+  const std::optional<std::uint64_t> cr2_raw = cr2_raw_directory(file, *big_endian);
   for (std::uint64_t at = first_offset; at != 0 && directories.size() < kMostDirectories && seen.insert(at).second;) {
-    directories.push_back(TiffDirectory::read(file, *big_endian, at, where));
+    directories.push_back(TiffDirectory::read(file, *big_endian, at, where, at == cr2_raw));
     for (double sub : directories.back().numbers(kSubDirectories))
       if (subdirectories.size() < kMostDirectories) subdirectories.push_back(static_cast<std::uint64_t>(sub));
     at = directories.back().next;
   }
   for (std::uint64_t at : subdirectories)
     if (directories.size() < kMostDirectories && seen.insert(at).second)
-      directories.push_back(TiffDirectory::read(file, *big_endian, at, where));
+      directories.push_back(TiffDirectory::read(file, *big_endian, at, where, at == cr2_raw));
 
   if (directories.empty()) return std::nullopt;  // a header naming no directory: no TIFF, for the decoder to judge
   const std::vector<double> version = directories.front().numbers(kDngVersion);
@@ -260,6 +274,10 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size, RawRead
     if (samples > 1 && planar != kPlanarContiguous) throw Failure(where + ": the samples are in separate planes");
     if (!is_dng_compression(compression))
       throw Failure(where + ": raw data of compression " + number(compression) + ", which is not a DNG's");
+    // The decoder's loader of Deflate data reads floating-point samples
+    // alone, and this decoder is built without the library it inflates by.
+    if (compression == kCompressionDeflate)
+      throw Failure(where + ": Deflate-compressed raw data (compression 8), which the decoder cannot decode");
   } else if (!is_camera_compression(compression)) {
     throw Failure(where + ": raw data of compression " + number(compression) +
                   ", which neither the road nor the decoder's camera formats read");
@@ -282,7 +300,14 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size, RawRead
   std::vector<std::pair<std::uint64_t, std::uint64_t>> pieces;
   const std::uint64_t strips_per_plane = (height + piece_length - 1) / piece_length;
   for (std::size_t i = 0; i < offsets.size(); ++i) {
-    if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i]) throw Failure(raw_cut_short_text(where));
+    if (offsets[i] > file_size || byte_counts[i] > file_size - offsets[i]) {
+      // A DNG's pieces are as long as their counts. A camera's count may be
+      // one its maker wrote wrong (see raw_decode.cpp), and its loader reads
+      // what its picture needs: whether that is in the file the stream
+      // tells (see raw_stream.h).
+      if (as_dng) throw Failure(raw_cut_short_text(where));
+      continue;
+    }
     for (const auto &[start, end] : reserved)
       if (offsets[i] < end && offsets[i] + byte_counts[i] > start)
         throw Failure(where + ": the raw data overlaps the file's header or directory");

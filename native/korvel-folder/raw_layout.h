@@ -44,16 +44,18 @@ class RawLayout {
   // pattern the road cannot demosaic (see cfa_pattern.h) or one that lacks
   // one of its colours, names one twice or one other than red, green and
   // blue; an active area not inside the image; levels the format does not
-  // allow (see raw_levels.h); pieces past the end of the file of
-  // `file_size` bytes ("<where>: the file is cut short: ..."), over its
-  // header, directory or values, or over each other; uncompressed pieces
-  // of fewer bytes than the sizes and bits need; JPEG pieces that are not
-  // JPEG. Read as a DNG, also: a mosaic that is not rectangular or states
-  // no pattern; samples of fewer than 8 or more than 16 bits, of several
-  // sizes, or not of unsigned integers; separate sample planes; a
-  // compression no DNG has; uncompressed pieces of more bytes than the
-  // sizes and bits need. Read by a camera's loader: a compression none of
-  // them reads.
+  // allow (see raw_levels.h); pieces inside the file of `file_size` bytes
+  // over its header, directory or values, or over each other;
+  // uncompressed ones of fewer bytes than the sizes and bits need; JPEG
+  // pieces that are not JPEG. Read as a DNG, also: pieces past the end of
+  // the file ("<where>: the file is cut short: ..."); a mosaic that is not
+  // rectangular or states no pattern; samples of fewer than 8 or more than
+  // 16 bits, of several sizes, or not of unsigned integers; separate
+  // sample planes; a compression no DNG has, or Deflate, which the decoder
+  // cannot decode; uncompressed pieces of more bytes than the sizes and
+  // bits need. Read by a camera's loader: a compression none of them
+  // reads; a piece whose count runs past the end of the file is left to
+  // what the loader reads of it (see raw_stream.h).
   void check(const std::string &where, std::uint64_t file_size, RawReader reader) const;
 
   // Whether the raw image's compression is one DNG writers use.

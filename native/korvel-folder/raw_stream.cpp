@@ -26,8 +26,9 @@ constexpr std::uint64_t kOpenReadsPastEnd = 4096;
 }  // namespace
 
 RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
-                     std::vector<std::uint8_t> tail)
+                     std::vector<std::uint8_t> tail, PartReads part_reads)
     : fd_(fd),
+      part_reads_(part_reads),
       file_size_(file_size),
       size_(file_size + tail.size()),
       first_directory_(first_directory),
@@ -35,7 +36,8 @@ RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
 
 void RawStream::begin(Step step) {
   step_ = step;
-  missing_ = reads_ = reads_past_end_ = 0;
+  missing_ = found_ = reads_ = reads_past_end_ = 0;
+  larger_read_short_ = false;
 }
 
 // The decoder catches its own exceptions and returns from the step with an
@@ -47,6 +49,7 @@ void RawStream::stop(Stop why) {
 
 std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t got) {
   ++reads_;
+  found_ += got;
   if (step_ == Step::open && reads_ > kOpenReads + file_size_) stop(Stop::endless);
   if (got >= asked) return got;
   ++reads_past_end_;
@@ -54,23 +57,23 @@ std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t
     if (reads_past_end_ > kOpenReadsPastEnd) stop(Stop::past_end);
     return got;
   }
-  // A read that finds part of what it asks is a buffered reader's last
-  // fill (a JPEG library's, a loader's blocks), which asks for more than
-  // the data it decodes; the reader that needs more reads again.
-  if (got > 0) return got;
-  missing_ += asked;
-  if (missing_ <= kReadAhead) return got;
+  // A buffered reader that needs more than its last fill found reads
+  // again, and finds nothing.
+  if (got > 0 && part_reads_ == PartReads::buffered) return got;
+  missing_ += asked - got;
+  if (asked > kReadAhead) larger_read_short_ = true;
+  if (!cut_short()) return got;
   // An exception that leaves one of the decoder's parallel loops ends the
   // process, and so does the one the decoder throws itself when a read
   // there finds nothing: there the file goes on as zeros, noted as missing
   // all the same, and the road refuses what was decoded of them.
   if (!omp_in_parallel()) stop(Stop::past_end);
-  std::memset(out, 0, asked);
+  std::memset(out + got, 0, asked - got);
   return asked;
 }
 
 int RawStream::eof() {
-  if (step_ == Step::unpack && missing_ > kReadAhead && omp_in_parallel()) return 0;  // see account
+  if (step_ == Step::unpack && cut_short() && omp_in_parallel()) return 0;  // see account
   return at_ >= size_ ? 1 : 0;
 }
 

@@ -15,8 +15,8 @@
 // the road can refuse what was decoded of them, and ends the decoder's work
 // where it can (`Stop`): its open (reading the header) once the header has
 // sent it past the end, or made it read, more than any file's header does,
-// and its unpack once it reads past the end more than the few bytes a
-// decoder reads ahead.
+// and its unpack once what it asked for past the end cannot be the few
+// bytes a decoder reads ahead (see `cut_short`).
 #pragma once
 
 #include <libraw/libraw_datastream.h>
@@ -29,12 +29,21 @@ namespace korvel {
 
 class RawStream : public LibRaw_abstract_datastream {
  public:
+  // What a read of the unpack that finds only part of what it asks stands
+  // for. A camera's loader asks for what its picture needs (a block, a
+  // row, the bytes its bit reader takes), so the rest is data the file
+  // lacks. The pieces of a DNG were judged inside the file before the
+  // decoder reads them, and the decoder's JPEG library fills its buffer
+  // four kilobytes at a time, past the end of the last piece: the part it
+  // finds is all there is to find.
+  enum class PartReads { missing, buffered };
+
   // The file open as `fd` (which stays open while the stream is read), of
   // `file_size` bytes,
   // read with the header's first-directory offset (bytes 4 to 7) as
   // `first_directory` and the bytes `tail` after its end.
   RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4> first_directory,
-            std::vector<std::uint8_t> tail);
+            std::vector<std::uint8_t> tail, PartReads part_reads);
   RawStream(const RawStream &) = delete;
   RawStream &operator=(const RawStream &) = delete;
 
@@ -55,15 +64,24 @@ class RawStream : public LibRaw_abstract_datastream {
   };
   Stop stopped() const { return stopped_; }
 
-  // The bytes the decoder asked for in the step by reads that found
-  // nothing, past the end of the file.
+  // The bytes the decoder asked for in the step that the file does not
+  // hold, past its end (of reads that found part of what they asked, too,
+  // unless they are `PartReads::buffered`).
   std::uint64_t bytes_missing() const { return missing_; }
+  // The bytes the file gave the decoder's reads in the step.
+  std::uint64_t bytes_found() const { return found_; }
   // Whether a read of the step found the end of the file.
   bool found_end() const { return reads_past_end_ > 0; }
 
   // What a decoder may read past the last byte of a whole file: its bit
-  // readers fill a word or two ahead of the code they decode.
+  // readers fetch a byte or a word at a time, a word or two ahead of the
+  // code they decode (the last code of a picture that ends with the file
+  // sends them past it).
   static constexpr std::uint64_t kReadAhead = 64;
+  // Whether the step asked for data the file does not hold: more bytes past
+  // its end than a bit reader reads ahead, or any byte of a read larger
+  // than that (a loader's block or row, which its picture needs whole).
+  bool cut_short() const { return missing_ > kReadAhead || larger_read_short_; }
 
   int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
@@ -92,6 +110,7 @@ class RawStream : public LibRaw_abstract_datastream {
   [[noreturn]] void stop(Stop why);
 
   int fd_;
+  PartReads part_reads_;
   std::uint64_t file_size_, size_;
   std::array<std::uint8_t, 4> first_directory_;
   std::vector<std::uint8_t> tail_;
@@ -101,7 +120,8 @@ class RawStream : public LibRaw_abstract_datastream {
   std::uint64_t window_at_ = 0;
   Step step_ = Step::open;
   Stop stopped_ = Stop::none;
-  std::uint64_t missing_ = 0;
+  std::uint64_t missing_ = 0, found_ = 0;
+  bool larger_read_short_ = false;
   // Reads in the step, and reads of it that found the end of the file.
   std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };

@@ -151,11 +151,12 @@ std::string TiffDirectory::tag_text(std::uint16_t tag) {
   return "tag " + std::to_string(tag) + (name ? std::string(" (") + name + ")" : "");
 }
 
-void TiffDirectory::check_images_inside(std::uint64_t size, const std::string &where) const {
+void TiffDirectory::check_images_inside(std::uint64_t size, bool raw_image, const std::string &where) const {
   const std::uint64_t subfile = number(kNewSubfileType, 0), photometric = number(kPhotometric, 0);
   // A raw image's own strips or tiles are judged with the rest of its
-  // layout.
-  const bool raw = subfile == 0 && (photometric == kCfaPhotometric || photometric == kLinearRawPhotometric);
+  // layout, or by what the decoder reads of them.
+  const bool raw =
+      raw_image || (subfile == 0 && (photometric == kCfaPhotometric || photometric == kLinearRawPhotometric));
   const std::string kind = raw            ? "the raw image"
                            : subfile & 1  ? "the preview image"
                            : subfile == 0 ? "the full-resolution image"
@@ -178,7 +179,7 @@ void TiffDirectory::check_images_inside(std::uint64_t size, const std::string &w
 }
 
 TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uint64_t offset,
-                                  const std::string &where) {
+                                  const std::string &where, bool raw_image) {
   TiffDirectory directory;
   directory.big_ = big_endian;
   directory.offset = offset;
@@ -222,7 +223,7 @@ TiffDirectory TiffDirectory::read(const RawFile &file, bool big_endian, std::uin
     else if (kept) values = file.bytes(e.values, e.size);
   }
   directory.next = read_number(block, big_endian, 12 * count, 4);
-  directory.check_images_inside(size, where);
+  directory.check_images_inside(size, raw_image, where);
   return directory;
 }
 

@@ -36,7 +36,11 @@ class TiffDirectory {
   // (the image named by its kind and where its directory lies), a tag is
   // written twice, an entry is of a type TIFF lacks, or a tag the road
   // knows is of a type or a count the format does not allow for it.
-  static TiffDirectory read(const RawFile &file, bool big_endian, std::uint64_t offset, const std::string &where);
+  // `raw_image` says that the file's container names the directory its raw
+  // image's whatever its tags say (as a CR2's header does), whose strips
+  // are judged with the raw's data, not here.
+  static TiffDirectory read(const RawFile &file, bool big_endian, std::uint64_t offset, const std::string &where,
+                            bool raw_image = false);
 
   // Whether the file starts as a little- or big-endian TIFF; none when it
   // is not a TIFF.
@@ -74,7 +78,7 @@ class TiffDirectory {
  private:
   // Throws as `read` says when the strips, tiles or JPEG thumbnail this
   // directory names run past the end of the file of `size` bytes.
-  void check_images_inside(std::uint64_t size, const std::string &where) const;
+  void check_images_inside(std::uint64_t size, bool raw_image, const std::string &where) const;
 
   // The values of each entry the road knows (and of a JPEG thumbnail's
   // offset and length), in the order of `entries`; empty for the others.

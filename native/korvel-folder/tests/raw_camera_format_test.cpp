@@ -1,17 +1,20 @@
 // Raws of a camera's own format, which the decoder reads its own way: a
 // file cut short, or whose header claims a larger picture than the file
 // holds, is refused by name before or while it is unpacked, never opened
-// as what the decoder's buffers held; a header whose directory offset sends
-// the decoder's open astray is answered at once; a file too short for any
-// header says so.
+// as what the decoder's buffers held; a whole one opens whatever byte
+// count its header gives; a picture its loader leaves unwritten is refused;
+// a header whose directory offset sends the decoder's open astray is
+// answered at once; a file too short for any header says so.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "dng.h"
+#include "lossless_jpeg.h"
 #include "raw_ending.h"
 #include "temp_dir.h"
 
@@ -61,6 +64,208 @@ Bytes back_header_astray() {
   put(file, 36, 0x7FFFFF00, 4);
   file.resize(256, 0);
   return file;
+}
+
+// A little-endian TIFF-like directory of `entries` (tag, type, count,
+// value: the value itself, or bytes written after the directory) at byte
+// `at` of `file`, linking to `next`; returns where its values end.
+struct DirectoryEntry {
+  std::uint16_t tag, type;
+  std::uint32_t count, value;
+  std::string bytes = {};
+};
+std::size_t put_directory(Bytes &file, std::size_t at, const std::vector<DirectoryEntry> &entries,
+                          std::uint32_t next = 0) {
+  std::size_t values = at + 2 + 12 * entries.size() + 4;
+  put(file, at, static_cast<std::uint32_t>(entries.size()), 2);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const DirectoryEntry &e = entries[i];
+    const std::size_t entry = at + 2 + 12 * i;
+    put(file, entry, e.tag, 2);
+    put(file, entry + 2, e.type, 2);
+    put(file, entry + 4, e.count, 4);
+    if (e.bytes.empty()) {
+      put(file, entry + 8, e.value, 4);
+      continue;
+    }
+    put(file, entry + 8, static_cast<std::uint32_t>(values), 4);
+    if (file.size() < values + e.bytes.size()) file.resize(values + e.bytes.size(), 0);
+    std::copy(e.bytes.begin(), e.bytes.end(), file.begin() + values);
+    values += (e.bytes.size() + 1) / 2 * 2;
+  }
+  put(file, at + 2 + 12 * entries.size(), next, 4);
+  return values;
+}
+DirectoryEntry ascii(std::uint16_t tag, const std::string &text) {
+  return {tag, 2, static_cast<std::uint32_t>(text.size() + 1), 0, text + std::string(1, '\0')};
+}
+
+// A compact camera's RW2 as the decoder knows it: the maker's header ("IIU"
+// and a directory of its own sizes), its raw data at byte 512 as 12-bit
+// samples packed ten to 16 bytes, in blocks of 16,384 bytes that its loader
+// reads in two reads, the block's last 8,200 bytes first, then its first
+// 8,184. The data fill whole blocks; the header's strip byte count is
+// `byte_count`.
+constexpr std::uint32_t kRw2DataAt = 512, kRw2Block = 16384, kRw2LastRead = 8200;
+std::uint16_t rw2_sample(std::uint32_t x, std::uint32_t y) {
+  return static_cast<std::uint16_t>(200 + (x * 7 + y * 13 + (x & 1) * 900 + (y & 1) * 1500) % 2400);
+}
+Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
+  Bytes packed;
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; x += 10) {
+      std::uint8_t group[16] = {};
+      for (int pair = 0; pair < 5; ++pair) {
+        const std::uint16_t a = rw2_sample(x + 2 * pair, y), b = rw2_sample(x + 2 * pair + 1, y);
+        group[3 * pair] = static_cast<std::uint8_t>(a);
+        group[3 * pair + 1] = static_cast<std::uint8_t>(a >> 8 | (b & 0xF) << 4);
+        group[3 * pair + 2] = static_cast<std::uint8_t>(b >> 4);
+      }
+      packed.insert(packed.end(), std::begin(group), std::end(group));
+    }
+  packed.resize((packed.size() + kRw2Block - 1) / kRw2Block * kRw2Block, 0);
+  Bytes file(kRw2DataAt, 0);
+  const std::string magic = "IIU";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 8, 4);
+  put_directory(file, 8,
+                {{1, 7, 4, 0x30333130},  // the raw format's version, "0130", which names the maker's tags
+                 {2, 3, 1, width},
+                 {3, 3, 1, height},
+                 {4, 3, 1, 0},
+                 {5, 3, 1, 0},
+                 {6, 3, 1, height},
+                 {7, 3, 1, width},
+                 {9, 3, 1, 1},
+                 {10, 3, 1, 12},
+                 {45, 3, 1, 5},
+                 ascii(271, "Panasonic"),
+                 ascii(272, "DMC-LX3"),
+                 {279, 4, 1, byte_count},
+                 {280, 4, 1, kRw2DataAt}});
+  for (std::size_t block = 0; block < packed.size(); block += kRw2Block) {
+    const auto first = packed.begin() + static_cast<std::ptrdiff_t>(block);
+    file.insert(file.end(), first + kRw2LastRead, first + kRw2Block);
+    file.insert(file.end(), first, first + kRw2LastRead);
+  }
+  return file;
+}
+
+// A CR2 as the decoder knows it: its TIFF header, "CR" and the offset of
+// its raw image's directory, a first directory naming the camera, and the
+// raw image's directory (compression 6 and a strip, as the camera writes
+// it) over a lossless JPEG of two components a row of photosites wide;
+// the strip's byte count is the JPEG's less `count_short` bytes (more, when
+// negative). `edit` changes the JPEG before it is written.
+constexpr std::uint32_t kCr2RawDirectory = 256, kCr2DataAt = 512;
+Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 0,
+          const std::function<void(Bytes &)> &edit = {}) {
+  std::vector<std::uint16_t> samples(std::size_t{width} * height);
+  for (std::uint32_t y = 0; y < height; ++y)
+    for (std::uint32_t x = 0; x < width; ++x) samples[std::size_t{y} * width + x] = rw2_sample(x, y) + 1000;
+  Bytes jpeg = syn::lossless_jpeg(samples, width / 2, height, 2, 14);
+  if (edit) edit(jpeg);
+  Bytes file(kCr2DataAt, 0);
+  const std::string magic = "II*";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 16, 4);
+  file[8] = 'C', file[9] = 'R', file[10] = 2;
+  put(file, 12, kCr2RawDirectory, 4);
+  put_directory(file, 16, {ascii(271, "Canon"), ascii(272, "Canon EOS 30D")}, kCr2RawDirectory);
+  const auto count = static_cast<std::uint32_t>(static_cast<std::int64_t>(jpeg.size()) - count_short);
+  put_directory(file, kCr2RawDirectory, {{259, 3, 1, 6}, {273, 4, 1, kCr2DataAt}, {279, 4, 1, count}});
+  file.insert(file.end(), jpeg.begin(), jpeg.end());
+  return file;
+}
+
+// A compressed Fujifilm raw as the decoder knows it: the maker's header
+// (the model, and where its thumbnail, its own directory and its raw
+// section lie), a thumbnail of an EXIF header naming the maker, the
+// maker's directory of raw sizes, and the raw section: a TIFF-like
+// directory of the maker's tags over the compressed data, a header of its
+// coding, a table of block sizes (big-endian) and the blocks, of
+// `block_bytes` bytes each.
+constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
+void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
+  if (file.size() < at + size) file.resize(at + size, 0);
+  for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
+}
+Bytes fuji_compressed(std::uint32_t block_bytes) {
+  Bytes file(kFujiBlockAt, 0);
+  const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  constexpr std::uint32_t thumbnail = 256, maker = 384, section = 512;
+  put_be(file, 84, thumbnail, 4);
+  put_be(file, 88, 64, 4);
+  put_be(file, 92, maker, 4);
+  put_be(file, 100, section, 4);
+  put_be(file, 104, static_cast<std::uint32_t>(kFujiBlockAt - section + block_bytes), 4);
+  // The thumbnail's EXIF header, twelve bytes in.
+  Bytes exif(8, 0);
+  exif[0] = exif[1] = 'I', exif[2] = 42;
+  put(exif, 4, 8, 4);
+  put_directory(exif, 8, {ascii(271, "FUJIFILM"), ascii(272, "X-T2")});
+  std::copy(exif.begin(), exif.end(), file.begin() + thumbnail + 12);
+  put_be(file, maker, 2, 4);
+  for (std::uint32_t tag : {0x100u, 0x121u}) {
+    const std::size_t at = maker + 4 + (tag == 0x100 ? 0 : 8);
+    put_be(file, at, tag, 2);
+    put_be(file, at + 2, 4, 2);
+    put_be(file, at + 4, kFujiHeight, 2);
+    put_be(file, at + 6, kFujiWidth, 2);
+  }
+  // The raw section, its offsets from its own start: a directory whose
+  // one entry leads to the maker's raw directory.
+  Bytes raw(8, 0);
+  raw[0] = raw[1] = 'I', raw[2] = 42;
+  put(raw, 4, 8, 4);
+  put_directory(raw, 8, {{0xF000, 13, 1, 32}});
+  const std::uint32_t data = kFujiBlockAt - 16 - 16 - section;
+  put_directory(raw, 32,
+                {{0xF001, 4, 1, kFujiWidth},
+                 {0xF002, 4, 1, kFujiHeight},
+                 {0xF003, 4, 1, 14},
+                 {0xF007, 4, 1, data},
+                 {0xF008, 4, 1, 32 + block_bytes * kFujiBlocks}});
+  std::copy(raw.begin(), raw.end(), file.begin() + section);
+  // The coding's header: its signature and version, the raw type and
+  // bits, the height, the width rounded to blocks, the width, the block's
+  // width, the blocks in a row and the lines of six rows.
+  const std::size_t coding = section + data;
+  put_be(file, coding, 0x4953, 2);
+  file[coding + 2] = 1, file[coding + 3] = 0, file[coding + 4] = 14;
+  put_be(file, coding + 5, kFujiHeight, 2);
+  put_be(file, coding + 7, kFujiWidth, 2);
+  put_be(file, coding + 9, kFujiWidth, 2);
+  put_be(file, coding + 11, 0x300, 2);
+  file[coding + 13] = kFujiBlocks;
+  put_be(file, coding + 14, kFujiHeight / 6, 2);
+  put_be(file, coding + 16, block_bytes, 4);
+  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
+  return file;
+}
+
+Bytes cut(Bytes file, std::size_t bytes) {
+  file.resize(file.size() - bytes);
+  return file;
+}
+
+// A raw written anew and how its open must end: with the picture of the
+// raw it was made from (`text` empty), or refused with `text`.
+struct EditEnding {
+  const char *what;
+  Bytes bytes;
+  std::string text;
+};
+void expect_endings(const fs::path &path, const RawEnding &unedited, const std::vector<EditEnding> &cases) {
+  for (const EditEnding &c : cases) {
+    syn::write_file(path, c.bytes);
+    const RawEnding ending = raw_ending(path);
+    if (c.text.empty())
+      EXPECT_EQ(ending.samples, unedited.samples) << c.what << ": " << ending.text;
+    else
+      EXPECT_EQ(ending.text, c.text) << c.what;
+  }
 }
 
 std::string ending_text(const fs::path &path, const Bytes &bytes) {
@@ -134,6 +339,100 @@ TEST(RawCameraFormat, AFileShorterThanItsHeaderSaysSo) {
               path.string() + ": the file ends inside its header: it is cut short, or no raw the road reads")
         << c.name;
   }
+}
+
+// A whole camera raw opens whatever byte count its header gives (none, or
+// width x height x 2 over packed data); a cut one is refused as cut short,
+// also where the cut lies inside its loader's last read (the panasonic
+// loader reads each block in two reads and counts no error for data that
+// are not there: the stream's count refuses it), and wherever else it
+// lies, down to a block and more missing.
+TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) {
+  TempDir dir;
+  constexpr std::uint32_t w = 320, h = 240;
+  const fs::path path = dir / "a.rw2";
+  syn::write_file(path, rw2(w, h, 0));
+  const RawEnding whole = raw_ending(path);
+  ASSERT_TRUE(whole.samples) << whole.text;
+  EXPECT_GT(*std::max_element(whole.samples->begin(), whole.samples->end()), 0);
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const Bytes uncounted = rw2(w, h, 0), counted = rw2(w, h, w * h * 2);
+  ASSERT_GT(std::uint64_t{w} * h * 2, counted.size() - kRw2DataAt);
+  const std::vector<EditEnding> cases = {
+      {"a count of width x height x 2 over packed data", counted, ""},
+      {"a count of 4 GB", rw2(w, h, 0xFFFFFFFF), ""},
+      {"cut by a byte, inside the last read", cut(uncounted, 1), cut_short},
+      {"cut by a bit reader's read-ahead, inside the last read", cut(uncounted, 64), cut_short},
+      {"cut inside the last read, at its start", cut(uncounted, kRw2LastRead - 1), cut_short},
+      {"cut by the last read", cut(uncounted, kRw2LastRead), cut_short},
+      {"cut inside the block's first read", cut(uncounted, kRw2LastRead + 100), cut_short},
+      {"cut by a block and a half", cut(uncounted, kRw2Block * 3 / 2), cut_short},
+      {"cut at half", cut(uncounted, (uncounted.size() - kRw2DataAt) / 2), cut_short},
+      {"counted, cut by a byte", cut(counted, 1), cut_short},
+  };
+  expect_endings(path, whole, cases);
+}
+
+// A CR2's raw image's directory names neither a raw image nor a mosaic:
+// the open knows it by the CR2's header, and its strip is judged by what
+// the lossless-JPEG loader reads of it, as cut short where its data are; a
+// count larger than the file over whole data opens as the raw does.
+TEST(RawCameraFormat, ACr2IsJudgedByWhatItsLoaderReads) {
+  TempDir dir;
+  constexpr std::uint32_t w = 96, h = 64;
+  const fs::path path = dir / "a.cr2";
+  const Bytes raw = cr2(w, h);
+  syn::write_file(path, raw);
+  const RawEnding whole = raw_ending(path);
+  ASSERT_TRUE(whole.samples) << whole.text;
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const std::vector<EditEnding> cases = {
+      {"a count a megabyte larger than the file", cr2(w, h, -(1 << 20)), ""},
+      // Its loader stops at its last code: the picture is all there.
+      {"cut by its end-of-image marker alone", cut(raw, 2), ""},
+      {"cut by its end-of-image marker and a byte of its data", cut(raw, 3), cut_short},
+      {"cut at half its data", cut(raw, (raw.size() - kCr2DataAt) / 2), cut_short},
+      {"cut by a count that fits", cut(cr2(w, h, (raw.size() - kCr2DataAt) / 2), (raw.size() - kCr2DataAt) / 2),
+       cut_short},
+  };
+  expect_endings(path, whole, cases);
+}
+
+// A loader that dislikes what it finds at the start of its data returns
+// without decoding and counts no error: the lossless-JPEG loader given a
+// JPEG without its Huffman table (which the decoder's open does not look
+// for) leaves the raw image as the memory it was given held. The raw is
+// refused by name, not shown as that memory.
+TEST(RawCameraFormat, APictureTheLoaderLeavesUnwrittenIsRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr2";
+  const auto without_table = [](Bytes &jpeg) {
+    for (std::size_t at = 2; at + 4 < jpeg.size(); ++at)
+      if (jpeg[at] == 0xFF && jpeg[at + 1] == 0xC4) {
+        const std::size_t length = std::size_t{jpeg[at + 2]} << 8 | jpeg[at + 3];
+        jpeg.erase(jpeg.begin() + static_cast<std::ptrdiff_t>(at),
+                   jpeg.begin() + static_cast<std::ptrdiff_t>(at + 2 + length));
+        return;
+      }
+    ADD_FAILURE() << "no Huffman table";
+  };
+  EXPECT_EQ(ending_text(path, cr2(96, 64, 0, without_table)),
+            path.string() + ": the decoder did not decode the raw data: its loader returned without reading the "
+                            "picture");
+}
+
+// The loader of compressed Fujifilm raws decodes its blocks in parallel,
+// each read only as far as the file goes, and throws out of the parallel
+// loop (which ends the process) when a block's data end before its
+// picture's. A file whose blocks, or whose table of their sizes, run past
+// its end is refused as cut short before the loader runs.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlocksRunPastTheEndIsRefusedBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const Bytes raw = fuji_compressed(65536);
+  for (std::size_t bytes : {std::size_t{1}, std::size_t{30000}, std::size_t{65536}, std::size_t{65536 + 14}})
+    EXPECT_EQ(ending_text(path, cut(raw, bytes)), cut_short) << "cut by " << bytes;
 }
 
 }  // namespace

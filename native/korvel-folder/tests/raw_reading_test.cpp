@@ -330,7 +330,9 @@ Bytes with_entry_of(const Bytes &file, const Entry &replacement) {
 // area over the picture, a pattern the road cannot demosaic and a white
 // level no sample reaches are refused by name, the pattern as the file
 // writes it; the same samples labelled uncompressed open as their DNG's
-// picture.
+// picture, also where their strip is counted past the end of the file (a
+// camera's count is judged by what its loader reads), and a picture the
+// loader leaves unwritten is refused by name.
 TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
   TempDir dir;
   const syn::FilmStrip camera = syn::seen_by_camera(syn::standard_strip(96, 64));
@@ -338,6 +340,9 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
   const Ending truth = ending_of(dir / "truth.dng", dng);
   ASSERT_TRUE(truth.samples) << truth.text;
   const Bytes noted = camera_tiff(dng, true), plain = camera_tiff(dng, false);
+  syn::DngOptions lossless;
+  lossless.compression = 7;
+  const Bytes lossless_noted = camera_tiff(syn::cfa_dng(camera, lossless), true);
   const auto compressed = [](const Bytes &file, std::uint16_t compression) {
     return with_entry_of(file, entry(259, 3, 1, compression));
   };
@@ -354,12 +359,21 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
                                    entry(33422, 1, 9, at));
   }
   const std::string not_read = ", which neither the road nor the decoder's camera formats read";
+  const std::string unwritten = "the decoder did not decode the raw data: its loader returned without reading the picture";
   const struct {
     const char *what;
     Bytes bytes;
     std::string text;  // empty: the DNG's picture
   } cases[] = {
       {"maker note, uncompressed", noted, ""},
+      {"maker note, its strip counted past the end of the file", with_entry_of(noted, entry(279, 4, 1, 0xFFFFFFF0)),
+       ""},
+      // The camera's loader of lossless JPEG reads a byte more after a
+      // frame header of one component (as one camera writes it), misses
+      // the markers that follow and returns with the picture unwritten.
+      {"maker note, lossless JPEG of one component", lossless_noted, unwritten},
+      {"maker note, lossless JPEG of one component counted as its uncompressed size past the end of the file",
+       with_entry_of(lossless_noted, entry(279, 4, 1, 96 * 64 * 2 + (1u << 20))), unwritten},
       {"maker note, lossless JPEG (7) of plain samples", compressed(noted, 7), "the raw data is not JPEG"},
       {"maker note, compression 99 of plain samples", compressed(noted, 99), "the raw data is not JPEG"},
       {"maker note, old JPEG (6) of plain samples", compressed(noted, 6), "the raw data is not JPEG"},
@@ -382,6 +396,19 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
     else
       EXPECT_EQ(ending.text, c.text) << c.what;
   }
+}
+
+// The decoder's loader of Deflate data reads floating-point samples alone
+// (and this decoder is built without the library that inflates them): a
+// DNG of Deflate-compressed integer samples is refused by name before the
+// decoder is given it, and so is its twin that names no DNG version.
+TEST(RawReading, ADngOfDeflateCompressedIntegersIsRefusedAsAKindTheDecoderCannotDecode) {
+  TempDir dir;
+  const Bytes deflated =
+      with_entry_of(syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64))), entry(259, 3, 1, 8));
+  for (const Bytes &bytes : {deflated, without_dng_version(deflated)})
+    EXPECT_EQ(ending_of(dir / "a.dng", bytes).text,
+              "Deflate-compressed raw data (compression 8), which the decoder cannot decode");
 }
 
 // A raw rewritten while the open reads it, its size kept and its time of

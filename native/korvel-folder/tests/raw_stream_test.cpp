@@ -32,7 +32,9 @@ struct OpenFile {
     fd = ::open((dir / "f").c_str(), O_RDONLY);
   }
   ~OpenFile() { ::close(fd); }
-  RawStream stream(std::uint64_t size) const { return RawStream(fd, size, {0, 0, 0, 0}, {}); }
+  RawStream stream(std::uint64_t size, RawStream::PartReads part_reads = RawStream::PartReads::missing) const {
+    return RawStream(fd, size, {0, 0, 0, 0}, {}, part_reads);
+  }
 };
 
 // The stream ended the step by the decoder's own exception, which the
@@ -47,9 +49,9 @@ bool ends_the_step(Reads reads) {
   return false;
 }
 
-TEST(RawStream, ReadsThatFindPartOfWhatTheyAskAreABufferedReadersLastFill) {
+TEST(RawStream, ReadsThatFindPartOfWhatTheyAskAreABufferedReadersLastFillWhereTheStreamSaysSo) {
   OpenFile file(1000);
-  RawStream stream = file.stream(1000);
+  RawStream stream = file.stream(1000, RawStream::PartReads::buffered);
   stream.begin(RawStream::Step::unpack);
   std::array<std::uint8_t, 4096> buffer{};
   stream.seek(900, SEEK_SET);
@@ -58,6 +60,49 @@ TEST(RawStream, ReadsThatFindPartOfWhatTheyAskAreABufferedReadersLastFill) {
   EXPECT_EQ(stream.bytes_missing(), 0u);
   EXPECT_TRUE(stream.found_end());
   EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+}
+
+// A camera's loader asks for what its picture needs: the part of a block
+// or a row the file does not hold is missing, and ends the unpack; a bit
+// reader's word that the file ends inside is its read-ahead.
+TEST(RawStream, ReadsThatFindPartOfWhatTheyAskMissTheRest) {
+  OpenFile file(1000);
+  {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    std::array<std::uint8_t, 8200> block{};
+    stream.seek(999, SEEK_SET);
+    EXPECT_TRUE(ends_the_step([&] { stream.read(block.data(), 1, block.size()); }));
+    EXPECT_EQ(stream.stopped(), RawStream::Stop::past_end);
+    EXPECT_EQ(stream.bytes_missing(), block.size() - 1);
+    EXPECT_TRUE(stream.cut_short());
+  }
+  {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    std::array<std::uint8_t, 4> word{};
+    stream.seek(998, SEEK_SET);
+    EXPECT_EQ(stream.read(word.data(), 1, word.size()), 2);
+    EXPECT_EQ(stream.bytes_missing(), 2u);
+    EXPECT_FALSE(stream.cut_short());
+    EXPECT_EQ(stream.bytes_found(), 2u);
+    EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+  }
+  // In the decoder's parallel loops the rest goes on as zeros.
+  RawStream stream = file.stream(1000);
+  stream.begin(RawStream::Step::unpack);
+  std::vector<std::uint8_t> block(100, 0xAB);
+  stream.seek(990, SEEK_SET);
+  int got = 0;
+#pragma omp parallel num_threads(2)
+  {
+#pragma omp single
+    got = stream.read(block.data(), 1, block.size());
+  }
+  EXPECT_EQ(got, 100);
+  EXPECT_EQ(block[9], 999 % 256);
+  EXPECT_EQ(std::count(block.begin() + 10, block.end(), 0), 90);
+  EXPECT_TRUE(stream.cut_short());
 }
 
 TEST(RawStream, AnUnpackThatReadsPastTheEndMoreThanADecoderReadsAheadIsEnded) {
