@@ -394,6 +394,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   // A loader reads on past the end of a file cut short (or one whose
   // header claims more than it holds) as if its samples were there.
   if (state->stream->cut_short()) throw Failure(raw_cut_short_text(state->where));
+  if (state->stream->overran_block()) throw Failure(state->where + ": the raw data is damaged");
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");

@@ -37,7 +37,8 @@ RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
 void RawStream::begin(Step step) {
   step_ = step;
   missing_ = found_ = reads_ = reads_past_end_ = 0;
-  larger_read_short_ = false;
+  larger_read_short_ = overran_block_ = false;
+  empty_reads_at_.clear();
 }
 
 // The decoder catches its own exceptions and returns from the step with an
@@ -70,6 +71,24 @@ std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t
   if (!omp_in_parallel()) stop(Stop::past_end);
   std::memset(out + got, 0, asked - got);
   return asked;
+}
+
+// A block reader of the decoder's parallel loops that has used up its
+// block asks for the nothing that is left of it, goes on once with a zero
+// byte of its own when that read finds nothing, and throws out of the loop
+// (which ends the process) when the next finds nothing again, at the same
+// place. The second is answered with a zero byte, so that the reader goes
+// on over whatever follows (the loop ends with its block's lines), and
+// the data are noted as damaged: a whole block's picture never needs it.
+int RawStream::read_nothing(void *out) {
+  const bool again = std::find(empty_reads_at_.begin(), empty_reads_at_.end(), at_) != empty_reads_at_.end();
+  if (!again) {
+    empty_reads_at_.push_back(at_);
+    return 0;
+  }
+  overran_block_ = true;
+  *static_cast<std::uint8_t *>(out) = 0;
+  return 1;
 }
 
 int RawStream::eof() {
@@ -129,6 +148,7 @@ std::size_t RawStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t cou
 }
 
 int RawStream::read(void *out, size_t size, size_t count) {
+  if (size == 1 && count == 0 && step_ == Step::unpack && omp_in_parallel()) return read_nothing(out);
   if (size == 0 || count == 0) return 0;
   // No buffer holds more than the address space: a count that overflows
   // it asks for no more than the file has.

@@ -82,6 +82,10 @@ class RawStream : public LibRaw_abstract_datastream {
   // its end than a bit reader reads ahead, or any byte of a read larger
   // than that (a loader's block or row, which its picture needs whole).
   bool cut_short() const { return missing_ > kReadAhead || larger_read_short_; }
+  // Whether a block reader of the decoder's parallel loops read on past the
+  // end of its block (see `read_nothing`): its data do not decode as its
+  // picture.
+  bool overran_block() const { return overran_block_; }
 
   int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
@@ -108,6 +112,8 @@ class RawStream : public LibRaw_abstract_datastream {
   // loops, which the stream cannot end, the missing bytes as zeros.
   std::size_t account(std::uint8_t *out, std::size_t asked, std::size_t got);
   [[noreturn]] void stop(Stop why);
+  // Answers a read of no bytes in the decoder's parallel loops.
+  int read_nothing(void *out);
 
   int fd_;
   PartReads part_reads_;
@@ -122,6 +128,10 @@ class RawStream : public LibRaw_abstract_datastream {
   Stop stopped_ = Stop::none;
   std::uint64_t missing_ = 0, found_ = 0;
   bool larger_read_short_ = false;
+  bool overran_block_ = false;
+  // Where reads of no bytes were made in the parallel loops, one a block
+  // (they are made one at a time: the loops read the file in turn).
+  std::vector<std::uint64_t> empty_reads_at_;
   // Reads in the step, and reads of it that found the end of the file.
   std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };

@@ -435,5 +435,20 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlocksRunPastTheEndIsRefusedBef
     EXPECT_EQ(ending_text(path, cut(raw, bytes)), cut_short) << "cut by " << bytes;
 }
 
+// A block whose data, all in the file, end before its lines do (a damaged
+// size table, or data that do not decode as the coding): the loader reads
+// on past its block, where it would throw out of its parallel loop.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsBeforeItsLinesIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  for (std::uint32_t block_bytes : {1u, 64u, 4096u}) {
+    // Other data after the block (as a camera's trailer), so that the file
+    // does not end where the block does.
+    Bytes raw = fuji_compressed(block_bytes);
+    raw.resize(raw.size() + 262144, 0x5a);
+    EXPECT_EQ(ending_text(path, raw), path.string() + ": the raw data is damaged") << block_bytes << " bytes a block";
+  }
+}
+
 }  // namespace
 }  // namespace korvel::raw_camera_format
