@@ -9,6 +9,8 @@
 
 #include <string>
 
+#include "raw_file.h"
+
 namespace korvel {
 
 class CameraLayoutCheck {
@@ -19,12 +21,18 @@ class CameraLayoutCheck {
   void watch(LibRaw &raw);
 
   // Throws `Failure` with "<where>: <text>" when, after the decoder's open
-  // (watched as above), the raw's mosaic is staggered (a layout the decoder
-  // turns by 45 degrees into a diamond on black, whose picture sizes are not
-  // the mosaic's), or when the slices its lossless-JPEG data are cut into
-  // (a stated count of slices of one width and a last slice of another)
-  // name a count or a width of 0 or do not add up to the mosaic's width.
-  void check(LibRaw &raw, const std::string &where) const;
+  // (watched as above) of `file`, the raw's mosaic is staggered (a layout
+  // the decoder turns by 45 degrees into a diamond on black, whose picture
+  // sizes are not the mosaic's), or when the slices its lossless-JPEG data
+  // are cut into (a stated count of slices of one width and a last slice
+  // of another) name a count or a width of 0 or do not add up to the
+  // mosaic's width. For a subsampled raw (luma and chroma, which one
+  // maker's cameras make besides their mosaics) the decoder reads the
+  // slices otherwise, in pairs of columns: its slices must also be whole
+  // pairs, and the last no wider than the others; its JPEG's frame, read
+  // from `file`, must be one of a subsampled raw ("<where>: the raw data is
+  // damaged").
+  void check(LibRaw &raw, const RawFile &file, const std::string &where) const;
 
  private:
   static void note(void *self, int tag, int type, int count, unsigned order, void *stream, INT64 base);

@@ -325,7 +325,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
-  state.layout_check.check(raw, state.where);
+  state.layout_check.check(raw, file, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy

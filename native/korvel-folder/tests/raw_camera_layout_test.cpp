@@ -8,9 +8,11 @@
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -118,38 +120,86 @@ TEST(RawCameraLayout, TheMosaicIsWalkedWithinTheDecodersBufferWhateverPictureSiz
 
 // A camera's raw of lossless-JPEG data cut into slices, as one maker writes
 // it: a TIFF naming the maker, whose one directory holds the JPEG as its
-// strip (compression 6; the JPEG's frame, of two components, gives the
-// mosaic's size) and, where `stated`, the slices (tag 50752: a count of
-// slices of one width, and the last slice's width). The JPEG holds the
-// mosaic's 12-bit samples slice by slice as `laid_out` cuts it, each slice
-// row by row; none laid out, as rows of the mosaic.
+// strip (compression 6; the JPEG's frame gives the picture's size) and,
+// where `stated`, the slices (tag 50752: a count of slices of one width,
+// and the last slice's width, in samples across). The JPEG holds the
+// picture slice by slice as `laid_out` cuts it, each slice row by row; none
+// laid out, as rows of the picture. Its form is one of the maker's mosaics
+// (12-bit photosites, two components of a column each, a sample a
+// photosite) or one of its subsampled raws: 15-bit luma of a pair of
+// pixels (sampling 0x21) or of a 2 x 2 square (0x22), and a sample each of
+// two chroma components, the unit's samples taking its pair of columns; a
+// maker note gives these the scales the decoder turns them into colours
+// by. `components` and `sampling` give any other frame.
 using Slices = std::array<std::uint16_t, 3>;
 constexpr std::uint32_t kWidth = 96, kHeight = 64;
 std::uint16_t photosite(std::uint32_t x, std::uint32_t y) {
   return static_cast<std::uint16_t>(600 + (x * 37 + y * 91 + (x / 8) * (y / 8) * 13) % 3000);
 }
-Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out) {
+struct Form {
+  std::uint32_t components;
+  std::uint8_t sampling;
+  unsigned precision;
+  // The samples a pair of columns takes across.
+  std::uint32_t pair_samples() const { return sampling == 0x11 ? 2 : (sampling >> 4) * (sampling & 15) + 2; }
+};
+constexpr Form kMosaic{2, 0x11, 12}, kLumaPairs{3, 0x21, 15}, kLumaSquares{3, 0x22, 15};
+
+// The JPEG's samples: the picture's columns [first, last) of each slice in
+// turn, unit by unit (a photosite; a subsampled raw's pair of columns, one
+// or two rows down).
+std::vector<std::uint16_t> picture_samples(const Form &form,
+                                           const std::vector<std::pair<std::uint32_t, std::uint32_t>> &slices) {
   std::vector<std::uint16_t> samples;
+  const std::uint32_t down = form.sampling & 15, across = form.sampling >> 4;
+  for (const auto &[first, last] : slices)
+    for (std::uint32_t y = 0; y < kHeight; y += down)
+      for (std::uint32_t x = first; x < last; x += across) {
+        if (form.sampling == 0x11) {
+          samples.push_back(photosite(x, y));
+          continue;
+        }
+        for (std::uint32_t dy = 0; dy < down; ++dy)
+          for (std::uint32_t dx = 0; dx < across; ++dx) samples.push_back(static_cast<std::uint16_t>(photosite(x + dx, y + dy) * 3));
+        // Chroma about the middle of the range, which the decoder takes off.
+        samples.push_back(static_cast<std::uint16_t>(16384 - 300 + (x * 5 + y * 3) % 600));
+        samples.push_back(static_cast<std::uint16_t>(16384 - 300 + (x * 3 + y * 7) % 600));
+      }
+  return samples;
+}
+
+struct Entry {
+  std::uint16_t tag, type;
+  std::uint32_t count, value;
+};
+void put_entry(Bytes &file, std::size_t at, const Entry &e) {
+  put(file, at, e.tag, 2, false);
+  put(file, at + 2, e.type, 2, false);
+  put(file, at + 4, e.count, 4, false);
+  put(file, at + 8, e.value, 4, false);
+}
+
+Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out, const Form &form = kMosaic) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> columns;  // [first, last) of each slice
   if (laid_out) {
+    const std::uint32_t pair = form.pair_samples();
+    const std::uint32_t width = (*laid_out)[1] * 2 / pair, last = (*laid_out)[2] * 2 / pair;
     std::uint32_t x = 0;
-    for (int i = 0; i < (*laid_out)[0]; ++i, x += (*laid_out)[1]) columns.push_back({x, x + (*laid_out)[1]});
-    columns.push_back({x, x + (*laid_out)[2]});
+    for (int i = 0; i < (*laid_out)[0]; ++i, x += width) columns.push_back({x, x + width});
+    columns.push_back({x, x + last});
   } else {
     columns.push_back({0, kWidth});
   }
-  for (const auto &[first, last] : columns)
-    for (std::uint32_t y = 0; y < kHeight; ++y)
-      for (std::uint32_t x = first; x < last; ++x) samples.push_back(photosite(x, y));
-  const Bytes jpeg = syn::lossless_jpeg(samples, kWidth / 2, kHeight, 2, 12);
+  const std::vector<std::uint16_t> samples = picture_samples(form, columns);
+  const Bytes jpeg = form.sampling == 0x11 && form.components == 2
+                         ? syn::lossless_jpeg(samples, kWidth / 2, kHeight, 2, form.precision)
+                         : syn::lossless_jpeg(samples, kWidth, kHeight, form.components, form.precision, form.sampling);
+  const bool subsampled = form.precision == 15;
 
   Bytes file;
   append(file, std::string("II*\0\x08\0\0\0", 8));
-  struct Entry {
-    std::uint16_t tag, type;
-    std::uint32_t count, value;
-  };
   std::vector<Entry> entries = {{259, 3, 1, 6}, {271, 2, 6, 0}, {272, 2, 15, 0}, {273, 4, 1, 0}, {279, 4, 1, 0}};
+  if (subsampled) entries.push_back({34665, 4, 1, 0});
   if (stated) entries.push_back({50752, 3, 3, 0});
   const std::size_t values = 8 + 2 + 12 * entries.size() + 4;
   file.resize(values, 0);
@@ -158,6 +208,21 @@ Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out) {
   const std::size_t slices = file.size();
   if (stated)
     for (int i = 0; i < 3; ++i) put(file, slices + 2 * i, (*stated)[i], 2, false);
+  // The EXIF directory, whose one entry is the maker note: a directory of
+  // the camera's colour data (674 values, of which the decoder takes the
+  // subsampled raw's four scales from the 78th on: 1024, a scale of 1).
+  const std::size_t exif = (file.size() + 1) / 2 * 2, note = exif + 18, colour = note + 18;
+  constexpr std::uint32_t kColourValues = 674;
+  if (subsampled) {
+    put(file, exif, 1, 2, false);
+    put_entry(file, exif + 2, {37500, 7, 18 + 2 * kColourValues, static_cast<std::uint32_t>(note)});
+    put(file, exif + 14, 0, 4, false);
+    put(file, note, 1, 2, false);
+    put_entry(file, note + 2, {0x4001, 3, kColourValues, static_cast<std::uint32_t>(colour)});
+    put(file, note + 14, 0, 4, false);
+    file.resize(colour + 2 * kColourValues, 0);
+    for (int c = 0; c < 4; ++c) put(file, colour + 2 * (0x4e + c), 1024, 2, false);
+  }
   const std::size_t data = (file.size() + 15) / 16 * 16;
   file.resize(data, 0);
   file.insert(file.end(), jpeg.begin(), jpeg.end());
@@ -168,28 +233,48 @@ Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out) {
     if (e.tag == 272) e.value = values + 6;
     if (e.tag == 273) e.value = static_cast<std::uint32_t>(data);
     if (e.tag == 279) e.value = static_cast<std::uint32_t>(jpeg.size());
+    if (e.tag == 34665) e.value = static_cast<std::uint32_t>(exif);
     if (e.tag == 50752) e.value = static_cast<std::uint32_t>(slices);
-    const std::size_t at = 10 + 12 * i;
-    put(file, at, e.tag, 2, false);
-    put(file, at + 2, e.type, 2, false);
-    put(file, at + 4, e.count, 4, false);
-    put(file, at + 8, e.value, 4, false);
+    put_entry(file, 10 + 12 * i, e);
   }
   return file;
 }
 
-TEST(RawCameraLayout, SlicesThatFitThePictureOpenAsItAndOthersAreRefusedByName) {
+// Raws of `form` whose JPEG is laid out by each case's slices, stated: the
+// slices that fit open as the raw that states none, the others (their JPEG
+// laid out as `laid_out_otherwise`) are refused by name.
+struct SlicesCase {
+  Slices slices;
+  bool fit;
+};
+void expect_slices_judged(const Form &form, std::span<const SlicesCase> cases, const Slices &laid_out_otherwise) {
   TempDir dir;
   const fs::path path = dir / "a.cr2";
-  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt));
+  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt, form));
   const RawEnding rows = raw_ending(path);
   ASSERT_TRUE(rows.samples) << rows.text;
   EXPECT_EQ(rows.samples->size(), std::size_t{kWidth} * kHeight * 3);
+  EXPECT_NE(std::count(rows.samples->begin(), rows.samples->end(), 0), std::ptrdiff_t(rows.samples->size()));
 
-  const struct {
-    Slices slices;
-    bool fit;
-  } cases[] = {
+  for (const auto &c : cases) {
+    const Slices laid_out = c.fit ? c.slices : laid_out_otherwise;
+    syn::write_file(path, sliced_raw(c.slices, laid_out, form));
+    const RawEnding ending = raw_ending(path);
+    const std::string what = std::to_string(c.slices[0]) + ", " + std::to_string(c.slices[1]) + ", " +
+                             std::to_string(c.slices[2]);
+    if (c.fit) {
+      EXPECT_EQ(ending.samples, rows.samples) << what << ": " << ending.text;
+    } else {
+      EXPECT_EQ(ending.text, path.string() + ": its slices (" + std::to_string(c.slices[0]) + " of " +
+                                 std::to_string(c.slices[1]) + " photosites across and one of " +
+                                 std::to_string(c.slices[2]) + ") do not fit its picture, 96 photosites across")
+          << what;
+    }
+  }
+}
+
+TEST(RawCameraLayout, SlicesThatFitThePictureOpenAsItAndOthersAreRefusedByName) {
+  const SlicesCase cases[] = {
       {{1, 48, 48}, true},    // two slices, as most of the maker's cameras cut theirs
       {{2, 32, 32}, true},    // three
       {{1, 40, 56}, true},    // a last slice of another width
@@ -204,20 +289,58 @@ TEST(RawCameraLayout, SlicesThatFitThePictureOpenAsItAndOthersAreRefusedByName) 
       {{2, 48, 48}, false},   // a count that adds up to more than the picture
       {{1, 96, 96}, false},   // widths twice the picture's
   };
-  for (const auto &c : cases) {
-    const Slices laid_out = c.fit ? c.slices : Slices{1, 48, 48};
-    syn::write_file(path, sliced_raw(c.slices, laid_out));
-    const RawEnding ending = raw_ending(path);
-    const std::string what = std::to_string(c.slices[0]) + ", " + std::to_string(c.slices[1]) + ", " +
-                             std::to_string(c.slices[2]);
-    if (c.fit) {
-      EXPECT_EQ(ending.samples, rows.samples) << what << ": " << ending.text;
-    } else {
-      EXPECT_EQ(ending.text, path.string() + ": its slices (" + std::to_string(c.slices[0]) + " of " +
-                                 std::to_string(c.slices[1]) + " photosites across and one of " +
-                                 std::to_string(c.slices[2]) + ") do not fit its picture, 96 photosites across")
-          << what;
-    }
+  expect_slices_judged(kMosaic, cases, {1, 48, 48});
+}
+
+// A subsampled raw's slices are read in pairs of columns, each pair's
+// samples across (4 for the luma of a pair of pixels, 192 a row of 96
+// columns): only slices of whole pairs, the last no wider than the others,
+// lay out its picture.
+TEST(RawCameraLayout, ASubsampledRawsSlicesAreReadInPairsOfColumns) {
+  const SlicesCase cases[] = {
+      {{1, 96, 96}, true},    // two slices of 48 columns
+      {{2, 64, 64}, true},    // three of 32
+      {{1, 112, 80}, true},   // 56 columns and a last one of 40
+      {{1, 0, 192}, false},   // a width of 0, which leaves the picture unwritten
+      {{1, 192, 0}, false},   // a last width of 0
+      {{0, 0, 0}, false},     // all set to 0
+      {{0, 96, 96}, false},   // a count of 0
+      {{0, 0, 192}, false},   // one slice of the whole width, stated with a width of 0
+      {{1, 102, 90}, false},  // slices of an odd 51 columns, the last step's second column past the row
+      {{1, 97, 95}, false},   // a width of no whole number of pairs
+      {{1, 80, 112}, false},  // a last slice wider than the others, which the loader stops short of the edge
+      {{1, 96, 92}, false},   // a pair short
+      {{1, 96, 100}, false},  // a pair over
+      {{2, 96, 96}, false},   // a count that adds up to more than the picture
+      {{1, 192, 192}, false}, // widths twice the picture's
+  };
+  expect_slices_judged(kLumaPairs, cases, {1, 96, 96});
+}
+
+// The same for the luma of 2 x 2 squares, 6 samples a pair of columns.
+TEST(RawCameraLayout, ASubsampledRawOfLumaSquaresHasItsSlicesReadInPairsOfColumns) {
+  const SlicesCase cases[] = {
+      {{1, 144, 144}, true},  // two slices of 48 columns
+      {{2, 96, 96}, true},    // three of 32
+      {{1, 192, 96}, true},   // 64 columns and a last one of 32
+      {{1, 144, 140}, false}, // the last one off
+      {{1, 147, 141}, false}, // a width of an odd 49 columns
+      {{1, 0, 288}, false},   // a width of 0
+      {{1, 96, 192}, false},  // a last slice wider than the others
+  };
+  expect_slices_judged(kLumaSquares, cases, {1, 144, 144});
+}
+
+// A 15-bit raw of the maker is read by its loader of subsampled raws,
+// which lays out nothing of a frame of other samples than a subsampled
+// raw's: it returns without writing the picture for a mosaic's two
+// components, and writes one row over the next for three lumas to a unit.
+TEST(RawCameraLayout, AFrameNoSubsampledRawHasIsRefusedByNameBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr2";
+  for (const Form &form : {Form{2, 0x11, 15}, Form{3, 0x31, 15}}) {
+    syn::write_file(path, sliced_raw(std::nullopt, std::nullopt, form));
+    EXPECT_EQ(raw_ending(path).text, path.string() + ": the raw data is damaged") << int{form.sampling};
   }
 }
 
