@@ -120,6 +120,14 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::strin
         subsampled_unit(file, static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0)));
     if (!unit) throw Failure(where + ": the raw data is damaged");
     if (sliced) check_subsampled_slices(slices, *unit, raw_width, where);
+    // Its steps of a pair stop at the last whole pair of the raw's width,
+    // the picture's columns past them left unwritten; during the loader
+    // the picture is as wide as the raw when the open gave the sensor's
+    // sizes for it.
+    const unsigned columns = (unpacker.load_flags & 256) != 0 ? raw_width : raw.imgdata.sizes.width;
+    if (columns > (raw_width & ~1u))
+      throw Failure(where + ": its picture, " + std::to_string(columns) +
+                    " photosites across, is no whole number of the pairs of columns its data are read in");
   }
 }
 

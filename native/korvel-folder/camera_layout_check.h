@@ -29,9 +29,9 @@ class CameraLayoutCheck {
   // mosaic's width. For a subsampled raw (luma and chroma, which one
   // maker's cameras make besides their mosaics) the decoder reads the
   // slices otherwise, in pairs of columns: its slices must also be whole
-  // pairs, and the last no wider than the others; its JPEG's frame, read
-  // from `file`, must be one of a subsampled raw ("<where>: the raw data is
-  // damaged").
+  // pairs, and the last no wider than the others; its picture must be
+  // whole pairs; its JPEG's frame, read from `file`, must be one of a
+  // subsampled raw ("<where>: the raw data is damaged").
   void check(LibRaw &raw, const RawFile &file, const std::string &where) const;
 
  private:

@@ -179,7 +179,8 @@ void put_entry(Bytes &file, std::size_t at, const Entry &e) {
   put(file, at + 8, e.value, 4, false);
 }
 
-Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out, const Form &form = kMosaic) {
+Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out, const Form &form = kMosaic,
+                 std::uint16_t stated_width = 0) {
   std::vector<std::pair<std::uint32_t, std::uint32_t>> columns;  // [first, last) of each slice
   if (laid_out) {
     const std::uint32_t pair = form.pair_samples();
@@ -201,6 +202,11 @@ Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out, c
   std::vector<Entry> entries = {{259, 3, 1, 6}, {271, 2, 6, 0}, {272, 2, 15, 0}, {273, 4, 1, 0}, {279, 4, 1, 0}};
   if (subsampled) entries.push_back({34665, 4, 1, 0});
   if (stated) entries.push_back({50752, 3, 3, 0});
+  // Sizes the directory states, which the decoder then takes over the
+  // JPEG frame's (as it takes the samples stated, any but 3).
+  if (stated_width != 0)
+    entries.insert(entries.begin(), {{256, 3, 1, stated_width}, {257, 3, 1, kHeight}, {258, 3, 1, form.precision}});
+  if (stated_width != 0) entries.insert(entries.begin() + 7, {277, 3, 1, 4});
   const std::size_t values = 8 + 2 + 12 * entries.size() + 4;
   file.resize(values, 0);
   append(file, std::string("Canon\0", 6));
@@ -329,6 +335,24 @@ TEST(RawCameraLayout, ASubsampledRawOfLumaSquaresHasItsSlicesReadInPairsOfColumn
       {{1, 96, 192}, false},  // a last slice wider than the others
   };
   expect_slices_judged(kLumaSquares, cases, {1, 144, 144});
+}
+
+// Its loader reads a subsampled raw in whole pairs of columns: a raw of an
+// odd width (the directory's, over the frame's 96 columns) would keep the
+// picture's last column unwritten.
+TEST(RawCameraLayout, ASubsampledRawOfAnOddWidthIsRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr2";
+  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt, kLumaPairs));
+  const RawEnding framed = raw_ending(path);
+  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt, kLumaPairs, 96));
+  const RawEnding even = raw_ending(path);
+  ASSERT_TRUE(even.samples) << even.text;
+  EXPECT_EQ(even.samples, framed.samples);
+  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt, kLumaPairs, 95));
+  EXPECT_EQ(raw_ending(path).text,
+            path.string() + ": its picture, 95 photosites across, is no whole number of the pairs of columns its data "
+                            "are read in");
 }
 
 // A 15-bit raw of the maker is read by its loader of subsampled raws,
