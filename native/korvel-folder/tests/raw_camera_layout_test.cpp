@@ -3,8 +3,9 @@
 // decoder gives are not its mosaic's, is refused by name before anything
 // walks it (and what walks a mosaic stays inside the decoder's buffer
 // whatever sizes it gives); slices of lossless-JPEG data that do not fit
-// the picture are refused by name, and slices that do open as the picture
-// laid out without them.
+// the picture, as the loader of its form (a mosaic, or a subsampled raw of
+// luma and chroma) reads them, are refused by name, and slices that do open
+// as the picture laid out without them.
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
 
@@ -130,7 +131,8 @@ TEST(RawCameraLayout, TheMosaicIsWalkedWithinTheDecodersBufferWhateverPictureSiz
 // pixels (sampling 0x21) or of a 2 x 2 square (0x22), and a sample each of
 // two chroma components, the unit's samples taking its pair of columns; a
 // maker note gives these the scales the decoder turns them into colours
-// by. `components` and `sampling` give any other frame.
+// by. `components` and `sampling` give any other frame; a `stated_width`
+// gives the picture's sizes in the directory too.
 using Slices = std::array<std::uint16_t, 3>;
 constexpr std::uint32_t kWidth = 96, kHeight = 64;
 std::uint16_t photosite(std::uint32_t x, std::uint32_t y) {
@@ -160,7 +162,8 @@ std::vector<std::uint16_t> picture_samples(const Form &form,
           continue;
         }
         for (std::uint32_t dy = 0; dy < down; ++dy)
-          for (std::uint32_t dx = 0; dx < across; ++dx) samples.push_back(static_cast<std::uint16_t>(photosite(x + dx, y + dy) * 3));
+          for (std::uint32_t dx = 0; dx < across; ++dx)
+            samples.push_back(static_cast<std::uint16_t>(photosite(x + dx, y + dy) * 3));
         // Chroma about the middle of the range, which the decoder takes off.
         samples.push_back(static_cast<std::uint16_t>(16384 - 300 + (x * 5 + y * 3) % 600));
         samples.push_back(static_cast<std::uint16_t>(16384 - 300 + (x * 3 + y * 7) % 600));
@@ -195,7 +198,7 @@ Bytes sliced_raw(std::optional<Slices> stated, std::optional<Slices> laid_out, c
   const Bytes jpeg = form.sampling == 0x11 && form.components == 2
                          ? syn::lossless_jpeg(samples, kWidth / 2, kHeight, 2, form.precision)
                          : syn::lossless_jpeg(samples, kWidth, kHeight, form.components, form.precision, form.sampling);
-  const bool subsampled = form.precision == 15;
+  const bool subsampled = form.precision == 15;  // the bits the decoder tells the maker's subsampled raws by
 
   Bytes file;
   append(file, std::string("II*\0\x08\0\0\0", 8));
