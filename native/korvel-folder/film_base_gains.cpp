@@ -20,15 +20,25 @@ std::array<float, 3> film_base_gains(LibRaw &raw) {
     return k;
   }();
   std::vector<std::uint32_t> counts(4 * kBins, 0);
+  // The mosaic is walked within the buffer the decoder made for it (rows of
+  // its pitch, as many as the sensor has), never by the picture's size
+  // alone: for a staggered mosaic the decoder gives the size of the picture
+  // it makes of the mosaic later, larger than the mosaic.
+  const std::size_t pitch = s.raw_pitch / sizeof(std::uint16_t);
+  const auto inside = [](std::size_t sensor, unsigned margin, unsigned picture) {
+    return sensor > margin ? static_cast<unsigned>(std::min<std::size_t>(sensor - margin, picture)) : 0u;
+  };
+  const unsigned rows = inside(s.raw_height, s.top_margin, s.height);
+  const unsigned columns = inside(std::min<std::size_t>(s.raw_width, pitch), s.left_margin, s.width);
   // Every fourth pair of rows (both rows of the mosaic's pattern) tells the
   // levels as well as every row, at a quarter of the reading.
-  for (unsigned y = 0; y < s.height; ++y) {
+  for (unsigned y = 0; y < rows; ++y) {
     if ((y / 2) % 4 != 0) continue;
-    const std::uint16_t *row = mosaic + static_cast<std::size_t>(y + s.top_margin) * s.raw_width + s.left_margin;
+    const std::uint16_t *row = mosaic + static_cast<std::size_t>(y + s.top_margin) * pitch + s.left_margin;
     int colour[2] = {raw.COLOR(static_cast<int>(y), 0),
                      raw.COLOR(static_cast<int>(y), 1)};
     const bool plain = data.idata.filters > 1000;  // a 2-column pattern; X-Trans and others ask per photosite
-    for (unsigned x = 0; x < s.width; ++x) {
+    for (unsigned x = 0; x < columns; ++x) {
       const int c = plain ? colour[x & 1] : raw.COLOR(static_cast<int>(y), static_cast<int>(x));
       ++counts[static_cast<std::size_t>(c & 3) * kBins + (std::min<unsigned>(row[x], maximum) >> shift)];
     }

@@ -91,17 +91,24 @@ class Bits {
   bool ended_ = false;
 };
 
-}  // namespace
-
-std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,
-                                                     const std::function<bool(const LosslessJpegFrame &)> &fits) {
-  if (piece.size() < 2 || piece[0] != 0xFF || piece[1] != 0xD8) return std::nullopt;
+// What the markers up to the scan declare, as the decoder reads them.
+struct FrameHeader {
   LosslessJpegFrame frame;
-  int precision = 0;
-  unsigned predictor = 0, restart_interval = 0;
+  bool one_sample_each = true;  // every component one sample per pixel
+  unsigned restart_interval = 0;
   // The decoder's tables by index: DC tables 0 to 3, each component taking
   // the one of its own index or, when that is missing, the nearest before.
   std::array<std::shared_ptr<HuffmanLookup>, 6> tables;
+  std::size_t scan_data = 0;  // where the entropy-coded data start
+};
+
+std::optional<FrameHeader> frame_header(std::span<const std::uint8_t> piece) {
+  if (piece.size() < 2 || piece[0] != 0xFF || piece[1] != 0xD8) return std::nullopt;
+  FrameHeader header;
+  LosslessJpegFrame &frame = header.frame;
+  int precision = 0;
+  unsigned predictor = 0;
+  auto &tables = header.tables;
   std::size_t at = 2;
   for (bool scan = false; !scan;) {
     if (piece.size() - at < 4 || piece[at] != 0xFF || piece[at + 1] == 0x00 || piece[at + 1] == 0xFF)
@@ -119,8 +126,9 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
         frame.width = static_cast<std::uint32_t>(byte(3) << 8 | byte(4));
         frame.components = static_cast<std::uint32_t>(byte(5));
         if (length != 8 + 3 * std::size_t{frame.components}) return std::nullopt;
+        frame.first_sampling = static_cast<std::uint8_t>(byte(7));
         for (std::uint32_t c = 0; c < frame.components; ++c)
-          if (byte(7 + 3 * c) != 0x11) return std::nullopt;  // one sample per component and pixel
+          if (byte(7 + 3 * c) != 0x11) header.one_sample_each = false;
         break;
       }
       case 0xC4:  // Huffman tables
@@ -134,8 +142,8 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
         break;
       case 0xDD:  // restart interval
         if (length != 4) return std::nullopt;
-        restart_interval = static_cast<unsigned>(byte(0) << 8 | byte(1));
-        if (restart_interval == 0) return std::nullopt;
+        header.restart_interval = static_cast<unsigned>(byte(0) << 8 | byte(1));
+        if (header.restart_interval == 0) return std::nullopt;
         break;
       case 0xDA: {  // the scan
         const int components = byte(0);
@@ -154,12 +162,32 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
     at = end;
   }
   if (precision < 1 || precision > 16 || frame.width == 0 || frame.height == 0 || frame.components > 6 ||
-      predictor < 1 || predictor > 7 || !tables[0] || (fits && !fits(frame)))
+      predictor < 1 || predictor > 7 || !tables[0])
     return std::nullopt;
+  header.scan_data = at;
+  return header;
+}
+
+}  // namespace
+
+std::optional<LosslessJpegFrame> lossless_jpeg_frame_header(std::span<const std::uint8_t> piece) {
+  const std::optional<FrameHeader> header = frame_header(piece);
+  if (!header) return std::nullopt;
+  return header->frame;
+}
+
+std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,
+                                                     const std::function<bool(const LosslessJpegFrame &)> &fits) {
+  std::optional<FrameHeader> header = frame_header(piece);
+  // One sample per component and pixel, as the frames are decoded here.
+  if (!header || !header->one_sample_each || (fits && !fits(header->frame))) return std::nullopt;
+  const LosslessJpegFrame &frame = header->frame;
+  const unsigned restart_interval = header->restart_interval;
+  auto &tables = header->tables;
   for (std::size_t c = 1; c < tables.size(); ++c)
     if (!tables[c]) tables[c] = tables[c - 1];
 
-  Bits bits(piece, at);
+  Bits bits(piece, header->scan_data);
   for (std::uint32_t row = 0; row < frame.height; ++row) {
     if (restart_interval != 0 && row > 0 && std::uint64_t{row} * frame.width % restart_interval == 0 &&
         !bits.restart())

@@ -15,16 +15,28 @@ namespace korvel {
 
 struct LosslessJpegFrame {
   std::uint32_t width = 0, height = 0, components = 0;
+  // The first component's samples to a unit of the frame, across in the
+  // high four bits and down in the low four: 0x11 but in the frames of
+  // subsampled raws, whose first component holds the luma of 2 x 1 or 2 x 2
+  // pixels for one sample of each other.
+  std::uint8_t first_sampling = 0x11;
 };
 
 // The frame of the lossless JPEG `piece` when all its rows decode from its
 // own bytes: a start of image, a lossless frame header (SOF3) of 2 to 16
-// bits and up to 6 components, a Huffman table for the first component, a
-// scan of a predictor 1 to 7, and entropy data that holds a valid code and
-// its bits for every sample (restart markers where the restart interval
-// puts them). None when it does not, or when the frame its header declares
-// does not pass `fits` (checked before the entropy data is read).
+// bits and up to 6 components of one sample each to a pixel, a Huffman
+// table for the first component, a scan of a predictor 1 to 7, and entropy
+// data that holds a valid code and its bits for every sample (restart
+// markers where the restart interval puts them). None when it does not,
+// or when the frame its header declares does not pass `fits` (checked
+// before the entropy data is read).
 std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,
                                                      const std::function<bool(const LosslessJpegFrame &)> &fits = {});
+
+// The frame the header of the lossless JPEG `piece` declares, read as
+// `lossless_jpeg_frame` reads it up to its scan but of any sampling; the
+// entropy data are not read. None when the header is not one that function
+// reads.
+std::optional<LosslessJpegFrame> lossless_jpeg_frame_header(std::span<const std::uint8_t> piece);
 
 }  // namespace korvel

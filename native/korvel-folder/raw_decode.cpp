@@ -20,6 +20,7 @@
 
 #include "bayer_mosaic.h"
 #include "c_strings.h"
+#include "camera_layout_check.h"
 #include "cfa_pattern.h"
 #include "colour_difference_median.h"
 #include "develop_room.h"
@@ -218,6 +219,7 @@ struct UnpackedRaw::State {
   std::optional<RawLevels> levels;  // a DNG's, as the road judged them
   LibRaw raw{LIBRAW_OPTIONS_NONE};
   EndOfFileFlag eof;  // the handler holds its address: the state stays put
+  CameraLayoutCheck layout_check;  // and so does this one's
 };
 
 UnpackedRaw::UnpackedRaw(std::unique_ptr<State> state) : state_(std::move(state)) {}
@@ -340,6 +342,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
   state.stream = stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
+  state.layout_check.watch(raw);
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
   // A DNG names its version in its first directory, where the road looks
   // for it; one the decoder finds elsewhere would pass unchecked.
@@ -349,6 +352,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
+  state.layout_check.check(raw, file, state.where);
   check_fuji_compressed_blocks(raw, file, state.where);
 }
 

@@ -25,12 +25,17 @@ constexpr std::uint16_t kPlanarContiguous = 1, kPlanarSeparate = 2;
 // Lossless JPEG as cameras label it besides the DNG's 7: "old" JPEG (6)
 // and 99, which the decoder's camera loaders read alike.
 constexpr std::uint16_t kCompressionOldJpeg = 6, kCompressionLosslessJpeg99 = 99;
-// The compressions of a mosaic or linear raw in a TIFF that the decoder's
-// camera loaders read: uncompressed and packed samples, lossless JPEG, and
-// the camera makers' own codings (Sony, Nikon, Pentax, Kodak).
-constexpr std::uint16_t kCameraCompressions[] = {kCompressionNone, kCompressionOldJpeg, kCompressionLosslessJpeg,
-                                                 kCompressionLosslessJpeg99, 262, 32767, 32769, 32770, 32773,
-                                                 32867, 34713, 65000, 65535};
+// The compressions of a mosaic or linear raw in a TIFF that the decoder
+// gives a camera's loader for, as its reading of a TIFF maps them: none
+// stated (0, read as 1) and uncompressed or packed samples (1), lossless
+// JPEG (6, 7, 99), Kodak's (262, 65000; 32867, whose loader the camera's
+// model picks), Sony's (32767), Nikon's (34713), Pentax's (65535), and
+// Samsung's (32769, 32770, 32773, and 32772, whose loader that maker's tag
+// 40976 picks as it picks one for 32770 and 32773). For any other the
+// decoder has no loader of a TIFF raw.
+constexpr std::uint16_t kCameraCompressions[] = {0, kCompressionNone, kCompressionOldJpeg, kCompressionLosslessJpeg,
+                                                 kCompressionLosslessJpeg99, 262, 32767, 32769, 32770, 32772,
+                                                 32773, 32867, 34713, 65000, 65535};
 constexpr std::uint16_t kSampleFormatUnsigned = 1, kSampleFormatFloat = 3;
 
 // What a writer may add to an uncompressed piece past its samples: a few

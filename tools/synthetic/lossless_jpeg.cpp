@@ -43,8 +43,14 @@ void marker(std::vector<std::uint8_t> &out, std::uint8_t code, const std::vector
 }  // namespace
 
 std::vector<std::uint8_t> lossless_jpeg(const std::vector<std::uint16_t> &samples, std::uint32_t columns,
-                                        std::uint32_t rows, std::uint32_t components, unsigned precision) {
-  if (samples.size() != std::size_t{columns} * rows * components || precision < 2 || precision > 16)
+                                        std::uint32_t rows, std::uint32_t components, unsigned precision,
+                                        std::uint8_t first_sampling) {
+  const std::uint32_t across = first_sampling >> 4, down = first_sampling & 15u;
+  const std::uint32_t lumas = across * down, per_unit = lumas + components - 1;
+  if (components == 0 || lumas == 0 || columns % across != 0 || rows % down != 0)
+    throw std::invalid_argument("lossless_jpeg: a sampling the frame cannot be cut into");
+  const std::uint32_t units = columns / across, unit_rows = rows / down;
+  if (samples.size() != std::size_t{units} * unit_rows * per_unit || precision < 2 || precision > 16)
     throw std::invalid_argument("lossless_jpeg: samples do not match the frame");
   std::vector<std::uint8_t> out = {0xFF, 0xD8};
   // Difference categories 0 to 16, each a five-bit code: the category's number.
@@ -55,7 +61,8 @@ std::vector<std::uint8_t> lossless_jpeg(const std::vector<std::uint16_t> &sample
   std::vector<std::uint8_t> frame = {static_cast<std::uint8_t>(precision), static_cast<std::uint8_t>(rows >> 8),
                                      static_cast<std::uint8_t>(rows), static_cast<std::uint8_t>(columns >> 8),
                                      static_cast<std::uint8_t>(columns), static_cast<std::uint8_t>(components)};
-  for (std::uint32_t c = 0; c < components; ++c) frame.insert(frame.end(), {static_cast<std::uint8_t>(c + 1), 0x11, 0});
+  for (std::uint32_t c = 0; c < components; ++c)
+    frame.insert(frame.end(), {static_cast<std::uint8_t>(c + 1), c == 0 ? first_sampling : std::uint8_t{0x11}, 0});
   marker(out, 0xC3, frame);
   std::vector<std::uint8_t> scan = {static_cast<std::uint8_t>(components)};
   for (std::uint32_t c = 0; c < components; ++c) scan.insert(scan.end(), {static_cast<std::uint8_t>(c + 1), 0x00});
@@ -64,14 +71,18 @@ std::vector<std::uint8_t> lossless_jpeg(const std::vector<std::uint16_t> &sample
 
   BitWriter bits(out);
   const auto at = [&](std::uint32_t y, std::uint32_t x, std::uint32_t c) {
-    return static_cast<int>(samples[(std::size_t{y} * columns + x) * components + c]);
+    return static_cast<int>(samples[(std::size_t{y} * units + x) * per_unit + c]);
   };
-  for (std::uint32_t y = 0; y < rows; ++y)
-    for (std::uint32_t x = 0; x < columns; ++x)
-      for (std::uint32_t c = 0; c < components; ++c) {
-        // The first column predicts from the row above, the first row's
-        // first sample from the middle of the range.
-        const int prediction = x > 0 ? at(y, x - 1, c) : y > 0 ? at(y - 1, 0, c) : 1 << (precision - 1);
+  for (std::uint32_t y = 0; y < unit_rows; ++y)
+    for (std::uint32_t x = 0; x < units; ++x)
+      for (std::uint32_t c = 0; c < per_unit; ++c) {
+        // A unit's later lumas predict from the luma before, its first from
+        // the last of the unit before; the first of a row from the row
+        // above, the first row's from the middle of the range.
+        const int prediction = c > 0 && c < lumas ? at(y, x, c - 1)
+                               : x > 0            ? at(y, x - 1, c < lumas ? lumas - 1 : c)
+                               : y > 0            ? at(y - 1, 0, c)
+                                                  : 1 << (precision - 1);
         const auto difference = static_cast<std::int16_t>(static_cast<std::uint16_t>(at(y, x, c) - prediction));
         unsigned category = 0;
         for (int magnitude = difference < 0 ? -difference : difference; magnitude != 0; magnitude >>= 1) ++category;

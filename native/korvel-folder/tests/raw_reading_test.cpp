@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -381,6 +382,12 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
       {"maker note, deflate", compressed(noted, 8), "raw data of compression 8" + not_read},
       {"maker note, lossy JPEG", compressed(noted, 34892), "raw data of compression 34892" + not_read},
       {"maker note, compression 12345", compressed(noted, 12345), "raw data of compression 12345" + not_read},
+      // Compressions the decoder has a loader for are left to it: none
+      // stated (0) it reads as uncompressed; one maker's coding 32772 it
+      // reads with that maker's tag 40976 (see the next test), and without
+      // the tag it says it has no loader.
+      {"maker note, compression 0", compressed(noted, 0), ""},
+      {"maker note, compression 32772 alone", compressed(noted, 32772), "Unsupported file format or not RAW file"},
       {"no maker note, compression 12345", compressed(plain, 12345), "raw data of compression 12345" + not_read},
       {"maker note, a masked area over the picture", masked, "a masked area inside the active area"},
       {"maker note, a 3 x 3 pattern", three_by_three,
@@ -409,6 +416,72 @@ TEST(RawReading, ADngOfDeflateCompressedIntegersIsRefusedAsAKindTheDecoderCannot
   for (const Bytes &bytes : {deflated, without_dng_version(deflated)})
     EXPECT_EQ(ending_of(dir / "a.dng", bytes).text,
               "Deflate-compressed raw data (compression 8), which the decoder cannot decode");
+}
+
+// A mosaic's samples in one maker's coding 32772, as the decoder's loader
+// for it reads them: each the difference from the last sample of its
+// colour in its row (the first two of a row from those two rows up), as a
+// code of a fixed table for its number of bits and those bits (a negative
+// difference less one), most significant bit first, padded at the end.
+Bytes maker_coded(const std::vector<std::uint16_t> &samples, std::uint32_t width) {
+  // The table's codes in the order the loader lists them: their lengths and
+  // the number of bits of the difference each stands for.
+  constexpr std::pair<int, int> kCodes[] = {{3, 4}, {3, 7}, {2, 6}, {2, 5},  {4, 3}, {6, 0}, {7, 9},
+                                            {8, 10}, {9, 11}, {10, 12}, {10, 13}, {5, 1}, {4, 8}, {4, 2}};
+  std::array<std::pair<std::uint32_t, int>, 14> code_of{};  // by bits of the difference
+  std::uint32_t slot = 0;
+  for (const auto &[length, bits] : kCodes) {
+    code_of[bits] = {slot >> (10 - length), length};
+    slot += 1024u >> length;
+  }
+  Bytes out;
+  std::uint64_t held = 0;
+  int count = 0;
+  const auto emit = [&](std::uint32_t value, int bits) {
+    held = held << bits | (value & ((1u << bits) - 1));
+    for (count += bits; count >= 8; count -= 8) out.push_back(static_cast<std::uint8_t>(held >> (count - 8)));
+  };
+  int above[2][2] = {}, last[2] = {};
+  for (std::size_t i = 0; i < samples.size(); ++i) {
+    const std::size_t row = i / width, col = i % width;
+    int &predicted = col < 2 ? above[row & 1][col] : last[col & 1];
+    const int diff = samples[i] - predicted;
+    predicted = last[col & 1] = samples[i];
+    int bits = 0;
+    while ((std::abs(diff) >> bits) != 0) ++bits;
+    EXPECT_LT(bits, 14) << "a difference the table has no code for";
+    emit(code_of[bits].first, code_of[bits].second);
+    if (bits > 0) emit(static_cast<std::uint32_t>(diff > 0 ? diff : diff + (1 << bits) - 1), bits);
+  }
+  emit(0, 7);
+  out.resize(out.size() + 8, 0);  // the loader reads ahead
+  return out;
+}
+
+// One maker's coding 32772 is read by the loader that maker's tag 40976
+// picks (the decoder has none for it without the tag): the mosaic coded so
+// opens as the picture of its samples uncompressed.
+TEST(RawReading, AMakersCodingIsReadByTheLoaderItsTagPicks) {
+  TempDir dir;
+  syn::DngOptions twelve_bits;  // whose differences the coding's table has codes for
+  twelve_bits.black = 64;
+  twelve_bits.white = 4095;
+  const Bytes dng = syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64)), twelve_bits);
+  const Bytes noted = camera_tiff(dng, true);
+  const Ending truth = ending_of(dir / "a.nef", noted);
+  ASSERT_TRUE(truth.samples) << truth.text;
+
+  std::uint32_t strip = 0;
+  for (const Entry &e : entries_of(noted))
+    if (tag_of(e) == 273) strip = get(Bytes(e.begin(), e.end()), 8, 4);
+  std::vector<std::uint16_t> samples(96 * 64);
+  for (std::size_t i = 0; i < samples.size(); ++i)
+    samples[i] = static_cast<std::uint16_t>(get(noted, strip + 2 * i, 2));
+  Bytes coded = noted;
+  const Bytes data = maker_coded(samples, 96);
+  std::copy(data.begin(), data.end(), coded.begin() + strip);
+  coded = with_entry_of(with_entry_of(coded, entry(259, 3, 1, 32772)), entry(40976, 4, 1, 0));
+  EXPECT_EQ(ending_of(dir / "a.srw", coded), truth);
 }
 
 // A raw rewritten while the open reads it, its size kept and its time of
