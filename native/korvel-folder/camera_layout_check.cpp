@@ -2,13 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "failure.h"
 #include "lossless_jpeg_frame.h"
+#include "raw_loader.h"
 
 namespace korvel {
 namespace {
@@ -86,12 +86,6 @@ void check_subsampled_slices(const std::uint16_t *slices, unsigned unit, unsigne
     refuse_slices(slices, picture_width, where);
 }
 
-bool loader_is(LibRaw &raw, const char *name) {
-  libraw_decoder_info_t decoder{};
-  return raw.get_decoder_info(&decoder) == LIBRAW_SUCCESS && decoder.decoder_name &&
-         std::strcmp(decoder.decoder_name, name) == 0;
-}
-
 }  // namespace
 
 // The decoder tells its handler of every entry of every directory it reads,
@@ -113,9 +107,9 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::strin
   const std::uint16_t *slices = unpacker.cr2_slice;
   const bool sliced = slices_stated_ || slices[0] != 0;
   const unsigned raw_width = raw.imgdata.sizes.raw_width;
-  if (loader_is(raw, "lossless_jpeg_load_raw()")) {
+  if (raw_loader_is(raw, "lossless_jpeg_load_raw()")) {
     if (sliced) check_mosaic_slices(slices, raw_width, where);
-  } else if (loader_is(raw, "canon_sraw_load_raw()")) {
+  } else if (raw_loader_is(raw, "canon_sraw_load_raw()")) {
     const std::optional<unsigned> unit =
         subsampled_unit(file, static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0)));
     if (!unit) throw Failure(where + ": the raw data is damaged");

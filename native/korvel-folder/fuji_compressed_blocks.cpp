@@ -2,19 +2,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstring>
 #include <vector>
 
 #include "failure.h"
 #include "raw_cut_short.h"
+#include "raw_loader.h"
 
 namespace korvel {
 
 void check_fuji_compressed_blocks(LibRaw &raw, const RawFile &file, const std::string &where) {
-  libraw_decoder_info_t decoder{};
-  if (raw.get_decoder_info(&decoder) != 0 || decoder.decoder_name == nullptr ||
-      std::strcmp(decoder.decoder_name, "fuji_compressed_load_raw()") != 0)
-    return;
+  if (!raw_loader_is(raw, "fuji_compressed_load_raw()")) return;
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
   const std::uint64_t start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
   const std::uint64_t blocks = static_cast<std::uint64_t>(std::max(unpacker.fuji_total_blocks, 0));
