@@ -8,30 +8,24 @@
 
 #include <QDir>
 #include <QFile>
-#include <QRandomGenerator>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 #include "native/korvel_error.h"
+#include "random_letters.h"
 
 namespace korvel::native {
 namespace {
 
 constexpr char kLockName[] = "lock";
-constexpr int kNameLength = 12;
+constexpr std::size_t kNameLength = 12;
 // Names taken by chance, at most, before the making gives up.
 constexpr int kNameTries = 16;
 
 KorvelError systemError(const QString &path, int error) {
   return KorvelError(path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
-}
-
-QByteArray randomName() {
-  static const char alphabet[] = "0123456789abcdefghijklmnopqrstuvwxyz";
-  QByteArray name;
-  for (int i = 0; i < kNameLength; ++i) name += alphabet[QRandomGenerator::system()->bounded(36)];
-  return name;
 }
 
 // A descriptor closed with the scope.
@@ -119,10 +113,7 @@ void removeEnded(int base) {
 }  // namespace
 
 bool InstanceFolder::isInstanceName(const QByteArray &name) {
-  if (name.size() != kNameLength) return false;
-  for (char c : name)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'z'))) return false;
-  return true;
+  return static_cast<std::size_t>(name.size()) == kNameLength && are_random_letters(std::string_view(name.constData(), name.size()));
 }
 
 InstanceFolder::InstanceFolder(const QString &basePath) {
@@ -135,7 +126,7 @@ InstanceFolder::InstanceFolder(const QString &basePath) {
   QByteArray name;
   int made = -1;
   for (int attempt = 0; made != 0 && attempt < kNameTries; ++attempt) {
-    name = randomName();
+    name = QByteArray::fromStdString(random_letters(kNameLength));
     made = ::mkdirat(base.fd, name.constData(), 0700);
     if (made != 0 && errno != EEXIST) break;
   }
