@@ -15,16 +15,16 @@ namespace korvel::native {
 namespace {
 
 std::mutex instanceLock;
+std::unique_ptr<InstanceFolder> instanceFolder;
 
-// Made on first use and kept for the life of the process; a making that
-// failed is tried again by the next use.
+// Made on first use and kept until the session ends; a making that failed
+// is tried again by the next use.
 const InstanceFolder &instance() {
-  static std::unique_ptr<InstanceFolder> folder;
   std::lock_guard guard(instanceLock);
-  if (!folder)
-    folder = std::make_unique<InstanceFolder>(
+  if (!instanceFolder)
+    instanceFolder = std::make_unique<InstanceFolder>(
         QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel-invert/work"));
-  return *folder;
+  return *instanceFolder;
 }
 
 }  // namespace
@@ -49,6 +49,11 @@ QString resourcesDir() {
                                    "folder. Run make build in the source folder, which copies them beside the "
                                    "program.")
                         .arg(candidates.front()));
+}
+
+void releaseWorkFolder() {
+  std::lock_guard guard(instanceLock);
+  instanceFolder.reset();
 }
 
 void clearWork() {

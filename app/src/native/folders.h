@@ -26,4 +26,9 @@ QString resourcesDir();
 // be deleted, and when the folder cannot be made (the open tells why).
 void clearWork();
 
+// Removes this instance's work folder now, with whatever is still in it, at
+// the end of a session however it ends (the library closed first); a later
+// use makes a new one. Does nothing when none was made.
+void releaseWorkFolder();
+
 }  // namespace korvel::native
