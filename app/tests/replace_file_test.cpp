@@ -108,6 +108,11 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     const FileCalls &system = systemFileCalls();
     FileCalls calls = system;
     bool edited = false;
+    calls.fdatasync = [&](int fd) {
+      const int synced = system.fdatasync(fd);
+      if (changes && c.duringSync) edit(dir.path(), c.how);
+      return synced;
+    };
     calls.renameat = [&](int at, const char *from, const char *to, unsigned flags) {
       if (flags != 0 && !c.exchanges) {
         errno = EINVAL;
@@ -123,9 +128,6 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     ReplaceOptions options;
     // As the session's check: the file the window read, or none.
     options.replaceable = [&] { return korvel::testing::readFile(session) == read && QFile::exists(session) == c.existed; };
-    options.afterSync = [&] {
-      if (changes && c.duringSync) edit(dir.path(), c.how);
-    };
     const std::optional<ReplaceFailure> failure = replaceFile(folder, "roll.json", "this window's", options);
     setFileCalls(std::nullopt);
     ::close(folder);

@@ -66,7 +66,6 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
   struct stat written {};
   if (calls.fdatasync(fd) != 0 || ::fstat(fd, &written) != 0) return fail("write", errno, true);
   if (calls.close(fd) != 0) return fail("write", errno, false);
-  if (options.afterSync) options.afterSync();
 
   // The check and the putting in place are one step as far as the file
   // under the name goes: a check followed by a rename would leave a moment,

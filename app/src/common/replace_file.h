@@ -10,7 +10,9 @@
 //
 // A caller that must not replace a file another program changed (the
 // session, which an editor or another window may have written) gives its
-// check, and the check holds up to the moment the part takes the name.
+// check, and the check holds up to the moment the part takes the name. (A
+// test changes the file while the part is synced through the file calls,
+// file_calls.h.)
 #pragma once
 
 #include <QByteArray>
@@ -35,10 +37,6 @@ struct ReplaceOptions {
   // moment before it is put in place; the putting in place then replaces
   // only that very file, unchanged since (replace_file.cpp). None: any.
   std::function<bool()> replaceable = {};
-  // Run once the part is written and synced, before the check: for a test
-  // to change the file there, as another program may while a slow disk
-  // syncs.
-  std::function<void()> afterSync = {};
 };
 
 // Replaces the file `name` of the open folder `folder` with `bytes`.
