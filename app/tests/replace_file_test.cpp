@@ -71,8 +71,9 @@ void edit(const QString &dir, Edit how) {
     korvel::testing::writeFile(dir + "/roll.json", "the editor's, longer than the window's");
   } else {
     korvel::testing::writeFile(dir + "/editor.tmp", "the editor's, longer than the window's");
-    ASSERT_EQ(::rename(QFile::encodeName(dir + "/editor.tmp").constData(), QFile::encodeName(dir + "/roll.json").constData()),
-              0);
+    ASSERT_EQ(
+        ::rename(QFile::encodeName(dir + "/editor.tmp").constData(), QFile::encodeName(dir + "/roll.json").constData()),
+        0);
   }
 }
 
@@ -83,7 +84,7 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     bool duringSync;    // the change comes during the sync; else after the last check
     Edit how;
     bool exchanges;     // the file system can exchange two names
-    bool refused;
+    bool changes;       // another program changes the file; every change is refused
   } cases[] = {
       {"nothing changes", true, true, Edit::inPlace, true, false},
       {"nothing changes, no file yet", false, true, Edit::inPlace, true, false},
@@ -98,7 +99,6 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
       {"renamed over during the sync, no exchange", true, true, Edit::byRename, false, true},
   };
   for (const Case &c : cases) {
-    const bool changes = std::string(c.what).find("nothing") == std::string::npos;
     QTemporaryDir dir;
     const QString session = dir.path() + "/roll.json";
     if (c.existed) korvel::testing::writeFile(session, "as the window read it");
@@ -110,7 +110,7 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     bool edited = false;
     calls.fdatasync = [&](int fd) {
       const int synced = system.fdatasync(fd);
-      if (changes && c.duringSync) edit(dir.path(), c.how);
+      if (c.changes && c.duringSync) edit(dir.path(), c.how);
       return synced;
     };
     calls.renameat = [&](int at, const char *from, const char *to, unsigned flags) {
@@ -118,7 +118,7 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
         errno = EINVAL;
         return -1;
       }
-      if (changes && !c.duringSync && !edited) {
+      if (c.changes && !c.duringSync && !edited) {
         edited = true;
         edit(dir.path(), c.how);
       }
@@ -127,12 +127,15 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     setFileCalls(calls);
     ReplaceOptions options;
     // As the session's check: the file the window read, or none.
-    options.replaceable = [&] { return korvel::testing::readFile(session) == read && QFile::exists(session) == c.existed; };
+    options.replaceable = [&] {
+      return korvel::testing::readFile(session) == read && QFile::exists(session) == c.existed;
+    };
     const std::optional<ReplaceFailure> failure = replaceFile(folder, "roll.json", "this window's", options);
     setFileCalls(std::nullopt);
     ::close(folder);
-    EXPECT_EQ(failure ? failure->step.toStdString() : "", c.refused ? "changed" : "") << c.what;
-    EXPECT_EQ(korvel::testing::readFile(session), c.refused ? "the editor's, longer than the window's" : "this window's")
+    EXPECT_EQ(failure ? failure->step.toStdString() : "", c.changes ? "changed" : "") << c.what;
+    EXPECT_EQ(korvel::testing::readFile(session),
+              c.changes ? "the editor's, longer than the window's" : "this window's")
         << c.what;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"roll.json"})

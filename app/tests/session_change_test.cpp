@@ -65,7 +65,8 @@ TEST_F(SessionChange, AFileRenamedOverDuringTheSaveIsKept) {
   ASSERT_FALSE(roll.error().has_value());
   whileTheSaveSyncs([this] {
     writeFile(folder + "/inversion/editor.tmp", kEditors);
-    ::rename(QFile::encodeName(folder + "/inversion/editor.tmp").constData(), QFile::encodeName(sessionPath()).constData());
+    ::rename(QFile::encodeName(folder + "/inversion/editor.tmp").constData(),
+             QFile::encodeName(sessionPath()).constData());
   });
   roll.setAngle(5);
   roll.saveSession();

@@ -290,7 +290,7 @@ TEST_F(TwoInstances, ACacheThatCannotBeMadeIsToldWithItsReason) {
                               "/korvel-invert cannot be made or used: " + c.failing + ": " +
                               QString::fromLocal8Bit(std::strerror(c.error)) +
                               " (it is $XDG_CACHE_HOME/korvel-invert, or ~/.cache/korvel-invert when XDG_CACHE_HOME "
-                              "is not set)")
+                              "is not set; korvel-invert-<user id> beside it when that one is another user's)")
                                  .toStdString();
     Instance instance({{}, c.cache});
     EXPECT_EQ(instance.first(), told);

@@ -31,7 +31,8 @@ const InstanceFolder &instance() {
     } catch (const KorvelError &failure) {
       throw KorvelError(QStringLiteral("The program's cache folder %1 cannot be made or used: %2 (it is "
                                        "$XDG_CACHE_HOME/korvel-invert, or ~/.cache/korvel-invert when "
-                                       "XDG_CACHE_HOME is not set)")
+                                       "XDG_CACHE_HOME is not set; korvel-invert-<user id> beside it when that "
+                                       "one is another user's)")
                             .arg(programCache(), failure.message()));
     }
   }
@@ -43,9 +44,11 @@ const InstanceFolder &instance() {
 QString programCache() {
   const QString shared =
       QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel-invert");
+  // A link counts as the user's own when the user made it: one that another
+  // user of a shared base put there is not followed.
   struct stat status {};
   if (::lstat(QFile::encodeName(shared).constData(), &status) != 0 ||
-      (S_ISDIR(status.st_mode) && status.st_uid == ::geteuid()))
+      ((S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode)) && status.st_uid == ::geteuid()))
     return shared;
   return shared + '-' + QString::number(::geteuid());
 }

@@ -279,8 +279,8 @@ void Roll::saveSession() {
     failure = systemFailure(QStringLiteral("Cannot create the folder"), inversionDir(), errno);
   } else if (changedOnDisk(folder.fd)) {
     failure = changed();
-  } else if (std::optional<ReplaceFailure> replaced =
-                 replaceFile(folder.fd, kSessionName, bytes, {.replaceable = [&] { return !changedOnDisk(folder.fd); }})) {
+  } else if (std::optional<ReplaceFailure> replaced = replaceFile(
+                 folder.fd, kSessionName, bytes, {.replaceable = [&] { return !changedOnDisk(folder.fd); }})) {
     // The change check is asked again up to the moment the file is replaced.
     if (replaced->step == QStringLiteral("changed")) {
       failure = changed();
