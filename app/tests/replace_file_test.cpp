@@ -143,4 +143,20 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
   }
 }
 
+// A folder in the file's place stays where it is, with what it holds: the
+// replace fails as a rename over a folder does.
+TEST(ReplaceFile, AFolderInTheFilesPlaceStays) {
+  QTemporaryDir dir;
+  korvel::testing::writeFile(dir.path() + "/roll.json/inside", "the user's");
+  const int folder = ::open(QFile::encodeName(dir.path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  const std::optional<ReplaceFailure> failure = replaceFile(folder, "roll.json", "this window's");
+  ::close(folder);
+  ASSERT_TRUE(failure.has_value());
+  EXPECT_EQ(failure->step.toStdString(), "rename");
+  EXPECT_EQ(korvel::testing::readFile(dir.path() + "/roll.json/inside"), "the user's");
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+            QStringList{"roll.json"});
+}
+
 }  // namespace

@@ -89,8 +89,11 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
     struct stat before {};
     const bool existed = ::fstatat(folder, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
     if (options.replaceable && !options.replaceable()) return changed();
-    if (renamed(existed ? RENAME_EXCHANGE : RENAME_NOREPLACE)) {
-      if (!existed) return placed();
+    // A folder in the file's place is never exchanged, which would move it
+    // aside under the part's name: the plain rename refuses it (EISDIR).
+    const bool exchange = existed && !S_ISDIR(before.st_mode);
+    if (renamed(exchange ? RENAME_EXCHANGE : existed ? 0 : RENAME_NOREPLACE)) {
+      if (!exchange) return placed();
       struct stat out {};
       if (::fstatat(folder, partName, &out, AT_SYMLINK_NOFOLLOW) == 0 && sameVersion(before, out)) {
         ::unlinkat(folder, partName, 0);  // the file replaced
