@@ -111,8 +111,9 @@ void removeLeftovers(int base, bool baseLocked, const LockCall &lock) {
     if (InstanceFolder::isInstanceName(QByteArray::fromStdString(name))) {
       removeFolderIf(base, name, [&](int folder) { return Descriptor(take_if_ended(folder, kLockName, true, lock)); });
     } else if (const std::optional<std::string> record = makingRecord(name)) {
-      // With the base lock held no other start is making one now; there is
-      // no lock of its own to take.
+      // With the base lock held no other start is making one now. It has no
+      // lock of its own to hold while it goes: a copy of its descriptor
+      // stands for one.
       if (baseLocked || recorded_owner(*record) == Owner::ended)
         removeFolderIf(base, name, [](int folder) { return Descriptor(::dup(folder)); });
     } else if (is_work_file(name)) {
@@ -126,7 +127,8 @@ void removeLeftovers(int base, bool baseLocked, const LockCall &lock) {
 }  // namespace
 
 bool InstanceFolder::isInstanceName(const QByteArray &name) {
-  return static_cast<std::size_t>(name.size()) == kNameLength && are_random_letters(std::string_view(name.constData(), name.size()));
+  return static_cast<std::size_t>(name.size()) == kNameLength &&
+         are_random_letters(std::string_view(name.constData(), name.size()));
 }
 
 InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
@@ -162,8 +164,9 @@ InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
   // then knows the folder for an ended one's. A file system without locks
   // cannot hold it; the record tells there.
   lock_file(lock.fd, LOCK_EX | LOCK_NB, lockCall);
-  if (::pwrite(lock.fd, record.data(), record.size(), 0) != static_cast<ssize_t>(record.size()))
-    throw failed(makingPath + '/' + kLockName, errno ? errno : EIO);
+  const ssize_t recorded = ::pwrite(lock.fd, record.data(), record.size(), 0);
+  if (recorded != static_cast<ssize_t>(record.size()))
+    throw failed(makingPath + '/' + kLockName, recorded < 0 ? errno : ENOSPC);
   reached("locked");
 
   int named = -1;
