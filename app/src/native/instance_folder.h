@@ -18,7 +18,8 @@
 // the work files (work_file_names.h) that older versions of the program
 // left in the base itself. A folder is made, and ended ones are removed, only
 // while the file <base>/lock is locked, so that no start ever takes a folder
-// that another start is making.
+// that another start is making; where the file system has no locks, the
+// owner record in a half-made folder's name tells a running maker's.
 #pragma once
 
 #include <QString>
