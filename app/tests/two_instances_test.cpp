@@ -30,11 +30,13 @@ namespace {
 // the instance's answer, so the two instances act in exactly the order the
 // test gives; the wait's bound is only a guard against a hang.
 // How an instance starts: the driver's options, its own cache base (the
-// test process's when empty), and whether it runs as another user.
+// test process's when empty), whether it runs as another user, and the
+// first word it is to answer.
 struct Start {
   QStringList arguments;
   QString cache;
   bool otherUser = false;
+  QString answer = QStringLiteral("ready");
 };
 
 // A user id of no account, for the other user of a shared cache.
@@ -54,6 +56,7 @@ class Instance {
       });
     process_.start(QString::fromUtf8(KORVEL_INSTANCE_DRIVER), start.arguments);
     first_ = nextLine();
+    EXPECT_TRUE(first_.startsWith(start.answer + ' ')) << first_.toStdString();
     if (first_.startsWith("ready ")) work_ = first_.mid(6);
   }
   ~Instance() {
@@ -225,7 +228,7 @@ TEST_F(TwoInstances, AStartKilledAtAnyStepLeavesNothingAfterTheNextStart) {
   const std::map<QString, QByteArray> runningFiles = filesBelow(running.work());
   for (const char *step : {"made", "locked", "named"}) {
     {
-      Instance killed({{"--stop-at", step}, cache()});
+      Instance killed({{"--stop-at", step}, cache(), false, "at"});
       ASSERT_EQ(killed.first(), std::string("at ") + step);
       ASSERT_NE(entries(base()), runningOnly({&running})) << step;  // it left something
       killed.kill();
@@ -247,7 +250,7 @@ TEST_F(TwoInstances, WithoutLocksEndedFoldersGoAndRunningOnesStay) {
     Instance killed({noLocks, cache()});
     ASSERT_TRUE(killed.first().starts_with("ready ")) << killed.first();
     killed.kill();
-    Instance halfMade({noLocks + QStringList{"--stop-at", "made"}, cache()});
+    Instance halfMade({noLocks + QStringList{"--stop-at", "made"}, cache(), false, "at"});
     ASSERT_EQ(halfMade.first(), "at made");
     halfMade.kill();
   }
@@ -273,30 +276,28 @@ TEST_F(TwoInstances, AStartRemovesTheFilesAnOlderVersionLeftInTheBase) {
 // A cache folder that cannot be made or used is told as the program's
 // cache, with the folder that failed, the system's reason and what decides
 // where it is; an open tells the same.
-TEST_F(TwoInstances, ACacheThatCannotBeMadeIsToldWithItsReason) {
+void expectToldWithItsReason(const QString &cache, const QString &failing, int error, const QString &roll) {
+  const std::string told =
+      ("failed The program's cache folder " + cache + "/korvel-invert cannot be made or used: " + failing + ": " +
+       QString::fromLocal8Bit(std::strerror(error)) +
+       " (it is $XDG_CACHE_HOME/korvel-invert, or ~/.cache/korvel-invert when XDG_CACHE_HOME is not set; "
+       "korvel-invert-<user id> beside it when that one is another user's)")
+          .toStdString();
+  Instance instance({{}, cache, false, "failed"});
+  EXPECT_EQ(instance.first(), told);
+  EXPECT_EQ(instance.ask("open " + roll), told);
+}
+
+TEST_F(TwoInstances, ACacheUnderAFileIsToldWithItsReason) {
   writeFile(path("file"), "a file");
+  expectToldWithItsReason(path("file/cache"), path("file/cache"), ENOTDIR, path("one"));
+}
+
+TEST_F(TwoInstances, ACacheTheUserMayNotWriteIsToldWithItsReason) {
+  if (::geteuid() == 0) GTEST_SKIP() << "root may write in a folder of mode 0500: the permission is not tested";
   QDir().mkpath(path("closed"));
   ASSERT_EQ(::chmod(QFile::encodeName(path("closed")).constData(), 0500), 0);
-  struct Case {
-    QString cache;
-    QString failing;
-    int error;
-  } cases[] = {{path("file/cache"), path("file/cache"), ENOTDIR},
-               {path("closed"), path("closed/korvel-invert"), EACCES}};
-  const bool root = ::geteuid() == 0;
-  for (const Case &c : cases) {
-    if (c.error == EACCES && root) continue;
-    const std::string told = ("failed The program's cache folder " + c.cache +
-                              "/korvel-invert cannot be made or used: " + c.failing + ": " +
-                              QString::fromLocal8Bit(std::strerror(c.error)) +
-                              " (it is $XDG_CACHE_HOME/korvel-invert, or ~/.cache/korvel-invert when XDG_CACHE_HOME "
-                              "is not set; korvel-invert-<user id> beside it when that one is another user's)")
-                                 .toStdString();
-    Instance instance({{}, c.cache});
-    EXPECT_EQ(instance.first(), told);
-    EXPECT_EQ(instance.ask("open " + path("one")), told);
-  }
-  if (root) GTEST_SKIP() << "root may write in a folder of mode 0500: only the permission case is untested";
+  expectToldWithItsReason(path("closed"), path("closed/korvel-invert"), EACCES, path("one"));
 }
 
 // Two users on one cache base: the first one's folder is not the second's
