@@ -16,9 +16,8 @@ namespace korvel {
 // file (`all` true) or only the frame, thumbnail, contact-sheet and export
 // leftovers (`all` false). No other file is ever deleted, whatever folder the
 // caller named, and nothing at all when the work folder is the roll folder
-// or lies above it: a warning line says so instead. (The names are
-// work_file_names.h's.) Sub-folders stay;
-// failures are ignored.
+// or lies above it: a warning line says so instead. Sub-folders stay;
+// failures are ignored. The names are work_file_names.h's.
 void work_dir_clean(const RollSettings &settings, bool all, const std::filesystem::path &roll_folder);
 
 // Whether `inner` is the folder `outer` or lies somewhere below it (symbolic
