@@ -1,18 +1,29 @@
 // One running instance of the application's core, driven line by line from
 // its standard input, so that a test can run two at once and choose exactly
 // when each one acts. It starts as the program does (the start's clearing
-// of the work folders), then answers one line per command:
+// of the work folders) and answers "ready <work folder>", or "failed
+// <message>" when it has none; then it answers one line per command:
 //   open <roll folder>    -> "opened <scans>"
 //   export <out folder>   -> the frames cut at their found boxes and
 //                            exported as TIFF and JPEG: "exported <count>"
 //   quit                  -> the roll closed, and the end
 // A failed command answers "failed <message>".
+//
+// Two options make the work folder itself in the program's place, for the
+// tests of its making and clean-up (no roll is opened then):
+//   --no-locks       as on a file system without locks (flock fails ENOLCK)
+//   --stop-at <step> answers "at <step>" at that step of the making ("made",
+//                    "locked", "named") and waits there to be killed
 #include <QCoreApplication>
+#include <QStringList>
+#include <cerrno>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string>
 
 #include "native/folders.h"
+#include "native/instance_folder.h"
 #include "native/korvel_error.h"
 #include "native/native.h"
 #include "test_env.h"
@@ -35,12 +46,39 @@ std::vector<std::array<double, 5>> boxesOf(const Json &opened) {
   return boxes;
 }
 
+// The work folder made as the options ask, or none for the program's own.
+std::unique_ptr<native::InstanceFolder> ownFolder(const QStringList &arguments) {
+  const bool noLocks = arguments.contains(QStringLiteral("--no-locks"));
+  const qsizetype stop = arguments.indexOf(QStringLiteral("--stop-at"));
+  if (!noLocks && stop < 0) return nullptr;
+  native::InstanceSeams seams;
+  if (noLocks)
+    seams.lock = [](int, int) {
+      errno = ENOLCK;
+      return -1;
+    };
+  if (stop >= 0)
+    seams.reached = [step = arguments.value(stop + 1)](const char *now) {
+      if (step != QLatin1String(now)) return;
+      answer(QStringLiteral("at ") + step);
+      std::string line;
+      std::getline(std::cin, line);
+    };
+  return std::make_unique<native::InstanceFolder>(native::workBase(), seams);
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
   QCoreApplication app(argc, argv);
-  native::clearWork();
-  answer(QStringLiteral("ready ") + native::workDir());
+  std::unique_ptr<native::InstanceFolder> own;
+  try {
+    own = ownFolder(app.arguments());
+    if (!own) native::clearWork();
+    answer(QStringLiteral("ready ") + (own ? own->path() : native::workDir()));
+  } catch (const KorvelError &e) {
+    answer(QStringLiteral("failed ") + e.message());
+  }
   std::vector<std::array<double, 5>> boxes;
   std::string line;
   while (std::getline(std::cin, line)) {

@@ -16,9 +16,11 @@
 
 #include "native/instance_folder.h"
 #include "native/korvel_error.h"
+#include "owner_record.h"
 #include "test_env.h"
 
 using korvel::native::InstanceFolder;
+using korvel::native::InstanceSeams;
 using korvel::testing::readFile;
 using korvel::testing::writeFile;
 
@@ -40,6 +42,32 @@ QString endedInstance(const QString &base, const QString &name) {
   return base + '/' + name;
 }
 
+// As on a file system without locks.
+InstanceSeams withoutLocks() {
+  return {[](int, int) {
+            errno = ENOLCK;
+            return -1;
+          },
+          {}};
+}
+
+// Owner records: this process's, and ones of processes that have ended.
+struct Records {
+  std::string own = korvel::owner_record();
+  std::string boot = own.substr(0, own.find(' '));
+  // This process's id with another start time: a later process given the id.
+  std::string reused = boot + ' ' + std::to_string(::getpid()) + " 1\n";
+  // An id no process can have.
+  std::string gone = boot + ' ' + readFile("/proc/sys/kernel/pid_max").trimmed().toStdString() + " 1\n";
+  std::string otherBoot = "00000000-0000-0000-0000-000000000000" + own.substr(own.find(' '));
+};
+
+// A folder name as a start gives it while it makes it, for `record`.
+QString makingName(const QString &letters, const std::string &record) {
+  QString name = '.' + letters + ".making." + QString::fromStdString(record).trimmed();
+  return name.replace(' ', '.');
+}
+
 int lockOf(const QString &instance) {
   const int fd = ::open(QFile::encodeName(instance + "/lock").constData(), O_RDWR | O_CLOEXEC);
   EXPECT_EQ(::flock(fd, LOCK_EX | LOCK_NB), 0);
@@ -59,6 +87,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
     ASSERT_EQ(::stat(QFile::encodeName(folder->path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
     EXPECT_EQ(entries(folder->path()), "lock");
+    EXPECT_EQ(readFile(folder->path() + "/lock").toStdString(), korvel::owner_record());
     // Held: another open of the lock cannot take it.
     const int other = ::open(QFile::encodeName(folder->path() + "/lock").constData(), O_RDWR | O_CLOEXEC);
     ASSERT_GE(other, 0);
@@ -151,6 +180,111 @@ TEST(InstanceFolder, AFolderThatCannotBeMadeIsToldByName) {
     EXPECT_EQ(message.toStdString(), c.message.toStdString());
   }
   EXPECT_EQ(readFile(home.path() + "/elsewhere"), "the user's");
+}
+
+// The listing of the end finds what the start's emptying left, however many
+// listings came before: the folder goes, with all that is in it.
+TEST(InstanceFolder, AnEndAfterTheEmptyingRemovesTheFolder) {
+  QTemporaryDir home;
+  const QString base = home.path() + "/work";
+  QString path;
+  {
+    InstanceFolder folder(base);
+    path = folder.path();
+    folder.empty();
+    writeFile(path + "/scan_000.npy", "scan");
+    writeFile(path + "/sub/ribbon.npy", "ribbon");
+    folder.empty();
+  }
+  EXPECT_FALSE(QFileInfo::exists(path));
+  EXPECT_EQ(entries(base), "lock");
+}
+
+// Where the file system has no locks, the record in an instance's lock file
+// tells whether it ended; where it has them, the lock alone does.
+TEST(InstanceFolder, WithoutLocksTheRecordedOwnerTellsAnEndedInstance) {
+  const Records records;
+  ASSERT_FALSE(records.own.empty()) << "no /proc to tell a process by";
+  struct Case {
+    const char *what;
+    std::string record;
+    bool locks;
+    bool removed;
+  } cases[] = {
+      {"a running owner", records.own, false, false},
+      {"an id given to a later process", records.reused, false, true},
+      {"an id no process has", records.gone, false, true},
+      {"another boot", records.otherBoot, false, true},
+      {"no record (an older version's)", "", false, false},
+      {"a record that does not read", "not a record\n", false, false},
+      {"a running owner's, but its lock is free", records.own, true, true},
+  };
+  for (const Case &c : cases) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    const QString instance = endedInstance(base, "0123456789ab");
+    writeFile(instance + "/lock", QByteArray::fromStdString(c.record));
+    InstanceFolder next(base, c.locks ? InstanceSeams{} : withoutLocks());
+    EXPECT_EQ(QFileInfo::exists(instance), !c.removed) << c.what;
+    // And its own folder holds its own record.
+    EXPECT_EQ(readFile(next.path() + "/lock").toStdString(), records.own) << c.what;
+  }
+}
+
+// What a start killed while it made its folder left: taken for ended when
+// no start can be making one (the base lock is held), or, without locks,
+// when its maker no longer runs.
+TEST(InstanceFolder, AStartRemovesHalfMadeFoldersOfEndedStartsOnly) {
+  const Records records;
+  ASSERT_FALSE(records.own.empty()) << "no /proc to tell a process by";
+  struct Case {
+    const char *what;
+    QString name;
+    bool locks;
+    bool removed;
+  } cases[] = {
+      {"a running maker's, base locked", makingName("abcdefghijkl", records.own), true, true},
+      {"a running maker's, without locks", makingName("abcdefghijkl", records.own), false, false},
+      {"an ended maker's, without locks", makingName("abcdefghijkl", records.gone), false, true},
+      {"a reused id's, without locks", makingName("abcdefghijkl", records.reused), false, true},
+      {"a maker without a record, base locked", ".abcdefghijkl.making.", true, true},
+      {"a maker without a record, without locks", ".abcdefghijkl.making.", false, false},
+      {"another name", ".abcdefghijk.making." + QString::number(::getpid()), true, false},
+  };
+  for (const Case &c : cases) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    writeFile(base + '/' + c.name + "/scan_000.npy", "scan");
+    InstanceFolder next(base, c.locks ? InstanceSeams{} : withoutLocks());
+    EXPECT_EQ(QFileInfo::exists(base + '/' + c.name), !c.removed) << c.what;
+  }
+}
+
+// Older versions wrote their work files into the base itself: a start
+// removes those, the user's own regular files named as the library names
+// its work files, and nothing else.
+TEST(InstanceFolder, AStartRemovesTheWorkFilesOlderVersionsLeftInTheBase) {
+  QTemporaryDir home;
+  const QString base = home.path() + "/work";
+  for (const char *name : {"scan_000.npy", "scan_012.jpg", "ribbon.npy", "preview.jpg", "frame_1.jpg",
+                           "contact_sheet.jpg", "export_a.zip", "ribbon.npy.x.part", "notes.txt", "scan_0.npy",
+                           "ribbon.npy.bak", "ir_ribbon.npy/inside"})
+    writeFile(base + '/' + name, "written");
+  writeFile(home.path() + "/elsewhere/keep.npy", "the user's");
+  ASSERT_EQ(::symlink(QFile::encodeName(home.path() + "/elsewhere/keep.npy").constData(),
+                      QFile::encodeName(base + "/ir_noise.npy").constData()),
+            0);
+  writeFile(base + "/scan_001.npy", "another user's");
+  const bool chowned = ::chown(QFile::encodeName(base + "/scan_001.npy").constData(), 4242, 4242) == 0;
+
+  InstanceFolder next(base);
+  QStringList expected = {"ir_noise.npy", "ir_ribbon.npy", "lock", "notes.txt", "ribbon.npy.bak", "scan_0.npy",
+                          QFileInfo(next.path()).fileName()};
+  if (chowned) expected << "scan_001.npy";
+  expected.sort();
+  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
+  EXPECT_EQ(readFile(home.path() + "/elsewhere/keep.npy"), "the user's");
+  if (!chowned) GTEST_SKIP() << "another user's file could not be made (no right to chown): only that case is untested";
 }
 
 // The start's emptying of the running instance's own folder: its files go,

@@ -7,7 +7,9 @@
 
 #include <cerrno>
 
+#include "file_lock.h"
 #include "part_names.h"
+#include "same_file.h"
 
 namespace korvel {
 namespace {
@@ -18,23 +20,10 @@ constexpr int kNameTries = 16;
 // Locks a part of ours; false when another holds the lock (a clean-up about
 // to remove it). A file system that has no locks leaves the part unlocked,
 // which is safe there: no clean-up can lock it to remove it.
-bool take_lock(int fd) {
-  while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
-    if (errno == EWOULDBLOCK) return false;
-    if (errno != EINTR) return true;
-  }
-  return true;
-}
-
-// Whether `name` in `folder` is still the file open at `fd`.
-bool still_named(int folder, const std::string &name, int fd) {
-  struct stat named {}, opened {};
-  return ::fstatat(folder, name.c_str(), &named, AT_SYMLINK_NOFOLLOW) == 0 && ::fstat(fd, &opened) == 0 &&
-         named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
-}
+bool take_lock(int fd) { return lock_file(fd, LOCK_EX | LOCK_NB) != Locked::held_elsewhere; }
 
 int finish(int fd, std::string name, NewPart &part) {
-  part.lock = PartLock(::dup(fd));
+  part.lock = Descriptor(::dup(fd));
   part.fd = fd;
   part.name = std::move(name);
   return 0;
@@ -44,20 +33,6 @@ int finish(int fd, std::string name, NewPart &part) {
 bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR || error == EINVAL; }
 
 }  // namespace
-
-PartLock &PartLock::operator=(PartLock &&other) noexcept {
-  if (this != &other) {
-    release();
-    fd_ = other.fd_;
-    other.fd_ = -1;
-  }
-  return *this;
-}
-
-void PartLock::release() {
-  if (fd_ >= 0) ::close(fd_);
-  fd_ = -1;
-}
 
 int make_part(int folder, std::string_view final_name, const PartCalls &calls, NewPart &part) {
   int fd = calls.openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
@@ -82,7 +57,7 @@ int make_part(int folder, std::string_view final_name, const PartCalls &calls, N
       if (errno == EEXIST) continue;
       return errno;
     }
-    if (take_lock(fd) && still_named(folder, name, fd)) return finish(fd, std::move(name), part);
+    if (take_lock(fd) && still_names(folder, name.c_str(), fd)) return finish(fd, std::move(name), part);
     // A clean-up took the part before the lock: it removes it, or has.
     ::close(fd);
   }

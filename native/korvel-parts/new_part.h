@@ -15,32 +15,18 @@
 #include <string>
 #include <string_view>
 
+#include "descriptor.h"
 #include "part_calls.h"
 
 namespace korvel {
 
-// The lock of a part, held by a descriptor of its own: it stays held after
-// the writer's descriptor is closed (whose failure the writer must hear),
-// until the part is renamed into place or removed.
-class PartLock {
- public:
-  PartLock() = default;
-  explicit PartLock(int fd) : fd_(fd) {}
-  ~PartLock() { release(); }
-  PartLock(PartLock &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
-  PartLock &operator=(PartLock &&other) noexcept;
-  PartLock(const PartLock &) = delete;
-  PartLock &operator=(const PartLock &) = delete;
-  void release();
-
- private:
-  int fd_ = -1;
-};
-
 struct NewPart {
   int fd = -1;       // open for writing; the writer closes it
   std::string name;  // its temporary name in the folder
-  PartLock lock;
+  // The part's lock, held by a descriptor of its own: it stays held after
+  // the writer's descriptor is closed (whose failure the writer must hear),
+  // until the part is renamed into place or removed.
+  Descriptor lock;
 };
 
 // Makes the part of the file `final_name` in the open folder `folder`.

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "settings.h"
+#include "work_file_names.h"
 
 namespace korvel {
 
@@ -16,16 +17,8 @@ namespace korvel {
 // leftovers (`all` false). No other file is ever deleted, whatever folder the
 // caller named, and nothing at all when the work folder is the roll folder
 // or lies above it: a warning line says so instead. Sub-folders stay;
-// failures are ignored.
+// failures are ignored. The names are work_file_names.h's.
 void work_dir_clean(const RollSettings &settings, bool all, const std::filesystem::path &roll_folder);
-
-// Whether `work_dir_clean` with `all` false deletes a file of this name.
-bool is_work_leftover(std::string_view name);
-
-// Whether the library names a work file so: the scans' cache files
-// (scan_NNN.npy, scan_NNN.jpg), "ribbon.npy", "preview.jpg", "ir_ribbon.npy",
-// "ir_noise.npy", and the leftovers above.
-bool is_work_file(std::string_view name);
 
 // Whether `inner` is the folder `outer` or lies somewhere below it (symbolic
 // links and ".." resolved as far as the folders exist).

@@ -8,29 +8,19 @@
 #include <string>
 
 #include "c_strings.h"
+#include "descriptor.h"
 #include "failure.h"
 #include "file_calls.h"
 #include "new_part.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
-namespace {
-
-// A descriptor closed with the scope, its error unheard.
-struct Held {
-  int fd = -1;
-  ~Held() {
-    if (fd >= 0) ::close(fd);
-  }
-};
-
-}  // namespace
 
 void write_into_place(const fs::path &final, const std::function<void(int fd)> &write) {
   const FileCalls &calls = file_calls();
   auto fail = [&](int error) -> Failure { return Failure(utf8_lossy(final.native()) + ": " + std::strerror(error)); };
   const fs::path folder_path = final.parent_path().empty() ? fs::path(".") : final.parent_path();
-  Held folder{::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC)};
+  Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.fd < 0) throw fail(errno);
   const std::string final_name = final.filename().native();
 

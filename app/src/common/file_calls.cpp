@@ -28,7 +28,9 @@ const FileCalls &systemFileCalls() {
       [](int fd) { return ::fdatasync(fd); },
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
-      [](int folder, const char *from, const char *to) { return ::renameat(folder, from, folder, to); },
+      [](int folder, const char *from, const char *to, unsigned flags) {
+        return ::renameat2(folder, from, folder, to, flags);
+      },
       [](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); },
   };
   return calls;

@@ -18,7 +18,9 @@ struct FileCalls {
   std::function<int(int fd)> fdatasync;  // a file's bytes
   std::function<int(int fd)> fsync;      // a folder's names
   std::function<int(int fd)> close;
-  std::function<int(int folder, const char *from, const char *to)> renameat;
+  // renameat2(2) within one folder: `flags` 0, RENAME_EXCHANGE or
+  // RENAME_NOREPLACE.
+  std::function<int(int folder, const char *from, const char *to, unsigned flags)> renameat;
   // Whether the program may write `name` of the folder, as faccessat(2) with
   // W_OK for the effective user answers: a roll's session folder checked at
   // its open. Calls that leave it out get the system's.

@@ -1,5 +1,7 @@
 #include "common/replace_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -8,15 +10,32 @@
 #include "common/file_calls.h"
 #include "new_part.h"
 #include "part_names.h"
+#include "same_file.h"
 #include "stale_parts.h"
 
 namespace korvel {
+namespace {
+
+// Times a file may come or go under the name while the part is put in
+// place before the save gives up, as for a change.
+constexpr int kPlacingTries = 4;
+
+// Whether `now` is still the version of the file `before` described. Its
+// change time is not compared: the exchange that took it out of the name
+// changed that itself.
+bool sameVersion(const struct stat &before, const struct stat &now) {
+  return before.st_dev == now.st_dev && before.st_ino == now.st_ino && before.st_size == now.st_size &&
+         before.st_mtim.tv_sec == now.st_mtim.tv_sec && before.st_mtim.tv_nsec == now.st_mtim.tv_nsec;
+}
+
+}  // namespace
 
 bool isTemporaryNameOf(const QByteArray &entry, const QByteArray &name) {
   return is_part_of(entry.toStdString(), name.toStdString());
 }
 
-std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, const QByteArray &bytes) {
+std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, const QByteArray &bytes,
+                                          const ReplaceOptions &options) {
   const FileCalls &calls = fileCalls();
   // What a stopped save of this file left; a save of another window still
   // holds its own.
@@ -28,8 +47,9 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
   if (const int error = make_part(folder, name.toStdString(), {calls.openat, calls.link}, part))
     return ReplaceFailure{QStringLiteral("write"), error};
   const int fd = part.fd;
+  const char *partName = part.name.c_str();
   auto fail = [&](const char *step, int error, bool open) {
-    ::unlinkat(folder, part.name.c_str(), 0);
+    ::unlinkat(folder, partName, 0);
     if (open) calls.close(fd);
     return ReplaceFailure{QString::fromLatin1(step), error};
   };
@@ -43,15 +63,55 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
     at += n;
     left -= n;
   }
-  if (calls.fdatasync(fd) != 0) return fail("write", errno, true);
+  struct stat written {};
+  if (calls.fdatasync(fd) != 0 || ::fstat(fd, &written) != 0) return fail("write", errno, true);
   if (calls.close(fd) != 0) return fail("write", errno, false);
-  // rename(2) replaces the old file in one step; QFile::rename would not.
-  if (calls.renameat(folder, part.name.c_str(), name.constData()) != 0) return fail("rename", errno, false);
-  part.lock.release();
-  // The rename is on the disk only once its folder is. A file system that
-  // cannot sync a folder at all (EINVAL) orders its names itself.
-  if (calls.fsync(folder) != 0 && errno != EINVAL) return ReplaceFailure{QStringLiteral("write"), errno};
-  return std::nullopt;
+
+  // The check and the putting in place are one step as far as the file
+  // under the name goes: a check followed by a rename would leave a moment,
+  // as long as a slow disk makes it, in which another program's change
+  // could come and be replaced unseen. So the part is exchanged with that
+  // file (RENAME_EXCHANGE), and what the exchange took out of the name must
+  // be the version the check passed; when it is not, the two are exchanged
+  // back and the save refused. Where no file had the name, the part takes it
+  // only while none has it (RENAME_NOREPLACE). A file system that can do
+  // neither (EINVAL) gets the check and a plain rename, the best it allows.
+  auto changed = [&] { return fail("changed", 0, false); };
+  auto placed = [&]() -> std::optional<ReplaceFailure> {
+    part.lock.release();
+    // The rename is on the disk only once its folder is. A file system that
+    // cannot sync a folder at all (EINVAL) orders its names itself.
+    if (calls.fsync(folder) != 0 && errno != EINVAL) return ReplaceFailure{QStringLiteral("write"), errno};
+    return std::nullopt;
+  };
+  auto renamed = [&](unsigned flags) { return calls.renameat(folder, partName, name.constData(), flags) == 0; };
+  for (int attempt = 0; attempt < kPlacingTries; ++attempt) {
+    struct stat before {};
+    const bool existed = ::fstatat(folder, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
+    if (options.replaceable && !options.replaceable()) return changed();
+    // A folder in the file's place is never exchanged, which would move it
+    // aside under the part's name: the plain rename refuses it (EISDIR).
+    const bool exchange = existed && !S_ISDIR(before.st_mode);
+    if (renamed(exchange ? RENAME_EXCHANGE : existed ? 0 : RENAME_NOREPLACE)) {
+      if (!exchange) return placed();
+      struct stat out {};
+      if (::fstatat(folder, partName, &out, AT_SYMLINK_NOFOLLOW) == 0 && sameVersion(before, out)) {
+        ::unlinkat(folder, partName, 0);  // the file replaced
+        return placed();
+      }
+      // The changed file goes back under its name, unless yet another
+      // change has taken the name from the part meanwhile: then both stay,
+      // the one taken out under the part's name.
+      if (still_names(folder, name.constData(), written) && renamed(RENAME_EXCHANGE)) return changed();
+      return ReplaceFailure{QStringLiteral("changed"), 0};
+    }
+    // A file came (EEXIST) or went (ENOENT) since the look: judged afresh.
+    if (errno == EEXIST || errno == ENOENT) continue;
+    if (errno != EINVAL) return fail("rename", errno, false);
+    if (renamed(0)) return placed();
+    return fail("rename", errno, false);
+  }
+  return changed();
 }
 
 }  // namespace korvel

@@ -1,7 +1,11 @@
 #include "native/folders.h"
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <QStringList>
@@ -21,13 +25,35 @@ std::unique_ptr<InstanceFolder> instanceFolder;
 // is tried again by the next use.
 const InstanceFolder &instance() {
   std::lock_guard guard(instanceLock);
-  if (!instanceFolder)
-    instanceFolder = std::make_unique<InstanceFolder>(
-        QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel-invert/work"));
+  if (!instanceFolder) {
+    try {
+      instanceFolder = std::make_unique<InstanceFolder>(workBase());
+    } catch (const KorvelError &failure) {
+      throw KorvelError(QStringLiteral("The program's cache folder %1 cannot be made or used: %2 (it is "
+                                       "$XDG_CACHE_HOME/korvel-invert, or ~/.cache/korvel-invert when "
+                                       "XDG_CACHE_HOME is not set; korvel-invert-<user id> beside it when that "
+                                       "one is another user's)")
+                            .arg(programCache(), failure.message()));
+    }
+  }
   return *instanceFolder;
 }
 
 }  // namespace
+
+QString programCache() {
+  const QString shared =
+      QStandardPaths::writableLocation(QStandardPaths::GenericCacheLocation) + QStringLiteral("/korvel-invert");
+  // A link counts as the user's own when the user made it: one that another
+  // user of a shared base put there is not followed.
+  struct stat status {};
+  if (::lstat(QFile::encodeName(shared).constData(), &status) != 0 ||
+      ((S_ISDIR(status.st_mode) || S_ISLNK(status.st_mode)) && status.st_uid == ::geteuid()))
+    return shared;
+  return shared + '-' + QString::number(::geteuid());
+}
+
+QString workBase() { return programCache() + QStringLiteral("/work"); }
 
 QString workDir() { return instance().path(); }
 

@@ -9,10 +9,23 @@ namespace korvel::native {
 // The environment variable that names the resource folder for development.
 inline constexpr const char *kResourcesVariable = "KORVEL_RESOURCES";
 
-// This running instance's own work folder, <user cache folder>/korvel-invert/
-// work/<instance> (instance_folder.h), made on first use; the whole app gets
-// its work folder here. Throws KorvelError "<path>: <system error text>" when
-// it cannot be made.
+// The program's folder in the user's cache: <cache>/korvel-invert, where
+// <cache> is $XDG_CACHE_HOME, or ~/.cache when it is not set. Users who share
+// one cache base (XDG_CACHE_HOME=/tmp/shared) cannot write in the first
+// one's folder: when <cache>/korvel-invert is not the running user's own
+// folder, the user's is <cache>/korvel-invert-<uid> beside it. A folder per
+// user rather than a lock per user: the work folders are private (0700) and
+// each user's clean-up only ever looks at that user's own.
+QString programCache();
+
+// The folder the instances' work folders are made in: programCache()/work.
+QString workBase();
+
+// This running instance's own work folder, workBase()/<instance>
+// (instance_folder.h), made on first use; the whole app gets its work folder
+// here. Throws KorvelError "The program's cache folder <programCache()>
+// cannot be made or used: <path>: <system error text> (it is ...)" naming
+// what decides where it is, when it cannot be made.
 QString workDir();
 
 // The resource folder assets/korvel: the development setting when it is set,

@@ -1,26 +1,34 @@
 #include "native/instance_folder.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <QDir>
 #include <QFile>
 #include <cerrno>
 #include <cstring>
+#include <optional>
+#include <string>
 #include <string_view>
-#include <vector>
+#include <utility>
 
+#include "descriptor.h"
+#include "ended_owner.h"
+#include "file_lock.h"
+#include "folder_entries.h"
 #include "native/korvel_error.h"
+#include "owner_record.h"
 #include "random_letters.h"
+#include "same_file.h"
+#include "work_file_names.h"
 
 namespace korvel::native {
 namespace {
 
 constexpr char kLockName[] = "lock";
 constexpr std::size_t kNameLength = 12;
+constexpr std::string_view kMaking = ".making.";
 // Names taken by chance, at most, before the making gives up.
 constexpr int kNameTries = 16;
 
@@ -28,41 +36,38 @@ KorvelError systemError(const QString &path, int error) {
   return KorvelError(path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)));
 }
 
-// A descriptor closed with the scope.
-struct Descriptor {
-  int fd = -1;
-  explicit Descriptor(int opened) : fd(opened) {}
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
+// Makes the folder `path` and its missing parents one by one, so that a
+// folder that cannot be made is told by its own path and reason.
+void makeFolders(const QString &path) {
+  const QByteArray encoded = QFile::encodeName(path);
+  for (qsizetype end = encoded.indexOf('/', 1); ; end = encoded.indexOf('/', end + 1)) {
+    const QByteArray prefix = end < 0 ? encoded : encoded.left(end);
+    if (!prefix.isEmpty() && ::mkdir(prefix.constData(), 0700) != 0 && errno != EEXIST)
+      throw systemError(QFile::decodeName(prefix), errno);
+    if (end < 0) return;
   }
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-};
-
-// Takes the lock of the whole base folder, waiting for a start that holds
-// it; the lock goes with the descriptor. A file system without locks has
-// none to give, and then nothing else there is locked either: ended folders
-// are never taken for such (see removeEnded), so going on is safe.
-int lockBase(int base, const QString &basePath) {
-  const int fd = ::openat(base, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (fd < 0) throw systemError(basePath + '/' + kLockName, errno);
-  while (::flock(fd, LOCK_EX) != 0 && errno == EINTR) {
-  }
-  return fd;
 }
 
-bool ownedFolder(const struct stat &status) { return S_ISDIR(status.st_mode) && status.st_uid == ::geteuid(); }
+// The name a folder has while it is made: ".<letters>.making.<owner record
+// with dots for blanks>", so that a start killed before its lock holds
+// anything still names its maker.
+std::string makingName(const std::string &record) {
+  std::string name = '.' + random_letters(kNameLength) + std::string(kMaking);
+  for (char c : record)
+    if (c != '\n') name += c == ' ' ? '.' : c;
+  return name;
+}
 
-std::vector<QByteArray> entriesOf(int folder) {
-  std::vector<QByteArray> names;
-  DIR *listing = ::fdopendir(::dup(folder));
-  if (listing == nullptr) return names;
-  while (const dirent *entry = ::readdir(listing)) {
-    const QByteArray name(entry->d_name);
-    if (name != "." && name != "..") names.push_back(name);
-  }
-  ::closedir(listing);
-  return names;
+// The owner record in a making name (empty when its maker could not tell
+// one), or none for another name.
+std::optional<std::string> makingRecord(std::string_view name) {
+  if (name.size() < 1 + kNameLength + kMaking.size() || name.front() != '.' ||
+      !are_random_letters(name.substr(1, kNameLength)) || name.substr(1 + kNameLength, kMaking.size()) != kMaking)
+    return std::nullopt;
+  std::string record(name.substr(1 + kNameLength + kMaking.size()));
+  for (char &c : record)
+    if (c == '.') c = ' ';
+  return record;
 }
 
 // Removes what lies in `folder`, never following a link (a link itself is
@@ -70,80 +75,119 @@ std::vector<QByteArray> entriesOf(int folder) {
 // own. Returns whether the folder is empty now.
 bool removeContents(int folder) {
   bool emptied = true;
-  for (const QByteArray &name : entriesOf(folder)) {
+  for (const std::string &name : folder_entries(folder)) {
     struct stat status {};
-    if (::fstatat(folder, name.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid != ::geteuid()) {
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0 || status.st_uid != ::geteuid()) {
       emptied = false;
       continue;
     }
     if (S_ISDIR(status.st_mode)) {
-      Descriptor inner(::openat(folder, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-      if (inner.fd < 0 || !removeContents(inner.fd) || ::unlinkat(folder, name.constData(), AT_REMOVEDIR) != 0)
+      Descriptor inner(open_own(folder, name.c_str(), S_IFDIR));
+      if (inner.fd < 0 || !removeContents(inner.fd) || ::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
         emptied = false;
-    } else if (::unlinkat(folder, name.constData(), 0) != 0) {
+    } else if (::unlinkat(folder, name.c_str(), 0) != 0) {
       emptied = false;
     }
   }
   return emptied;
 }
 
-// Removes the folders of the instances that have ended, with the base lock
-// held: a folder of ours whose lock file no process holds. A folder without
-// a lock file is not judged (only the user or another program can have made
-// it so); nor is one on a file system that cannot lock, whose lock file
-// this start cannot take.
-void removeEnded(int base) {
-  for (const QByteArray &name : entriesOf(base)) {
-    if (!InstanceFolder::isInstanceName(name)) continue;
-    struct stat named {}, opened {};
-    if (::fstatat(base, name.constData(), &named, AT_SYMLINK_NOFOLLOW) != 0 || !ownedFolder(named)) continue;
-    Descriptor folder(::openat(base, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (folder.fd < 0 || ::fstat(folder.fd, &opened) != 0 || opened.st_dev != named.st_dev ||
-        opened.st_ino != named.st_ino || !ownedFolder(opened))
-      continue;
-    Descriptor lock(::openat(folder.fd, kLockName, O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
-    struct stat locked {};
-    if (lock.fd < 0 || ::fstat(lock.fd, &locked) != 0 || !S_ISREG(locked.st_mode) || locked.st_uid != ::geteuid() ||
-        ::flock(lock.fd, LOCK_EX | LOCK_NB) != 0)
-      continue;
-    if (removeContents(folder.fd)) ::unlinkat(base, name.constData(), AT_REMOVEDIR);
+// Removes the folder `name` of `base` when it is the user's own and `ended`,
+// given its descriptor, takes its owner for ended: it returns what must stay
+// held while the folder goes (its lock), or a closed descriptor.
+template <typename Ended>
+void removeFolderIf(int base, const std::string &name, Ended ended) {
+  Descriptor folder(open_own(base, name.c_str(), S_IFDIR));
+  if (folder.fd < 0) return;
+  Descriptor lock = ended(folder.fd);
+  if (lock.fd < 0 || !still_names(base, name.c_str(), folder.fd)) return;
+  if (removeContents(folder.fd)) ::unlinkat(base, name.c_str(), AT_REMOVEDIR);
+}
+
+// Removes, with the base lock held (`baseLocked`: the file system could lock
+// it), what ended instances and older versions left in the base.
+void removeLeftovers(int base, bool baseLocked, const LockCall &lock) {
+  for (const std::string &name : folder_entries(base)) {
+    if (InstanceFolder::isInstanceName(QByteArray::fromStdString(name))) {
+      removeFolderIf(base, name, [&](int folder) { return Descriptor(take_if_ended(folder, kLockName, true, lock)); });
+    } else if (const std::optional<std::string> record = makingRecord(name)) {
+      // With the base lock held no other start is making one now. It has no
+      // lock of its own to hold while it goes: a copy of its descriptor
+      // stands for one.
+      if (baseLocked || recorded_owner(*record) == Owner::ended)
+        removeFolderIf(base, name, [](int folder) { return Descriptor(::dup(folder)); });
+    } else if (is_work_file(name)) {
+      // An older version wrote its work files into the base itself.
+      Descriptor file(open_own(base, name.c_str(), S_IFREG));
+      if (file.fd >= 0 && still_names(base, name.c_str(), file.fd)) ::unlinkat(base, name.c_str(), 0);
+    }
   }
 }
 
 }  // namespace
 
 bool InstanceFolder::isInstanceName(const QByteArray &name) {
-  return static_cast<std::size_t>(name.size()) == kNameLength && are_random_letters(std::string_view(name.constData(), name.size()));
+  return static_cast<std::size_t>(name.size()) == kNameLength &&
+         are_random_letters(std::string_view(name.constData(), name.size()));
 }
 
-InstanceFolder::InstanceFolder(const QString &basePath) {
-  QDir().mkpath(basePath);
+InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
+  const LockCall lockCall = seams.lock ? LockCall(seams.lock) : system_lock();
+  auto reached = [&](const char *step) {
+    if (seams.reached) seams.reached(step);
+  };
+  makeFolders(basePath);
   Descriptor base(::open(QFile::encodeName(basePath).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (base.fd < 0) throw systemError(basePath, errno);
-  Descriptor baseLock(lockBase(base.fd, basePath));
-  removeEnded(base.fd);
+  // Waits for a start that holds it; the lock goes with the descriptor.
+  Descriptor baseLock(::openat(base.fd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (baseLock.fd < 0) throw systemError(basePath + '/' + kLockName, errno);
+  const bool baseLocked = lock_file(baseLock.fd, LOCK_EX, lockCall) == Locked::taken;
+  removeLeftovers(base.fd, baseLocked, lockCall);
 
-  QByteArray name;
-  int made = -1;
-  for (int attempt = 0; made != 0 && attempt < kNameTries; ++attempt) {
-    name = QByteArray::fromStdString(random_letters(kNameLength));
-    made = ::mkdirat(base.fd, name.constData(), 0700);
-    if (made != 0 && errno != EEXIST) break;
-  }
-  path_ = basePath + '/' + QString::fromLatin1(name);
-  if (made != 0) throw systemError(path_, errno);
-  folder_ = ::openat(base.fd, name.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-  if (folder_ >= 0) lock_ = ::openat(folder_, kLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (lock_ < 0) {
-    const int error = errno;
-    if (folder_ >= 0) ::close(folder_);
-    ::unlinkat(base.fd, name.constData(), AT_REMOVEDIR);
-    throw systemError(folder_ >= 0 ? path_ + '/' + kLockName : path_, error);
-  }
+  const std::string record = owner_record();
+  const std::string making = makingName(record);
+  const QString makingPath = basePath + '/' + QString::fromStdString(making);
+  if (::mkdirat(base.fd, making.c_str(), 0700) != 0) throw systemError(makingPath, errno);
+  reached("made");
+  Descriptor folder(::openat(base.fd, making.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+  Descriptor lock;
+  auto failed = [&](const QString &path, int error) {
+    if (folder.fd >= 0) removeContents(folder.fd);
+    ::unlinkat(base.fd, making.c_str(), AT_REMOVEDIR);
+    return systemError(path, error);
+  };
+  if (folder.fd < 0) throw failed(makingPath, errno);
+  lock = Descriptor(::openat(folder.fd, kLockName, O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+  if (lock.fd < 0) throw failed(makingPath + '/' + kLockName, errno);
   // Held until the process ends, when the system lets it go: the next start
   // then knows the folder for an ended one's. A file system without locks
-  // cannot hold it, and no start there removes a folder (removeEnded).
-  ::flock(lock_, LOCK_EX | LOCK_NB);
+  // cannot hold it; the record tells there.
+  lock_file(lock.fd, LOCK_EX | LOCK_NB, lockCall);
+  const ssize_t recorded = ::pwrite(lock.fd, record.data(), record.size(), 0);
+  if (recorded != static_cast<ssize_t>(record.size()))
+    throw failed(makingPath + '/' + kLockName, recorded < 0 ? errno : ENOSPC);
+  reached("locked");
+
+  int named = -1;
+  std::string name;
+  for (int attempt = 0; named != 0 && attempt < kNameTries; ++attempt) {
+    name = random_letters(kNameLength);
+    named = ::renameat2(base.fd, making.c_str(), base.fd, name.c_str(), RENAME_NOREPLACE);
+    // A file system that cannot promise not to replace: the name is looked
+    // at first (renaming over an empty folder would take its place).
+    struct stat taken {};
+    if (named != 0 && errno == EINVAL) {
+      if (::fstatat(base.fd, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) errno = EEXIST;
+      else named = ::renameat(base.fd, making.c_str(), base.fd, name.c_str());
+    }
+    if (named != 0 && errno != EEXIST) break;
+  }
+  if (named != 0) throw failed(makingPath, errno);
+  path_ = basePath + '/' + QString::fromStdString(name);
+  reached("named");
+  folder_ = std::exchange(folder.fd, -1);
+  lock_ = std::exchange(lock.fd, -1);
 }
 
 InstanceFolder::~InstanceFolder() {
@@ -154,13 +198,13 @@ InstanceFolder::~InstanceFolder() {
 }
 
 void InstanceFolder::empty() const {
-  for (const QByteArray &name : entriesOf(folder_)) {
+  for (const std::string &name : folder_entries(folder_)) {
     // A link to a folder counts as a folder; what a link leads to is never
     // touched either way.
     struct stat status {};
-    if (name == kLockName || (::fstatat(folder_, name.constData(), &status, 0) == 0 && S_ISDIR(status.st_mode)))
+    if (name == kLockName || (::fstatat(folder_, name.c_str(), &status, 0) == 0 && S_ISDIR(status.st_mode)))
       continue;
-    if (::unlinkat(folder_, name.constData(), 0) != 0) return;
+    if (::unlinkat(folder_, name.c_str(), 0) != 0) return;
   }
 }
 

@@ -4,26 +4,45 @@
 // is a second program) must each have a folder of their own, or the second
 // one's start and open would change the first one's roll under it.
 //
-// Each instance's folder is <base>/<12 random letters and digits>, made
-// anew with mode 0700 and held for the life of the process by a lock on its
-// file "lock". A start removes the folders of instances that have ended: the
-// ones whose lock no process holds, owned by the running user, reached
-// without following a link. A folder is made, and ended ones are removed,
-// only while the file <base>/lock is locked, so that no start ever takes a
-// folder that another start has just made and not locked yet.
+// Each instance's folder is <base>/<12 random letters and digits>, made with
+// mode 0700 under a name of its making (".<12 letters>.making.<owner
+// record>", owner_record.h) and given its own name only once its file "lock"
+// is made, locked and holds the owner record: a folder under an instance's
+// name always has its lock, and one that a killed start left half made
+// names its maker. The lock is held for the life of the process.
+//
+// A start removes, reached without following a link and owned by the
+// running user: the folders of instances that have ended (ended_owner.h:
+// whose lock no process holds, or, on a file system without locks, whose
+// recorded owner no longer runs), the half-made ones of ended starts, and
+// the work files (work_file_names.h) that older versions of the program
+// left in the base itself. A folder is made, and ended ones are removed, only
+// while the file <base>/lock is locked, so that no start ever takes a folder
+// that another start is making; where the file system has no locks, the
+// owner record in a half-made folder's name tells a running maker's.
 #pragma once
 
 #include <QString>
+#include <functional>
 
 namespace korvel::native {
 
+// What a test puts in the place of the system's: the lock call (flock(2)
+// otherwise), to stand for a file system without locks, and a call made at
+// each step of the making ("made", "locked", "named"), to stop a start there
+// and kill it.
+struct InstanceSeams {
+  std::function<int(int fd, int operation)> lock;
+  std::function<void(const char *step)> reached;
+};
+
 class InstanceFolder {
  public:
-  // Removes the folders of ended instances under `base` (made first, with
-  // its parents), then makes and locks this instance's own. Throws
-  // KorvelError "<path>: <system error text>" when a folder or lock file
-  // cannot be made.
-  explicit InstanceFolder(const QString &base);
+  // Makes `base` (with its parents) when it is missing, removes what ended
+  // instances and older versions left in it, then makes and locks this
+  // instance's own folder. Throws KorvelError "<path>: <system error text>"
+  // naming the folder or file that cannot be made or opened.
+  explicit InstanceFolder(const QString &base, InstanceSeams seams = {});
   // Removes the folder with whatever is still in it.
   ~InstanceFolder();
   InstanceFolder(const InstanceFolder &) = delete;

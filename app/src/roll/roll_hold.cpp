@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cerrno>
 #include <utility>
+
+#include "file_lock.h"
 
 namespace korvel {
 
@@ -16,14 +17,12 @@ RollHold RollHold::take(const QString &folder) {
   // the export), which would keep the roll held after the window ends.
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return hold;
-  int locked;
-  do locked = ::flock(fd, LOCK_EX | LOCK_NB);
-  while (locked != 0 && errno == EINTR);
-  if (locked == 0) {
+  const Locked locked = lock_file(fd, LOCK_EX | LOCK_NB);
+  if (locked == Locked::taken) {
     hold.fd_ = fd;
     return hold;
   }
-  hold.elsewhere_ = errno == EWOULDBLOCK;
+  hold.elsewhere_ = locked == Locked::held_elsewhere;
   ::close(fd);
   return hold;
 }

@@ -32,6 +32,7 @@
 
 #include "common/file_calls.h"
 #include "common/replace_file.h"
+#include "descriptor.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
@@ -82,19 +83,6 @@ Json parseSession(const std::string &text) {
 // The session of a roll of thousands of frames is a few megabytes; a
 // longer file is not read into memory.
 constexpr qint64 kMaxSessionBytes = qint64(64) << 20;
-
-// A descriptor closed when it goes out of scope.
-struct Descriptor {
-  int fd = -1;
-  Descriptor() = default;
-  explicit Descriptor(int fd) : fd(fd) {}
-  Descriptor(const Descriptor &) = delete;
-  Descriptor &operator=(const Descriptor &) = delete;
-  Descriptor(Descriptor &&other) noexcept : fd(std::exchange(other.fd, -1)) {}
-  ~Descriptor() {
-    if (fd >= 0) ::close(fd);
-  }
-};
 
 constexpr const char *kSessionFolder = "inversion";
 constexpr const char *kSessionName = "roll.json";
@@ -268,6 +256,11 @@ void Roll::saveSession() {
   }
 
   std::optional<SaveFailure> failure;
+  auto changed = [&] {
+    return SaveFailure{QStringLiteral("roll.json was changed by another window or program since this one read it, "
+                                      "and was left as it is; open the roll again to see its edits"),
+                       path, QString(), SaveTrouble::Changed};
+  };
   // A window that found the roll held tries again at each save: once the
   // other window has let it go, this one keeps the session, unless roll.json
   // changed meanwhile (below).
@@ -285,11 +278,13 @@ void Roll::saveSession() {
   } else if (folder.fd < 0) {
     failure = systemFailure(QStringLiteral("Cannot create the folder"), inversionDir(), errno);
   } else if (changedOnDisk(folder.fd)) {
-    failure = SaveFailure{QStringLiteral("roll.json was changed by another window or program since this one read it, "
-                                         "and was left as it is; open the roll again to see its edits"),
-                          path, QString(), SaveTrouble::Changed};
-  } else if (std::optional<ReplaceFailure> replaced = replaceFile(folder.fd, kSessionName, bytes)) {
-    if (replaced->step == QStringLiteral("rename")) {
+    failure = changed();
+  } else if (std::optional<ReplaceFailure> replaced = replaceFile(
+                 folder.fd, kSessionName, bytes, {.replaceable = [&] { return !changedOnDisk(folder.fd); }})) {
+    // The change check is asked again up to the moment the file is replaced.
+    if (replaced->step == QStringLiteral("changed")) {
+      failure = changed();
+    } else if (replaced->step == QStringLiteral("rename")) {
       failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error);
     } else if (sessionBytes(folder.fd) == bytes) {
       // Only the folder's sync failed: the file holds the edits, which the

@@ -47,9 +47,9 @@ class FailingFileCalls {
           int closed = system.close(fd);
           return fails("close") ? -1 : closed;
         },
-        [this, &system](int folder, const char *from, const char *to) {
+        [this, &system](int folder, const char *from, const char *to, unsigned flags) {
           note(std::string("rename ") + (from == temporary_ ? "temporary" : from) + " to " + to);
-          return fails("renameat") ? -1 : system.renameat(folder, from, to);
+          return fails("renameat") ? -1 : system.renameat(folder, from, to, flags);
         },
         [this, &system](int folder, const char *name) {
           note(std::string("may write ") + name);

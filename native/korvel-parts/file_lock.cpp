@@ -1,0 +1,23 @@
+#include "file_lock.h"
+
+#include <sys/file.h>
+
+#include <cerrno>
+
+namespace korvel {
+
+const LockCall &system_lock() {
+  // Never destroyed: a window's end runs its clean-up from exit handlers.
+  static const LockCall &call = *new LockCall([](int fd, int operation) { return ::flock(fd, operation); });
+  return call;
+}
+
+Locked lock_file(int fd, int operation, const LockCall &call) {
+  while (call(fd, operation) != 0) {
+    if (errno == EINTR) continue;
+    return errno == EWOULDBLOCK ? Locked::held_elsewhere : Locked::no_locks;
+  }
+  return Locked::taken;
+}
+
+}  // namespace korvel

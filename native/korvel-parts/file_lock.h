@@ -1,0 +1,29 @@
+// The advisory locks (flock(2)) by which a running writer or window tells a
+// clean-up that what it holds is in use, taken in one way everywhere: a
+// signal that interrupts the call is no answer, and a file system that has
+// no locks (some network shares and user-space file systems) says so by its
+// error, which is no refusal.
+#pragma once
+
+#include <functional>
+
+namespace korvel {
+
+// A call taking a lock as flock(2) does (0, or -1 with errno), so that a test
+// can stand for a file system without locks.
+using LockCall = std::function<int(int fd, int operation)>;
+
+// flock(2) itself.
+const LockCall &system_lock();
+
+enum class Locked {
+  taken,           // this descriptor holds it now
+  held_elsewhere,  // another descriptor holds it (only with LOCK_NB)
+  no_locks,        // the file system cannot lock, or the call failed otherwise
+};
+
+// Takes the lock `operation` (LOCK_EX or LOCK_SH, with LOCK_NB or not) of the
+// file open at `fd`.
+Locked lock_file(int fd, int operation, const LockCall &call = system_lock());
+
+}  // namespace korvel

@@ -1,0 +1,123 @@
+// The rules every clean-up of the program's files follows: what it lists,
+// when it takes a lock file's owner for ended, and how a process is known
+// by its owner record.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "ended_owner.h"
+#include "file_lock.h"
+#include "folder_entries.h"
+#include "owner_record.h"
+#include "part_test_folder.h"
+
+namespace korvel {
+namespace {
+
+using testing::PartTestFolder;
+
+// As on a file system without locks.
+int no_locks(int, int) {
+  errno = ENOLCK;
+  return -1;
+}
+
+std::string read_line(const std::string &path) {
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+TEST(CleanUpRules, EveryListingOfAFolderFindsAllItsNames) {
+  PartTestFolder dir;
+  dir.write("a");
+  EXPECT_EQ(folder_entries(dir.fd()), std::vector<std::string>{"a"});
+  // A later listing through the same descriptor, as the end's after the
+  // start's, finds what is there now.
+  dir.write(".b");
+  std::vector<std::string> names = folder_entries(dir.fd());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{".b", "a"}));
+}
+
+TEST(CleanUpRules, ALockIsTakenHeldOrMissing) {
+  PartTestFolder dir;
+  dir.write("lock");
+  const int first = ::open((dir / "lock").c_str(), O_RDONLY | O_CLOEXEC);
+  const int second = ::open((dir / "lock").c_str(), O_RDONLY | O_CLOEXEC);
+  EXPECT_EQ(lock_file(first, LOCK_EX | LOCK_NB), Locked::taken);
+  EXPECT_EQ(lock_file(second, LOCK_EX | LOCK_NB), Locked::held_elsewhere);
+  EXPECT_EQ(lock_file(second, LOCK_EX | LOCK_NB, no_locks), Locked::no_locks);
+  ::close(first);
+  ::close(second);
+}
+
+TEST(CleanUpRules, AProcessIsKnownByItsBootIdAndStartTime) {
+  const std::string own = owner_record();
+  ASSERT_FALSE(own.empty()) << "no /proc to tell a process by";
+  const std::string boot = own.substr(0, own.find(' '));
+  EXPECT_EQ(boot, read_line("/proc/sys/kernel/random/boot_id"));
+  const std::string pid_max = read_line("/proc/sys/kernel/pid_max");
+  struct Case {
+    std::string record;
+    Owner owner;
+  } cases[] = {
+      {own, Owner::running},
+      {boot + ' ' + std::to_string(::getpid()) + " 1\n", Owner::ended},  // the id given to a later process
+      {boot + ' ' + pid_max + " 1\n", Owner::ended},                      // an id no process has
+      {"00000000-0000-0000-0000-000000000000" + own.substr(own.find(' ')), Owner::ended},
+      {"", Owner::unknown},
+      {boot + " 12x 1\n", Owner::unknown},
+      {boot + ' ' + std::to_string(::getpid()) + '\n', Owner::unknown},
+  };
+  for (const Case &c : cases) EXPECT_EQ(recorded_owner(c.record), c.owner) << c.record;
+}
+
+// A clean-up takes a lock file's owner for ended only when it takes its
+// lock, or, without locks, when its record says so; and never through a
+// link, a FIFO, a folder or another user's file.
+TEST(CleanUpRules, AnOwnerIsEndedOnlyByTheLockOrItsRecord) {
+  PartTestFolder dir;
+  const std::string pid_max = read_line("/proc/sys/kernel/pid_max");
+  const std::string own = owner_record(), ended = own.substr(0, own.find(' ')) + ' ' + pid_max + " 1\n";
+  dir.write("free");
+  dir.write("held");
+  const int holder = ::open((dir / "held").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  dir.write("running", own);
+  dir.write("ended", ended);
+  std::filesystem::create_symlink(dir / "free", dir / "link");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    const char *name;
+    bool recorded;
+    bool locks;
+    bool taken;
+  } cases[] = {
+      {"free", false, true, true},       {"held", false, true, false},   {"free", false, false, false},
+      {"running", true, false, false},   {"ended", true, false, true},   {"ended", false, false, false},
+      {"link", false, true, false},      {"fifo", false, true, false},   {"folder", false, true, false},
+  };
+  for (const Case &c : cases) {
+    const int fd = take_if_ended(dir.fd(), c.name, c.recorded, c.locks ? system_lock() : LockCall(no_locks));
+    EXPECT_EQ(fd >= 0, c.taken) << c.name << " " << c.recorded << " " << c.locks;
+    if (fd >= 0) ::close(fd);
+  }
+  ::close(holder);
+  dir.write("theirs");
+  if (::chown((dir / "theirs").c_str(), 4242, 4242) != 0)
+    GTEST_SKIP() << "a file of another user could not be made (no right to chown)";
+  EXPECT_LT(take_if_ended(dir.fd(), "theirs", false), 0);
+}
+
+}  // namespace
+}  // namespace korvel
