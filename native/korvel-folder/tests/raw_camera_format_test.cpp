@@ -6,6 +6,7 @@
 // a header whose directory offset sends the decoder's open astray is
 // answered at once; a file too short for any header says so.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -186,11 +187,12 @@ Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 
 // coding, a table of block sizes (big-endian) and the blocks, of
 // `block_bytes` bytes each.
 constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
+constexpr std::uint32_t kFujiCodingAt = kFujiBlockAt - 16 - 16;  // the coding's header
 void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
   if (file.size() < at + size) file.resize(at + size, 0);
   for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
 }
-Bytes fuji_compressed(std::uint32_t block_bytes) {
+Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte = {}) {
   Bytes file(kFujiBlockAt, 0);
   const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
   std::copy(magic.begin(), magic.end(), file.begin());
@@ -220,7 +222,7 @@ Bytes fuji_compressed(std::uint32_t block_bytes) {
   raw[0] = raw[1] = 'I', raw[2] = 42;
   put(raw, 4, 8, 4);
   put_directory(raw, 8, {{0xF000, 13, 1, 32}});
-  const std::uint32_t data = kFujiBlockAt - 16 - 16 - section;
+  const std::uint32_t data = kFujiCodingAt - section;
   put_directory(raw, 32,
                 {{0xF001, 4, 1, kFujiWidth},
                  {0xF002, 4, 1, kFujiHeight},
@@ -241,7 +243,8 @@ Bytes fuji_compressed(std::uint32_t block_bytes) {
   file[coding + 13] = kFujiBlocks;
   put_be(file, coding + 14, kFujiHeight / 6, 2);
   put_be(file, coding + 16, block_bytes, 4);
-  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
+  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i)
+    file.push_back(data_byte ? data_byte(i) : static_cast<std::uint8_t>(i * 151 + 7));
   return file;
 }
 
@@ -447,6 +450,101 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsBeforeItsLinesIsRefuse
     Bytes raw = fuji_compressed(block_bytes);
     raw.resize(raw.size() + 262144, 0x5a);
     EXPECT_EQ(ending_text(path, raw), path.string() + ": the raw data is damaged") << block_bytes << " bytes a block";
+  }
+}
+
+// The loader's parallel loop run on a team of `threads`: one, as on a
+// single processor, or several.
+RawEnding raw_ending_on(int threads, const fs::path &path, const Bytes &bytes) {
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  syn::write_file(path, bytes);
+  RawEnding ending = raw_ending(path);
+  omp_set_num_threads(before);
+  return ending;
+}
+
+constexpr int kTeams[] = {1, 2, 4};
+
+// The compressed loader decodes the same picture whatever the size of its
+// loop's team, and whatever follows its last block.
+TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessorAndOnSeveral) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const Bytes whole = fuji_compressed(65536);
+  const RawEnding one = raw_ending_on(1, path, whole);
+  ASSERT_TRUE(one.samples) << one.text;
+  EXPECT_EQ(one.samples->size(), std::size_t{kFujiWidth} * kFujiHeight * 3);
+  EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()), 0);
+  Bytes trailed = whole;
+  trailed.resize(trailed.size() + 4096, 0x5a);
+  for (int threads : kTeams)
+    for (const Bytes *bytes : std::initializer_list<const Bytes *>{&whole, &trailed}) {
+      const RawEnding ending = raw_ending_on(threads, path, *bytes);
+      EXPECT_EQ(ending.samples, one.samples) << threads << " threads, " << bytes->size() - whole.size()
+                                             << " bytes after the block: " << ending.text;
+    }
+}
+
+// A block whose data end before its lines where the file ends: the loader
+// reads on past the block and past the end of the file, where the stream
+// answers it so that its loop ends with its lines (over zeros its bit
+// reader would count zero bits for ever). Damaged, not cut short: the
+// block lies in the file. Its coding's samples of 12 bits over a block
+// coded for 14 make its data end before its lines, too.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLinesIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string damaged = path.string() + ": the raw data is damaged";
+  Bytes twelve_bits = fuji_compressed(65536);
+  twelve_bits[kFujiCodingAt + 4] = 12;
+  const struct {
+    const char *what;
+    Bytes bytes;
+  } cases[] = {
+      {"a block of 4,096 bytes", fuji_compressed(4096)},
+      {"a block of 16,384 bytes", fuji_compressed(16384)},
+      {"a block of zeros", fuji_compressed(4096, [](std::uint32_t) { return std::uint8_t{0}; })},
+      {"12-bit samples over data coded for 14", twelve_bits},
+  };
+  for (int threads : kTeams)
+    for (const auto &c : cases)
+      EXPECT_EQ(raw_ending_on(threads, path, c.bytes).text, damaged) << c.what << ", " << threads << " threads";
+}
+
+// The decoder takes the coding only when its header holds together, and
+// otherwise reads the data as uncompressed samples, more than the whole
+// file holds: the raw is damaged, not cut short.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string damaged =
+      path.string() + ": the raw data is damaged: the header of its compressed coding does not hold together (";
+  const struct {
+    const char *what;
+    std::size_t at;
+    std::uint32_t value;
+    int bytes;
+    std::string fault;
+  } cases[] = {
+      {"its version", 2, 2, 1, "its version is 2, not 1"},
+      {"its raw type", 3, 5, 1, "its raw type 5 is neither 0 nor 16"},
+      {"its bits", 4, 13, 1, "its samples of 13 bits"},
+      {"its height", 5, 50, 2, "its height 50 is no multiple of six up to 12,288"},
+      {"its height, lines and all", 5, 54, 2, "its 8 lines are not its height in lines of six rows"},
+      {"its width", 9, 760, 2, "its width 760 is no multiple of 24 from 768 to 12,288"},
+      {"its width more than its width rounded to blocks", 9, 0x300 + 24, 2,
+       "its width rounded to blocks, 768, is not its width 792 rounded to blocks of 768"},
+      {"its block width", 11, 0x180, 2, "its blocks are 384 wide, not 768"},
+      {"its width rounded to blocks", 7, 0x600, 2,
+       "its width rounded to blocks, 1536, is not its width 768 rounded to blocks of 768"},
+      {"its blocks in a row", 13, 2, 1, "its 2 blocks in a row do not make its width rounded to blocks"},
+      {"its lines", 14, 7, 2, "its 7 lines are not its height in lines of six rows"},
+  };
+  for (const auto &c : cases) {
+    Bytes raw = fuji_compressed(65536);
+    put_be(raw, kFujiCodingAt + c.at, c.value, c.bytes);
+    EXPECT_EQ(raw_ending_on(1, path, raw).text, damaged + c.fault + ")") << c.what;
   }
 }
 
