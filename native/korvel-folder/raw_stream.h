@@ -17,6 +17,12 @@
 // sent it past the end, or made it read, more than any file's header does,
 // and its unpack once what it asked for past the end cannot be the few
 // bytes a decoder reads ahead (see `cut_short`).
+//
+// Some loaders decode in OpenMP loops, out of which an exception ends the
+// process, on a team of one thread as on more: there the stream never
+// ends the work nor tells the end of the file, and answers every read so
+// that the loop ends with its picture (see `kPastEnd` and
+// `answer_empty_reads`), noting what it made up for the road to refuse.
 #pragma once
 
 #include <libraw/libraw_datastream.h>
