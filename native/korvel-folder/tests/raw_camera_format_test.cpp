@@ -639,11 +639,7 @@ TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedOnOneProcessorAndOnS
   const std::size_t media_at = whole.size() - kCr3Planes * band - (12 + kCr3Planes * 24);
   renumbered[media_at + 9] = 1;
   const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
-  const struct {
-    const char *what;
-    Bytes bytes;
-    std::string text;
-  } cases[] = {
+  const EditEnding cases[] = {
       {"cut inside its last plane", cut(whole, band / 2), cut_short},
       {"cut inside its second plane", cut(whole, 2 * band + band / 2), cut_short},
       {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
