@@ -16,6 +16,12 @@
 #   `Fixture.Test`) that check results over large inputs (whole rolls and
 #   strips, thousands of values) rather than how its pieces use memory: they
 #   run in the optimised pass, the suite's other tests under the sanitizers.
+#   ONE_PROCESSOR_TESTS names tests (GoogleTest patterns) that run a second
+#   time in the optimised pass, as the test `<name>_one_processor`, bound to
+#   one processor (`taskset -c 0`) with OMP_NUM_THREADS=1: code that runs in
+#   OpenMP loops (the raw decoder's loaders) meets there the team of one
+#   thread that a one-processor machine gives it, which a run on the CI's
+#   processors never does. Without taskset (util-linux) the test is not made.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -133,7 +139,8 @@ function(korvel_path_definitions target)
 endfunction()
 
 function(korvel_add_test name)
-  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" "" "SOURCES;LIBS;LABELS;ARGS;ENVIRONMENT;OPTIMISED_TESTS" ${ARGN})
+  cmake_parse_arguments(T "SANITIZE;SLOW;PLAIN;QT;CXX17" ""
+    "SOURCES;LIBS;LABELS;ARGS;ENVIRONMENT;OPTIMISED_TESTS;ONE_PROCESSOR_TESTS" ${ARGN})
   # A suite compiles as one unit: its files share the heavy test and Qt
   # headers, which dominate their compile time.
   set(in_this_pass ON)
@@ -148,7 +155,16 @@ function(korvel_add_test name)
   elseif(T_OPTIMISED_TESTS)
     set(filter --gtest_filter=-${optimised_tests})
   endif()
-  if(in_this_pass)
+  set(one_processor OFF)
+  if(T_ONE_PROCESSOR_TESTS AND NOT KORVEL_SANITIZE)
+    find_program(KORVEL_TASKSET taskset)
+    if(KORVEL_TASKSET)
+      set(one_processor ON)
+    else()
+      message(STATUS "${name}: no taskset, so its tests on one processor are not run")
+    endif()
+  endif()
+  if(in_this_pass OR one_processor)
     add_executable(${name} ${T_SOURCES})
   else()
     add_executable(${name} EXCLUDE_FROM_ALL ${T_SOURCES})
@@ -178,6 +194,14 @@ function(korvel_add_test name)
   # of a two-processor run on starting programs. A failing suite's output
   # names its failing tests; `ctest -R <suite>` and the program's own
   # --gtest_filter run fewer.
+  if(one_processor)
+    list(JOIN T_ONE_PROCESSOR_TESTS ":" one_processor_tests)
+    add_test(NAME ${name}_one_processor
+             COMMAND ${KORVEL_TASKSET} -c 0 $<TARGET_FILE:${name}> --gtest_filter=${one_processor_tests} ${T_ARGS})
+    set(environment ${T_ENVIRONMENT} OMP_NUM_THREADS=set:1)
+    set_tests_properties(${name}_one_processor PROPERTIES LABELS "${T_LABELS}"
+                         ENVIRONMENT_MODIFICATION "${environment}")
+  endif()
   if(NOT in_this_pass)
     return()
   endif()

@@ -27,7 +27,7 @@
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
-#include "fuji_compressed_blocks.h"
+#include "fujifilm_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -240,6 +240,8 @@ namespace {
     using Stop = RawStream::Stop;
     if (stream.stopped() == Stop::endless)
       throw Failure(where + ": the raw's header is damaged: reading it does not end");
+    if (stream.step() == RawStream::Step::unpack && stream.read_past_its_data())
+      throw Failure(where + ": the raw data is damaged");
     // A loader that found the end of the file before its picture's.
     if (stream.step() == RawStream::Step::unpack &&
         (stream.stopped() == Stop::past_end || stream.cut_short() || state.eof.reached))
@@ -353,7 +355,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
   }
   check_camera_claims(raw, file.size(), state.where);
   state.layout_check.check(raw, file, state.where);
-  check_fuji_compressed_blocks(raw, file, state.where);
+  check_fujifilm_raw(raw, file, *state.stream, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
@@ -395,10 +397,12 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   if (int code = raw.unpack()) fail(*state, code);
+  // A loader whose data, all in the file, end before its picture (and
+  // which may have read on to the end of the file after them).
+  if (state->stream->read_past_its_data()) throw Failure(state->where + ": the raw data is damaged");
   // A loader reads on past the end of a file cut short (or one whose
   // header claims more than it holds) as if its samples were there.
   if (state->stream->cut_short()) throw Failure(raw_cut_short_text(state->where));
-  if (state->stream->overran_block()) throw Failure(state->where + ": the raw data is damaged");
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");

@@ -37,8 +37,7 @@ RawStream::RawStream(int fd, std::uint64_t file_size, std::array<std::uint8_t, 4
 void RawStream::begin(Step step) {
   step_ = step;
   missing_ = found_ = reads_ = reads_past_end_ = 0;
-  larger_read_short_ = overran_block_ = false;
-  empty_reads_at_.clear();
+  larger_read_short_ = read_past_its_data_ = false;
 }
 
 // The decoder catches its own exceptions and returns from the step with an
@@ -66,33 +65,23 @@ std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t
   if (!cut_short()) return got;
   // An exception that leaves one of the decoder's parallel loops ends the
   // process, and so does the one the decoder throws itself when a read
-  // there finds nothing: there the file goes on as zeros, noted as missing
-  // all the same, and the road refuses what was decoded of them.
-  if (!omp_in_parallel()) stop(Stop::past_end);
-  std::memset(out + got, 0, asked - got);
+  // there finds nothing: there the file goes on (see `kPastEnd`), noted as
+  // missing all the same, and the road refuses what was decoded of it.
+  if (!in_parallel_loop()) stop(Stop::past_end);
+  std::memset(out + got, kPastEnd, asked - got);
   return asked;
 }
 
-// A block reader of the decoder's parallel loops that has used up its
-// block asks for the nothing that is left of it, goes on once with a zero
-// byte of its own when that read finds nothing, and throws out of the loop
-// (which ends the process) when the next finds nothing again, at the same
-// place. The second is answered with a zero byte, so that the reader goes
-// on over whatever follows (the loop ends with its block's lines), and
-// the data are noted as damaged: a whole block's picture never needs it.
-int RawStream::read_nothing(void *out) {
-  const bool again = std::find(empty_reads_at_.begin(), empty_reads_at_.end(), at_) != empty_reads_at_.end();
-  if (!again) {
-    empty_reads_at_.push_back(at_);
-    return 0;
-  }
-  overran_block_ = true;
-  *static_cast<std::uint8_t *>(out) = 0;
-  return 1;
-}
+// A loop the decoder runs on a team of one thread (one processor, or
+// OMP_NUM_THREADS=1) is a parallel region all the same, out of which an
+// exception ends the process: it counts in the regions' level, where it
+// does not count as "in parallel". The road itself runs no OpenMP loop.
+bool RawStream::in_parallel_loop() const { return step_ == Step::unpack && omp_get_level() > 0; }
 
 int RawStream::eof() {
-  if (step_ == Step::unpack && cut_short() && omp_in_parallel()) return 0;  // see account
+  // The decoder throws when a loader that counts an error finds the end of
+  // the file, which out of a parallel loop ends the process (see account).
+  if (in_parallel_loop()) return 0;
   return at_ >= size_ ? 1 : 0;
 }
 
@@ -148,7 +137,12 @@ std::size_t RawStream::copy(std::uint8_t *out, std::uint64_t at, std::size_t cou
 }
 
 int RawStream::read(void *out, size_t size, size_t count) {
-  if (size == 1 && count == 0 && step_ == Step::unpack && omp_in_parallel()) return read_nothing(out);
+  if (size == 1 && count == 0 && answer_empty_read_ && in_parallel_loop()) {
+    const std::size_t given = answer_empty_read_(at_, static_cast<std::uint8_t *>(out));
+    read_past_its_data_ = read_past_its_data_ || given > 0;
+    at_ += given;
+    return static_cast<int>(given);
+  }
   if (size == 0 || count == 0) return 0;
   // No buffer holds more than the address space: a count that overflows
   // it asks for no more than the file has.

@@ -17,12 +17,19 @@
 // sent it past the end, or made it read, more than any file's header does,
 // and its unpack once what it asked for past the end cannot be the few
 // bytes a decoder reads ahead (see `cut_short`).
+//
+// Some loaders decode in OpenMP loops, out of which an exception ends the
+// process, on a team of one thread as on more: there the stream never
+// ends the work nor tells the end of the file, and answers every read so
+// that the loop ends with its picture (see `kPastEnd` and
+// `answer_empty_reads`), noting what it made up for the road to refuse.
 #pragma once
 
 #include <libraw/libraw_datastream.h>
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 namespace korvel {
@@ -78,14 +85,28 @@ class RawStream : public LibRaw_abstract_datastream {
   // code they decode (the last code of a picture that ends with the file
   // sends them past it).
   static constexpr std::uint64_t kReadAhead = 64;
+  // What the file goes on as, past its end, in the decoder's parallel
+  // loops once the step is cut short: all ones. The loaders' bit readers
+  // count a code's run of zero bits before they decode the rest of it, and
+  // over zeros that run has no end; over ones every code is the shortest,
+  // so that a loader fed past the end goes through the codes its picture
+  // has left, and ends with its lines.
+  static constexpr std::uint8_t kPastEnd = 0xFF;
   // Whether the step asked for data the file does not hold: more bytes past
   // its end than a bit reader reads ahead, or any byte of a read larger
   // than that (a loader's block or row, which its picture needs whole).
   bool cut_short() const { return missing_ > kReadAhead || larger_read_short_; }
-  // Whether a block reader of the decoder's parallel loops read on past the
-  // end of its block (see `read_nothing`): its data do not decode as its
-  // picture.
-  bool overran_block() const { return overran_block_; }
+  // What a loader of the decoder's parallel loops is answered when it
+  // asks for no bytes: how many it is given (written to `out`), at the
+  // position `at`. A loader may take an empty answer there for the end of
+  // its data and throw out of its loop, which ends the process; the one
+  // that knows the loader's reading answers for it. Unset, a read of no
+  // bytes gets none.
+  using EmptyReadAnswer = std::function<std::size_t(std::uint64_t at, std::uint8_t *out)>;
+  void answer_empty_reads(EmptyReadAnswer answer) { answer_empty_read_ = std::move(answer); }
+  // Whether an empty read of the step was given bytes: the loader had used
+  // up its data before its picture, which its data do not decode as.
+  bool read_past_its_data() const { return read_past_its_data_; }
 
   int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
@@ -109,11 +130,12 @@ class RawStream : public LibRaw_abstract_datastream {
   // Counts a read of `asked` bytes at the position of which `got` were
   // there, and ends the decoder's work when its step allows no more.
   // Returns how many bytes the read answers: in the decoder's parallel
-  // loops, which the stream cannot end, the missing bytes as zeros.
+  // loops, which the stream cannot end, the missing bytes as `kPastEnd`.
   std::size_t account(std::uint8_t *out, std::size_t asked, std::size_t got);
   [[noreturn]] void stop(Stop why);
-  // Answers a read of no bytes in the decoder's parallel loops.
-  int read_nothing(void *out);
+  // Whether the decoder reads from one of its parallel loops in the
+  // unpack, out of which nothing may be thrown.
+  bool in_parallel_loop() const;
 
   int fd_;
   PartReads part_reads_;
@@ -128,10 +150,8 @@ class RawStream : public LibRaw_abstract_datastream {
   Stop stopped_ = Stop::none;
   std::uint64_t missing_ = 0, found_ = 0;
   bool larger_read_short_ = false;
-  bool overran_block_ = false;
-  // Where reads of no bytes were made in the parallel loops, one a block
-  // (they are made one at a time: the loops read the file in turn).
-  std::vector<std::uint64_t> empty_reads_at_;
+  EmptyReadAnswer answer_empty_read_;
+  bool read_past_its_data_ = false;
   // Reads in the step, and reads of it that found the end of the file.
   std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };

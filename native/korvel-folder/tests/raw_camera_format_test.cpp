@@ -6,6 +6,7 @@
 // a header whose directory offset sends the decoder's open astray is
 // answered at once; a file too short for any header says so.
 #include <gtest/gtest.h>
+#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -186,11 +187,12 @@ Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 
 // coding, a table of block sizes (big-endian) and the blocks, of
 // `block_bytes` bytes each.
 constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
+constexpr std::uint32_t kFujiCodingAt = kFujiBlockAt - 16 - 16;  // the coding's header
 void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
   if (file.size() < at + size) file.resize(at + size, 0);
   for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
 }
-Bytes fuji_compressed(std::uint32_t block_bytes) {
+Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte = {}) {
   Bytes file(kFujiBlockAt, 0);
   const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
   std::copy(magic.begin(), magic.end(), file.begin());
@@ -220,7 +222,7 @@ Bytes fuji_compressed(std::uint32_t block_bytes) {
   raw[0] = raw[1] = 'I', raw[2] = 42;
   put(raw, 4, 8, 4);
   put_directory(raw, 8, {{0xF000, 13, 1, 32}});
-  const std::uint32_t data = kFujiBlockAt - 16 - 16 - section;
+  const std::uint32_t data = kFujiCodingAt - section;
   put_directory(raw, 32,
                 {{0xF001, 4, 1, kFujiWidth},
                  {0xF002, 4, 1, kFujiHeight},
@@ -241,8 +243,79 @@ Bytes fuji_compressed(std::uint32_t block_bytes) {
   file[coding + 13] = kFujiBlocks;
   put_be(file, coding + 14, kFujiHeight / 6, 2);
   put_be(file, coding + 16, block_bytes, 4);
-  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
+  for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i)
+    file.push_back(data_byte ? data_byte(i) : static_cast<std::uint8_t>(i * 151 + 7));
   return file;
+}
+
+// A CR3 as the decoder reads it: boxes of an ISO media file, a file type
+// of "crx ", a movie's track of video whose one sample description is the
+// maker's "CRAW" with its coding's header ("CMP1": the picture's size, one
+// tile, four planes of 14-bit samples, no wavelet levels), the sample's
+// size and where it lies, and the media data: the tile's header, each
+// plane's and its one band's, and the bands' data, `band_bytes` bytes each
+// of `data_byte` (of their offset in the band). No real CR3 can be had for
+// the tests: the boxes and headers are those the decoder's parser and
+// loader read, in the order they read them.
+constexpr std::uint32_t kCr3Width = 64, kCr3Height = 48, kCr3Planes = 4;
+Bytes box(const char *name, const Bytes &content) {
+  Bytes b;
+  put_be(b, 0, static_cast<std::uint32_t>(8 + content.size()), 4);
+  b.insert(b.end(), name, name + 4);
+  b.insert(b.end(), content.begin(), content.end());
+  return b;
+}
+Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes &part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+Bytes cr3(std::uint32_t band_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte) {
+  constexpr std::uint32_t header_bytes = 12 + kCr3Planes * 24;
+  Bytes media(header_bytes, 0);
+  put_be(media, 0, 0xFF01, 2);
+  put_be(media, 2, 8, 2);
+  put_be(media, 4, kCr3Planes * band_bytes, 4);  // the tile's size; tile number 0
+  for (std::uint32_t plane = 0; plane < kCr3Planes; ++plane) {
+    const std::size_t at = 12 + plane * 24;
+    put_be(media, at, 0xFF02, 2);
+    put_be(media, at + 2, 8, 2);
+    put_be(media, at + 4, band_bytes, 4);
+    media[at + 8] = static_cast<std::uint8_t>(plane << 4 | 8);  // a plane that supports partial decoding
+    put_be(media, at + 12, 0xFF03, 2);
+    put_be(media, at + 14, 8, 2);
+    put_be(media, at + 16, band_bytes, 4);
+    put_be(media, at + 20, 4u << 19 | 0x8000, 4);  // band 0, quantised by 4, partial
+  }
+  for (std::uint32_t i = 0; i < kCr3Planes * band_bytes; ++i) media.push_back(data_byte(i % band_bytes));
+  Bytes coding(40, 0);
+  put_be(coding, 4, 0x100, 2);
+  put_be(coding, 8, kCr3Width, 4);
+  put_be(coding, 12, kCr3Height, 4);
+  put_be(coding, 16, kCr3Width, 4);
+  put_be(coding, 20, kCr3Height, 4);
+  coding[24] = 14;
+  coding[25] = kCr3Planes << 4;  // and the colour filter layout 0, RGGB
+  put_be(coding, 28, header_bytes, 4);
+  Bytes handler(20, 0);
+  std::copy_n("vide", 4, handler.begin() + 8);
+  Bytes description(8, 0);
+  put_be(description, 4, 1, 4);
+  const Bytes craw = box("CRAW", joined({Bytes(82, 0), box("CMP1", coding)}));
+  description.insert(description.end(), craw.begin(), craw.end());
+  Bytes sizes(12, 0);
+  put_be(sizes, 4, static_cast<std::uint32_t>(media.size()), 4);
+  const Bytes file_type = box("ftyp", joined({Bytes{'c', 'r', 'x', ' '}, Bytes(4, 0)}));
+  const auto movie = [&](std::uint64_t media_at) {
+    Bytes offsets(16, 0);
+    put_be(offsets, 4, 1, 4);
+    put_be(offsets, 8, static_cast<std::uint32_t>(media_at >> 32), 4);
+    put_be(offsets, 12, static_cast<std::uint32_t>(media_at), 4);
+    const Bytes table = box("stbl", joined({box("stsd", description), box("stsz", sizes), box("co64", offsets)}));
+    return box("moov", box("trak", box("mdia", joined({box("hdlr", handler), box("minf", table)}))));
+  };
+  const std::uint64_t media_at = file_type.size() + movie(0).size() + 8;
+  return joined({file_type, movie(media_at), box("mdat", media)});
 }
 
 Bytes cut(Bytes file, std::size_t bytes) {
@@ -447,6 +520,134 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsBeforeItsLinesIsRefuse
     Bytes raw = fuji_compressed(block_bytes);
     raw.resize(raw.size() + 262144, 0x5a);
     EXPECT_EQ(ending_text(path, raw), path.string() + ": the raw data is damaged") << block_bytes << " bytes a block";
+  }
+}
+
+// The loader's parallel loop run on a team of `threads`: one, as on a
+// single processor, or several.
+RawEnding raw_ending_on(int threads, const fs::path &path, const Bytes &bytes) {
+  const int before = omp_get_max_threads();
+  omp_set_num_threads(threads);
+  syn::write_file(path, bytes);
+  RawEnding ending = raw_ending(path);
+  omp_set_num_threads(before);
+  return ending;
+}
+
+constexpr int kTeams[] = {1, 2, 4};
+
+// The compressed loader decodes the same picture whatever the size of its
+// loop's team, and whatever follows its last block.
+TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessorAndOnSeveral) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const Bytes whole = fuji_compressed(65536);
+  const RawEnding one = raw_ending_on(1, path, whole);
+  ASSERT_TRUE(one.samples) << one.text;
+  EXPECT_EQ(one.samples->size(), std::size_t{kFujiWidth} * kFujiHeight * 3);
+  EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()), 0);
+  Bytes trailed = whole;
+  trailed.resize(trailed.size() + 4096, 0x5a);
+  for (int threads : kTeams)
+    for (const Bytes *bytes : std::initializer_list<const Bytes *>{&whole, &trailed}) {
+      const RawEnding ending = raw_ending_on(threads, path, *bytes);
+      EXPECT_EQ(ending.samples, one.samples) << threads << " threads, " << bytes->size() - whole.size()
+                                             << " bytes after the block: " << ending.text;
+    }
+}
+
+// A block whose data end before its lines where the file ends: the loader
+// reads on past the block and past the end of the file, where the stream
+// answers it so that its loop ends with its lines (over zeros its bit
+// reader would count zero bits for ever). Damaged, not cut short: the
+// block lies in the file. Its coding's samples of 12 bits over a block
+// coded for 14 make its data end before its lines, too.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLinesIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string damaged = path.string() + ": the raw data is damaged";
+  Bytes twelve_bits = fuji_compressed(65536);
+  twelve_bits[kFujiCodingAt + 4] = 12;
+  const struct {
+    const char *what;
+    Bytes bytes;
+  } cases[] = {
+      {"a block of 4,096 bytes", fuji_compressed(4096)},
+      {"a block of 16,384 bytes", fuji_compressed(16384)},
+      {"a block of zeros", fuji_compressed(4096, [](std::uint32_t) { return std::uint8_t{0}; })},
+      {"12-bit samples over data coded for 14", twelve_bits},
+  };
+  for (int threads : kTeams)
+    for (const auto &c : cases)
+      EXPECT_EQ(raw_ending_on(threads, path, c.bytes).text, damaged) << c.what << ", " << threads << " threads";
+}
+
+// The decoder takes the coding only when its header holds together, and
+// otherwise reads the data as uncompressed samples, more than the whole
+// file holds: the raw is damaged, not cut short.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const std::string damaged =
+      path.string() + ": the raw data is damaged: the header of its compressed coding does not hold together (";
+  const struct {
+    const char *what;
+    std::size_t at;
+    std::uint32_t value;
+    int bytes;
+    std::string fault;
+  } cases[] = {
+      {"its version", 2, 2, 1, "its version is 2, not 1"},
+      {"its raw type", 3, 5, 1, "its raw type 5 is neither 0 nor 16"},
+      {"its bits", 4, 13, 1, "its samples of 13 bits"},
+      {"its height", 5, 50, 2, "its height 50 is no multiple of six up to 12,288"},
+      {"its height, lines and all", 5, 54, 2, "its 8 lines are not its height in lines of six rows"},
+      {"its width", 9, 760, 2, "its width 760 is no multiple of 24 from 768 to 12,288"},
+      {"its width more than its width rounded to blocks", 9, 0x300 + 24, 2,
+       "its width rounded to blocks, 768, is not its width 792 rounded to blocks of 768"},
+      {"its block width", 11, 0x180, 2, "its blocks are 384 wide, not 768"},
+      {"its width rounded to blocks", 7, 0x600, 2,
+       "its width rounded to blocks, 1536, is not its width 768 rounded to blocks of 768"},
+      {"its blocks in a row", 13, 2, 1, "its 2 blocks in a row do not make its width rounded to blocks"},
+      {"its lines", 14, 7, 2, "its 7 lines are not its height in lines of six rows"},
+  };
+  for (const auto &c : cases) {
+    Bytes raw = fuji_compressed(65536);
+    put_be(raw, kFujiCodingAt + c.at, c.value, c.bytes);
+    EXPECT_EQ(raw_ending_on(1, path, raw).text, damaged + c.fault + ")") << c.what;
+  }
+}
+
+// The CR3 loader decodes its planes in a parallel loop and throws out of
+// it when a read finds nothing: a whole CR3 opens as one picture on one
+// processor and on several, a cut one is refused as cut short (the stream
+// answers its reads past the end in the loop, and the road refuses what
+// was decoded of them), and one whose media header does not hold together
+// as damaged.
+TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedOnOneProcessorAndOnSeveral) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  constexpr std::uint32_t band = 4096;
+  const Bytes whole = cr3(band, [](std::uint32_t i) { return static_cast<std::uint8_t>(i * 151 + 7); });
+  const RawEnding one = raw_ending_on(1, path, whole);
+  ASSERT_TRUE(one.samples) << one.text;
+  EXPECT_EQ(one.samples->size(), std::size_t{kCr3Width} * kCr3Height * 3);
+  EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+            *std::min_element(one.samples->begin(), one.samples->end()));
+  // The media header's tile numbered 1 where it is the first.
+  Bytes renumbered = whole;
+  const std::size_t media_at = whole.size() - kCr3Planes * band - (12 + kCr3Planes * 24);
+  renumbered[media_at + 9] = 1;
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const EditEnding cases[] = {
+      {"cut inside its last plane", cut(whole, band / 2), cut_short},
+      {"cut inside its second plane", cut(whole, 2 * band + band / 2), cut_short},
+      {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
+  };
+  for (int threads : kTeams) {
+    EXPECT_EQ(raw_ending_on(threads, path, whole).samples, one.samples) << threads << " threads";
+    for (const auto &c : cases)
+      EXPECT_EQ(raw_ending_on(threads, path, c.bytes).text, c.text) << c.what << ", " << threads << " threads";
   }
 }
 

@@ -6,8 +6,10 @@
 #include <libraw/libraw_const.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "dng.h"
@@ -88,21 +90,24 @@ TEST(RawStream, ReadsThatFindPartOfWhatTheyAskMissTheRest) {
     EXPECT_EQ(stream.bytes_found(), 2u);
     EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
   }
-  // In the decoder's parallel loops the rest goes on as zeros.
-  RawStream stream = file.stream(1000);
-  stream.begin(RawStream::Step::unpack);
-  std::vector<std::uint8_t> block(100, 0xAB);
-  stream.seek(990, SEEK_SET);
-  int got = 0;
-#pragma omp parallel num_threads(2)
-  {
+  // In the decoder's parallel loops the rest goes on as ones, on a team of
+  // one thread as on more.
+  for (int threads : {1, 2}) {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    std::vector<std::uint8_t> block(100, 0xAB);
+    stream.seek(990, SEEK_SET);
+    int got = 0;
+#pragma omp parallel num_threads(threads)
+    {
 #pragma omp single
-    got = stream.read(block.data(), 1, block.size());
+      got = stream.read(block.data(), 1, block.size());
+    }
+    EXPECT_EQ(got, 100) << threads << " threads";
+    EXPECT_EQ(block[9], 999 % 256);
+    EXPECT_EQ(std::count(block.begin() + 10, block.end(), RawStream::kPastEnd), 90) << threads << " threads";
+    EXPECT_TRUE(stream.cut_short());
   }
-  EXPECT_EQ(got, 100);
-  EXPECT_EQ(block[9], 999 % 256);
-  EXPECT_EQ(std::count(block.begin() + 10, block.end(), 0), 90);
-  EXPECT_TRUE(stream.cut_short());
 }
 
 TEST(RawStream, AnUnpackThatReadsPastTheEndMoreThanADecoderReadsAheadIsEnded) {
@@ -120,34 +125,85 @@ TEST(RawStream, AnUnpackThatReadsPastTheEndMoreThanADecoderReadsAheadIsEnded) {
   EXPECT_EQ(stream.bytes_missing(), RawStream::kReadAhead + row.size());
 }
 
-// An exception out of an OpenMP loop ends the process: there the missing
-// bytes are zeros, noted, and the end of the file is not told (the decoder
-// throws itself when it is).
-TEST(RawStream, InTheDecodersParallelLoopsTheFileGoesOnAsZerosNotedAsMissing) {
-  OpenFile file(1000);
-  RawStream stream = file.stream(1000);
-  stream.begin(RawStream::Step::unpack);
-  stream.seek(1000, SEEK_SET);
-  std::vector<std::uint8_t> rows(4096, 0xAB);
-  int got = 0, at_end = 1;
-  bool thrown = false;
-#pragma omp parallel num_threads(2)
-  {
-#pragma omp single
+// An exception out of an OpenMP loop ends the process, whatever the size of
+// the loop's team: there the missing bytes are ones (over which the
+// decoder's bit readers end each code at once), noted, and the end of the
+// file is not told (the decoder throws itself when it is).
+TEST(RawStream, InTheDecodersParallelLoopsTheFileGoesOnAsOnesNotedAsMissing) {
+  for (int threads : {1, 2, 4}) {
+    OpenFile file(1000);
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    stream.seek(1000, SEEK_SET);
+    std::vector<std::uint8_t> rows(4096, 0xAB);
+    int got = 0, at_end = 1;
+    bool thrown = false;
+#pragma omp parallel num_threads(threads)
     {
-      try {
-        got = stream.read(rows.data(), 1, rows.size());
-        at_end = stream.eof();
-      } catch (...) {
-        thrown = true;
+#pragma omp single
+      {
+        try {
+          got = stream.read(rows.data(), 1, rows.size());
+          at_end = stream.eof();
+        } catch (...) {
+          thrown = true;
+        }
       }
     }
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_FALSE(thrown);
+    EXPECT_EQ(got, 4096);
+    EXPECT_EQ(at_end, 0);
+    EXPECT_EQ(std::count(rows.begin(), rows.end(), 0xFF), 4096);
+    EXPECT_EQ(stream.bytes_missing(), 4096u);
   }
-  EXPECT_FALSE(thrown);
-  EXPECT_EQ(got, 4096);
-  EXPECT_EQ(at_end, 0);
-  EXPECT_EQ(std::count(rows.begin(), rows.end(), 0), 4096);
-  EXPECT_EQ(stream.bytes_missing(), 4096u);
+}
+
+// A read of no bytes in the parallel loops is answered as the one that
+// knows the loader says, and a byte given there is noted: the loader had
+// used up its data. Out of the loops, or unanswered, it gets nothing.
+TEST(RawStream, AnEmptyReadInTheParallelLoopsIsAnsweredAsTheLoadersKnowledgeSays) {
+  OpenFile file(1000);
+  std::array<std::uint8_t, 4> buffer{};
+  for (int threads : {1, 2}) {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    stream.seek(500, SEEK_SET);
+    int unanswered = -1;
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp single
+      unanswered = stream.read(buffer.data(), 1, 0);
+    }
+    EXPECT_EQ(unanswered, 0);
+    std::vector<std::uint64_t> asked_at;
+    stream.answer_empty_reads([&](std::uint64_t at, std::uint8_t *out) -> std::size_t {
+      asked_at.push_back(at);
+      if (asked_at.size() == 1) return 0;
+      *out = 0x42;
+      return 1;
+    });
+    EXPECT_EQ(stream.read(buffer.data(), 1, 0), 0);  // out of the loops
+    EXPECT_TRUE(asked_at.empty());
+    int first = -1, second = -1;
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp single
+      {
+        first = stream.read(buffer.data(), 1, 0);
+        EXPECT_FALSE(stream.read_past_its_data());
+        second = stream.read(buffer.data(), 1, 0);
+      }
+    }
+    SCOPED_TRACE(std::to_string(threads) + " threads");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(buffer[0], 0x42);
+    EXPECT_EQ(asked_at, (std::vector<std::uint64_t>{500, 500}));
+    EXPECT_TRUE(stream.read_past_its_data());
+    stream.begin(RawStream::Step::unpack);
+    EXPECT_FALSE(stream.read_past_its_data());
+  }
 }
 
 TEST(RawStream, AnOpenLedPastTheEndAgainAndAgainIsEnded) {

@@ -1,0 +1,112 @@
+#include "fujifilm_raw_check.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "failure.h"
+#include "raw_cut_short.h"
+#include "raw_loader.h"
+
+namespace korvel {
+namespace {
+
+std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | at[i];
+  return v;
+}
+
+constexpr std::uint32_t kCodingSignature = 0x4953;  // "IS"
+constexpr std::size_t kCodingHeaderBytes = 16;
+
+// What does not hold together in the coding's header `h`, as the decoder
+// judges it before it takes the coding: nothing when it takes it.
+std::optional<std::string> coding_header_fault(const std::array<std::uint8_t, kCodingHeaderBytes> &h) {
+  const unsigned version = h[2], raw_type = h[3], bits = h[4];
+  const std::uint32_t height = big_endian(&h[5], 2), rounded_width = big_endian(&h[7], 2),
+                      width = big_endian(&h[9], 2), block_width = big_endian(&h[11], 2), blocks = h[13],
+                      lines = big_endian(&h[14], 2);
+  if (version != 1) return "its version is " + std::to_string(version) + ", not 1";
+  if (raw_type != 0 && raw_type != 16) return "its raw type " + std::to_string(raw_type) + " is neither 0 nor 16";
+  if (bits != 12 && bits != 14 && bits != 16) return "its samples of " + std::to_string(bits) + " bits";
+  if (height < 6 || height > 0x3000 || height % 6 != 0)
+    return "its height " + std::to_string(height) + " is no multiple of six up to 12,288";
+  if (width < 0x300 || width > 0x3000 || width % 24 != 0)
+    return "its width " + std::to_string(width) + " is no multiple of 24 from 768 to 12,288";
+  if (block_width != 0x300) return "its blocks are " + std::to_string(block_width) + " wide, not 768";
+  if (rounded_width > 0x3000 || rounded_width % block_width != 0 || rounded_width < width ||
+      rounded_width - width >= block_width)
+    return "its width rounded to blocks, " + std::to_string(rounded_width) + ", is not its width " +
+           std::to_string(width) + " rounded to blocks of 768";
+  if (blocks == 0 || blocks > 16 || blocks != rounded_width / block_width)
+    return "its " + std::to_string(blocks) + " blocks in a row do not make its width rounded to blocks";
+  if (lines == 0 || lines > 0x800 || lines != height / 6)
+    return "its " + std::to_string(lines) + " lines are not its height in lines of six rows";
+  return std::nullopt;
+}
+
+// The decoder looks for a coding's header in a Fujifilm raw whose data
+// are of no uncompressed size (16-bit or packed 14-bit samples), and
+// leaves its loader for uncompressed samples when it rejects the header.
+void check_coding_header(LibRaw &raw, const RawFile &file, const std::string &where) {
+  if (!raw_loader_is(raw, "unpacked_load_raw()")) return;
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const auto &sizes = raw.imgdata.sizes;
+  if (std::uint64_t{sizes.raw_width} * sizes.raw_height * 2 == unpacker.data_size) return;
+  const auto start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  if (start > file.size() || file.size() - start < kCodingHeaderBytes) return;
+  std::array<std::uint8_t, kCodingHeaderBytes> header{};
+  file.read(start, header);
+  if (big_endian(header.data(), 2) != kCodingSignature) return;
+  if (const std::optional<std::string> fault = coding_header_fault(header))
+    throw Failure(where + ": the raw data is damaged: the header of its compressed coding does not hold together (" +
+                  *fault + ")");
+}
+
+// The blocks lie in the file, after the table of their sizes, padded as
+// the loader pads it to where the first block starts.
+void check_blocks(LibRaw &raw, const RawFile &file, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const std::uint64_t start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  const std::uint64_t blocks = static_cast<std::uint64_t>(std::max(unpacker.fuji_total_blocks, 0));
+  const std::uint64_t table = 4 * blocks;
+  std::uint64_t end = start + (table & 0xC ? table + 0x10 - (table & 0xC) : table);
+  if (start > file.size() || table > file.size() - start) throw Failure(raw_cut_short_text(where));
+  const std::vector<std::uint8_t> sizes = file.bytes(start, table);
+  for (std::uint64_t i = 0; i < table; i += 4) end += big_endian(&sizes[i], 4);
+  if (end > file.size()) throw Failure(raw_cut_short_text(where));
+}
+
+// A block reader that has used up its block asks for the nothing that is
+// left of it, goes on once with a zero byte of its own when that read
+// finds nothing, and throws out of its loop when the next finds nothing
+// again, at the same place. The second is answered with a byte of the
+// stream's ones, so that the reader goes on over whatever follows (the
+// file's next bytes, then the stream's ones past its end) and its loop
+// ends with its block's lines; a whole block's picture never needs it.
+RawStream::EmptyReadAnswer block_reader_answer() {
+  return [empty_reads_at = std::vector<std::uint64_t>{}](std::uint64_t at, std::uint8_t *out) mutable -> std::size_t {
+    if (std::find(empty_reads_at.begin(), empty_reads_at.end(), at) == empty_reads_at.end()) {
+      // One a block: the loop's readers read the file in turn.
+      empty_reads_at.push_back(at);
+      return 0;
+    }
+    *out = RawStream::kPastEnd;
+    return 1;
+  };
+}
+
+}  // namespace
+
+void check_fujifilm_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where) {
+  if (raw.imgdata.idata.maker_index != LIBRAW_CAMERAMAKER_Fujifilm || raw.imgdata.idata.dng_version != 0) return;
+  check_coding_header(raw, file, where);
+  if (!raw_loader_is(raw, "fuji_compressed_load_raw()")) return;
+  check_blocks(raw, file, where);
+  stream.answer_empty_reads(block_reader_answer());
+}
+
+}  // namespace korvel
