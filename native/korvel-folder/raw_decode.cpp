@@ -36,6 +36,7 @@
 #include "raw_route.h"
 #include "raw_stream.h"
 #include "regular_file.h"
+#include "staggered_mosaic.h"
 #include "tiff_directory.h"
 #include "wide_loops.h"
 
@@ -326,10 +327,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
                                              RawStream::PartReads::buffered);
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
-  // The decoder turns a staggered mosaic by 45 degrees into a diamond on
-  // black, which no frame or film base of the road can be found on.
-  if (raw.is_fuji_rotated())
-    throw Failure(state.where + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
+  refuse_staggered_mosaic(raw, state.where);
   // The decoder widens its raw image to the active area: one larger than
   // the image reads rows of the wrong length.
   const auto &sizes = raw.imgdata.sizes;
@@ -338,8 +336,8 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 }
 
 // A camera's own format, which the decoder reads its own way, from the
-// descriptor the road opened.
-void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
+// descriptor the road opened; `layout` is its TIFF raw image's, if any.
+void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout, UnpackedRaw::State &state) {
   state.stream = stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
   state.layout_check.watch(raw);
@@ -352,7 +350,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
-  state.layout_check.check(raw, file, state.where);
+  state.layout_check.check(raw, file, layout, state.where);
   check_fuji_compressed_blocks(raw, file, state.where);
 }
 
@@ -391,7 +389,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (route.reader == RawReader::dng)
     take_dng_layout(file, *route.layout, *state);
   else
-    take_camera_raw(file, *state);
+    take_camera_raw(file, route.layout, *state);
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   if (int code = raw.unpack()) fail(*state, code);

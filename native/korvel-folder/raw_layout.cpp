@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "canon_raw_check.h"
 #include "cfa_pattern.h"
 #include "failure.h"
 #include "known_tiff_tags.h"
@@ -159,19 +160,6 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
     return start[0] == 0xFF && start[1] == 0xD8;
   });
   return layout;
-}
-
-// Where a CR2's header (its TIFF header, then "CR", the format's version
-// and the offset of its raw image's directory) puts its raw image's
-// directory, whose tags name neither a raw image nor a mosaic; none for
-// other files.
-std::optional<std::uint64_t> cr2_raw_directory(const RawFile &file, bool big_endian) {
-  if (file.size() < 16) return std::nullopt;
-  const std::vector<std::uint8_t> header = file.bytes(0, 16);
-  if (header[8] != 'C' || header[9] != 'R') return std::nullopt;
-  std::uint64_t at = 0;
-  for (int i = 0; i < 4; ++i) at = at << 8 | header[12 + (big_endian ? i : 3 - i)];
-  return at;
 }
 
 // Whether the EXIF directory of the first directory holds a maker note.

@@ -16,7 +16,7 @@ RawRoute RawRoute::of(const RawFile &file, const std::string &where) {
 void RawRoute::check(const RawFile &file, const std::string &where) const {
   if (!layout) return;
   layout->check(where, file.size(), reader);
-  check_raw_jpeg_data(file, *layout, reader, where);
+  if (reader == RawReader::dng) check_raw_jpeg_data(file, *layout, where);
 }
 
 }  // namespace korvel

@@ -26,8 +26,10 @@ struct RawRoute {
   static RawRoute of(const RawFile &file, const std::string &where);
 
   // The checks every road shares, for a TIFF raw: its layout read by the
-  // route's reader (see RawLayout::check) and JPEG pieces that decode
-  // (see raw_jpeg_check.h). Throws `Failure` with "<where>: <text>".
+  // route's reader (see RawLayout::check) and, read as a DNG, JPEG pieces
+  // that decode (see raw_jpeg_check.h). A camera's pieces are judged after
+  // the decoder's open, by the loader it chose for them (see
+  // camera_layout_check.h). Throws `Failure` with "<where>: <text>".
   void check(const RawFile &file, const std::string &where) const;
 };
 
