@@ -28,6 +28,7 @@
 #include "failure.h"
 #include "film_base_gains.h"
 #include "fuji_compressed_blocks.h"
+#include "hasselblad_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -402,7 +403,10 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
-  if (route.reader == RawReader::camera) check_picture_read(raw, *state->stream, state->where);
+  if (route.reader == RawReader::camera) {
+    check_picture_read(raw, *state->stream, state->where);
+    check_hasselblad_data_read(raw, *state->stream, state->where);
+  }
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
   // What was judged is what was decoded only while the file stays as it

@@ -220,6 +220,10 @@ std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string 
   RawLayout layout = layout_of(file, *big_endian, *chosen, directories.front());
   layout.names_dng_version = dng;
   layout.has_maker_note = names_maker_note(file, *big_endian, first_offset);
+  for (double c : directories.front().numbers(kMake)) {
+    if (c == 0) break;
+    layout.make.push_back(static_cast<char>(c));
+  }
   if (!dng)
     std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
   return layout;

@@ -3,6 +3,8 @@
 // code its samples their own way, which the decoder's Hasselblad loader
 // reads; such a raw opens as the picture of its samples, and one cut
 // short is refused as cut short, whatever part of its data is missing.
+// The maker's TIFF raws carry no maker note and name no DNG version, and
+// are read as its camera's format all the same.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,10 +85,11 @@ Bytes hasselblad_coded(const std::vector<std::uint16_t> &samples) {
 
 // A Hasselblad raw as its cameras write it: a TIFF naming the maker and
 // the model, whose one directory holds the mosaic (a Bayer pattern of
-// 16-bit photosites) as its strip of `compression` (7, the maker's coding;
-// 1, the samples as they are), and an EXIF directory after it whose maker
-// note names the maker.
-Bytes hasselblad_raw(std::uint16_t compression) {
+// photosites of `bits` in 16-bit words) as its strip of `compression` (7,
+// the maker's coding; 1, the samples as they are), and, with a
+// `maker_note`, an EXIF directory after it whose maker note names the
+// maker.
+Bytes hasselblad_raw(std::uint16_t compression, bool maker_note = true, std::uint16_t bits = 16) {
   std::vector<std::uint16_t> samples(std::size_t{kWidth} * kHeight);
   for (std::uint32_t y = 0; y < kHeight; ++y)
     for (std::uint32_t x = 0; x < kWidth; ++x) samples[y * kWidth + x] = photosite(x, y);
@@ -101,7 +104,7 @@ Bytes hasselblad_raw(std::uint16_t compression) {
     tiff.add_longs(254, {0});
     tiff.add_longs(256, {kWidth});
     tiff.add_longs(257, {kHeight});
-    tiff.add_shorts(258, {16});
+    tiff.add_shorts(258, {bits});
     tiff.add_shorts(259, {compression});
     tiff.add_shorts(262, {32803});
     tiff.add_ascii(271, "Hasselblad");
@@ -110,9 +113,14 @@ Bytes hasselblad_raw(std::uint16_t compression) {
     tiff.add_longs(278, {kHeight});
     tiff.add_shorts(33421, {2, 2});
     tiff.add_bytes(33422, {0, 1, 1, 2});
-    tiff.add_longs(34665, {exif});
+    if (maker_note) tiff.add_longs(34665, {exif});
     return tiff.head(strip.size());
   };
+  if (!maker_note) {
+    Bytes file = head(0);
+    file.insert(file.end(), strip.begin(), strip.end());
+    return file;
+  }
   const std::size_t exif = (head(0).size() + strip.size() + 1) / 2 * 2;
   Bytes file = head(static_cast<std::uint32_t>(exif));
   file.insert(file.end(), strip.begin(), strip.end());
@@ -154,10 +162,9 @@ TEST(RawHasselblad, AHasselbladCodedRawOpensAsThePictureOfItsSamples) {
 TEST(RawHasselblad, AHasselbladCodedRawCutOrWithoutItsHeaderIsRefusedByName) {
   TempDir dir;
   const fs::path path = dir / "a.3fr";
-  const Bytes whole = hasselblad_raw(7);
-  const std::size_t data = strip_start(whole);
-  const std::size_t ends = whole.size() - (2 + 12 + 4 + 22);  // the EXIF directory after the strip
-  for (const std::size_t kept : {data + 200, (data + ends) / 2, ends - 4}) {
+  const Bytes whole = hasselblad_raw(7, false);  // the strip last, as the file's end cuts it
+  const std::size_t data = strip_start(whole), ends = whole.size();
+  for (const std::size_t kept : {data + 200, (data + ends) / 2, ends - 4, ends - 1}) {
     syn::write_file(path, Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(kept)));
     EXPECT_EQ(raw_ending(path).text, path.string() + ": the file is cut short: its raw data end before its picture does")
         << kept;
@@ -177,6 +184,23 @@ TEST(RawHasselblad, AHasselbladCodedRawCutOrWithoutItsHeaderIsRefusedByName) {
     damaged[c.at] = c.value;
     syn::write_file(path, damaged);
     EXPECT_EQ(raw_ending(path).text, path.string() + ": " + c.text) << c.what;
+  }
+}
+
+// Read by its maker's name, a raw without a maker note is read as the one
+// with it: coded, and of 14-bit samples in 16-bit words (which a DNG
+// would hold in 14 bits).
+TEST(RawHasselblad, AHasselbladRawWithoutAMakerNoteIsReadAsItsCamerasFormat) {
+  TempDir dir;
+  const fs::path path = dir / "a.3fr";
+  for (const auto &[compression, bits] : {std::pair<std::uint16_t, std::uint16_t>{7, 16}, {1, 16}, {1, 14}}) {
+    syn::write_file(path, hasselblad_raw(compression, true, bits));
+    const RawEnding noted = raw_ending(path);
+    ASSERT_TRUE(noted.samples) << noted.text;
+    syn::write_file(path, hasselblad_raw(compression, false, bits));
+    const RawEnding plain = raw_ending(path);
+    EXPECT_TRUE(plain.samples) << compression << ", " << bits << ": " << plain.text;
+    EXPECT_EQ(plain.samples, noted.samples) << compression << ", " << bits;
   }
 }
 
