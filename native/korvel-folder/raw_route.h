@@ -2,14 +2,13 @@
 // samples, and what of the file is checked before it does. A TIFF raw is
 // read as a DNG when it names a DNG version, or when it names none but
 // carries no camera's maker note, names no maker whose raws are such TIFFs
-// (Hasselblad, Leaf, Phase One, Sinar: see raw_route.cpp) and holds a
-// mosaic or linear samples of a DNG's compression (nothing else tells it
-// from a DNG whose version tag was dropped); any other TIFF raw, and every
-// raw of a camera's own container, is read by the decoder's loader of its
-// camera's format. The
-// data of every TIFF raw are checked whoever reads them (see
-// RawLayout::check): what routes a raw can never take it around the
-// checks.
+// (Hasselblad, Imacon, Leaf, Phase One, Sinar: see raw_route.cpp) and
+// holds a mosaic or linear samples of a DNG's compression (nothing else
+// tells it from a DNG whose version tag was dropped); any other TIFF raw,
+// and every raw of a camera's own container, is read by the decoder's
+// loader of its camera's format. The data of every TIFF raw are checked
+// whoever reads them (see RawLayout::check): what routes a raw can never
+// take it around the checks.
 #pragma once
 
 #include <optional>
