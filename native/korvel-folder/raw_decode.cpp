@@ -28,6 +28,7 @@
 #include "failure.h"
 #include "film_base_gains.h"
 #include "fujifilm_raw_check.h"
+#include "hasselblad_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -36,6 +37,7 @@
 #include "raw_route.h"
 #include "raw_stream.h"
 #include "regular_file.h"
+#include "staggered_mosaic.h"
 #include "tiff_directory.h"
 #include "wide_loops.h"
 
@@ -328,10 +330,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
                                              RawStream::PartReads::buffered);
   LibRaw &raw = state.raw;
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
-  // The decoder turns a staggered mosaic by 45 degrees into a diamond on
-  // black, which no frame or film base of the road can be found on.
-  if (raw.is_fuji_rotated())
-    throw Failure(state.where + ": the colour filter array is not a rectangular mosaic (CFA layout 2)");
+  refuse_staggered_mosaic(raw, state.where);
   // The decoder widens its raw image to the active area: one larger than
   // the image reads rows of the wrong length.
   const auto &sizes = raw.imgdata.sizes;
@@ -340,8 +339,8 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 }
 
 // A camera's own format, which the decoder reads its own way, from the
-// descriptor the road opened.
-void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
+// descriptor the road opened; `layout` is its TIFF raw image's, if any.
+void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout, UnpackedRaw::State &state) {
   state.stream = stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
   state.layout_check.watch(raw);
@@ -354,7 +353,7 @@ void take_camera_raw(const RawFile &file, UnpackedRaw::State &state) {
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
-  state.layout_check.check(raw, file, state.where);
+  state.layout_check.check(raw, file, layout, state.where);
   check_fujifilm_raw(raw, file, *state.stream, state.where);
 }
 
@@ -393,7 +392,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (route.reader == RawReader::dng)
     take_dng_layout(file, *route.layout, *state);
   else
-    take_camera_raw(file, *state);
+    take_camera_raw(file, route.layout, *state);
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   if (int code = raw.unpack()) fail(*state, code);
@@ -408,7 +407,10 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
-  if (route.reader == RawReader::camera) check_picture_read(raw, *state->stream, state->where);
+  if (route.reader == RawReader::camera) {
+    check_picture_read(raw, *state->stream, state->where);
+    check_hasselblad_data_read(raw, *state->stream, state->where);
+  }
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
   // What was judged is what was decoded only while the file stays as it

@@ -50,20 +50,17 @@ bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFra
 
 }  // namespace
 
-void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, RawReader reader, const std::string &where) {
-  if (reader == RawReader::camera) {
-    const std::uint16_t c = layout.compression;
-    if (c != kOldJpeg && c != kLosslessJpeg && c != kLosslessJpeg99) return;
-    // A piece whose count runs past the end of the file (a count its maker
-    // may have written wrong, see RawLayout::check) is judged as far as the
-    // file goes: one that does not decode from there is cut short.
-    for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
-      const std::uint64_t at = std::min(layout.offsets[i], file.size()), in_file = file.size() - at;
-      if (!lossless_jpeg_frame(file.bytes(at, std::min(layout.byte_counts[i], in_file))))
-        throw Failure(layout.byte_counts[i] > in_file ? raw_cut_short_text(where) : where + ": the raw data is damaged");
-    }
-    return;
+void check_camera_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
+  const std::uint16_t c = layout.compression;
+  if (c != kOldJpeg && c != kLosslessJpeg && c != kLosslessJpeg99) return;
+  for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
+    const std::uint64_t at = std::min(layout.offsets[i], file.size()), in_file = file.size() - at;
+    if (!lossless_jpeg_frame(file.bytes(at, std::min(layout.byte_counts[i], in_file))))
+      throw Failure(layout.byte_counts[i] > in_file ? raw_cut_short_text(where) : where + ": the raw data is damaged");
   }
+}
+
+void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
   const std::uint64_t down = (std::uint64_t{layout.height} + layout.piece_length - 1) / layout.piece_length;

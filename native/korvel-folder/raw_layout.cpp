@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 
+#include "canon_raw_check.h"
 #include "cfa_pattern.h"
 #include "failure.h"
 #include "known_tiff_tags.h"
@@ -161,19 +162,6 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
   return layout;
 }
 
-// Where a CR2's header (its TIFF header, then "CR", the format's version
-// and the offset of its raw image's directory) puts its raw image's
-// directory, whose tags name neither a raw image nor a mosaic; none for
-// other files.
-std::optional<std::uint64_t> cr2_raw_directory(const RawFile &file, bool big_endian) {
-  if (file.size() < 16) return std::nullopt;
-  const std::vector<std::uint8_t> header = file.bytes(0, 16);
-  if (header[8] != 'C' || header[9] != 'R') return std::nullopt;
-  std::uint64_t at = 0;
-  for (int i = 0; i < 4; ++i) at = at << 8 | header[12 + (big_endian ? i : 3 - i)];
-  return at;
-}
-
 // Whether the EXIF directory of the first directory holds a maker note.
 bool names_maker_note(const RawFile &file, bool big_endian, std::uint64_t first_offset) {
   const std::optional<std::uint64_t> exif = TiffDirectory::entry_value(file, big_endian, first_offset, kExifDirectory);
@@ -232,6 +220,10 @@ std::optional<RawLayout> RawLayout::read(const RawFile &file, const std::string 
   RawLayout layout = layout_of(file, *big_endian, *chosen, directories.front());
   layout.names_dng_version = dng;
   layout.has_maker_note = names_maker_note(file, *big_endian, first_offset);
+  for (double c : directories.front().numbers(kMake)) {
+    if (c == 0) break;
+    layout.make.push_back(static_cast<char>(c));
+  }
   if (!dng)
     std::erase_if(layout.decoder_entries, [](const TiffDirectory::Entry &e) { return !is_known_tiff_tag(e.tag); });
   return layout;

@@ -92,6 +92,9 @@ class RawLayout {
   // Whether the first directory's EXIF directory holds a camera's maker
   // note, which the decoder reads a camera's own format by.
   bool has_maker_note = false;
+  // The maker the file's first directory names (tag 271), as written up to
+  // its first NUL; empty when it names none.
+  std::string make;
   // Whether the file's first directory names a DNG version: the decoder is
   // given the directory of a TIFF raw that names none, read as a DNG (see
   // raw_route.h), with one added, so that it decodes the DNG that was

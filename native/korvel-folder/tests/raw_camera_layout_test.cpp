@@ -301,6 +301,40 @@ TEST(RawCameraLayout, SlicesThatFitThePictureOpenAsItAndOthersAreRefusedByName) 
   expect_slices_judged(kMosaic, cases, {1, 48, 48});
 }
 
+// A camera codes its mosaic in groups of a sample of each of the JPEG's two
+// components and cuts its slices between them: slices that add up to the
+// picture but end inside a group lay the group's samples into two slices,
+// a scrambled picture, and are refused by name; slices of whole groups
+// open as the raw that states none.
+TEST(RawCameraLayout, SlicesThatSplitTheJpegsSampleGroupsAreRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr2";
+  syn::write_file(path, sliced_raw(std::nullopt, std::nullopt));
+  const RawEnding rows = raw_ending(path);
+  ASSERT_TRUE(rows.samples) << rows.text;
+  const SlicesCase cases[] = {
+      {{1, 48, 48}, true},   // as the camera cuts them
+      {{1, 46, 50}, true},   // a last slice of another width, of whole groups
+      {{3, 24, 24}, true},   // four slices
+      {{2, 24, 48}, true},   // a last slice twice the others
+      {{1, 47, 49}, false},  // odd widths that add up
+      {{1, 45, 51}, false},
+      {{2, 23, 50}, false},  // an odd width, the last one even
+      {{2, 31, 34}, false},
+  };
+  for (const auto &c : cases) {
+    syn::write_file(path, sliced_raw(c.slices, c.fit ? c.slices : Slices{1, 48, 48}));
+    const RawEnding ending = raw_ending(path);
+    const std::string slices = std::to_string(c.slices[0]) + " of " + std::to_string(c.slices[1]) +
+                               " photosites across and one of " + std::to_string(c.slices[2]);
+    if (c.fit)
+      EXPECT_EQ(ending.samples, rows.samples) << slices << ": " << ending.text;
+    else
+      EXPECT_EQ(ending.text, path.string() + ": its slices (" + slices +
+                                 ") split the groups of 2 samples its data are coded in");
+  }
+}
+
 // A subsampled raw's slices are read in pairs of columns, each pair's
 // samples across (4 for the luma of a pair of pixels, 192 a row of 96
 // columns): only slices of whole pairs, the last no wider than the others,

@@ -785,5 +785,39 @@ TEST(RawReading, FilesThatHoldNoRawSayWhatTheyAre) {
   for (const auto &c : cases) EXPECT_EQ(ending_of(dir / c.name, c.bytes).text, c.text) << c.name;
 }
 
+// A TIFF raw that names no DNG version and carries no maker note is read
+// as a DNG whose version tag was dropped, unless it names a maker whose
+// cameras and backs write their raws as such TIFFs (however the maker's
+// name is written, and whatever follows it): those are read by the
+// decoder's loaders of their own.
+TEST(RawReading, ATiffRawWithoutADngVersionIsReadAsItsCamerasFormatWhenItsMakerWritesSuch) {
+  TempDir dir;
+  const Bytes plain = without_dng_version(syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(96, 64))));
+  const struct {
+    const char *make;
+    RawReader reader;
+  } cases[] = {
+      {"Hasselblad", RawReader::camera}, {"HASSELBLAD", RawReader::camera}, {"Imacon", RawReader::camera},
+      {"Leaf", RawReader::camera},       {"Phase One A/S", RawReader::camera}, {"Sinar AG", RawReader::camera},
+      {"Synthetic", RawReader::dng},     {"Canon", RawReader::dng},            {"Sin", RawReader::dng},
+      {"", RawReader::dng},
+  };
+  const fs::path path = dir / "a.tif";
+  for (const auto &c : cases) {
+    Bytes file = plain;
+    const std::string make = std::string(c.make) + std::string(1, '\0');
+    const auto at = static_cast<std::uint32_t>(file.size());
+    file.insert(file.end(), make.begin(), make.end());
+    syn::write_file(path, with_entry_of(file, entry(271, 2, static_cast<std::uint32_t>(make.size()), at)));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    ASSERT_GE(fd, 0);
+    const RawFile raw(fd, fs::file_size(path), path.string());
+    const RawRoute route = RawRoute::of(raw, raw.where());
+    ::close(fd);
+    ASSERT_TRUE(route.layout) << c.make;
+    EXPECT_EQ(route.reader, c.reader) << c.make;
+  }
+}
+
 }  // namespace
 }  // namespace korvel::raw_reading
