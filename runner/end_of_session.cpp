@@ -6,17 +6,32 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
+
+#include "native/native.h"
 
 namespace korvel::runner {
 namespace {
 
-constexpr int kSignals[] = {SIGTERM, SIGHUP};
+constexpr int kSignals[] = {SIGTERM, SIGHUP, SIGINT};
+
+// How Qt's platforms begin the warning they give right before they end the
+// process for a lost display.
+constexpr const char *kDisplayLost[] = {"The X11 connection broke", "The Wayland connection broke"};
 
 EndOfSession *watching = nullptr;
+// The message handler in place before the first window's end was watched.
+QtMessageHandler messagesBefore = nullptr;
 // The socket's writing end, for the handler: a plain int it can read safely.
 volatile sig_atomic_t signalSocket = -1;
+
+bool tellsDisplayLost(const QString &message) {
+  for (const char *start : kDisplayLost)
+    if (message.startsWith(QLatin1String(start))) return true;
+  return false;
+}
 
 }  // namespace
 
@@ -31,6 +46,7 @@ EndOfSession::EndOfSession(std::function<void()> save, QObject *parent) : QObjec
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &before_[i]);
   }
+  if (watching == nullptr) messagesBefore = qInstallMessageHandler(&EndOfSession::onMessage);
   static const bool registered = std::atexit(&EndOfSession::atExit) == 0;
   Q_UNUSED(registered);
   previous_ = watching;
@@ -39,6 +55,7 @@ EndOfSession::EndOfSession(std::function<void()> save, QObject *parent) : QObjec
 
 EndOfSession::~EndOfSession() {
   watching = previous_;
+  if (watching == nullptr) qInstallMessageHandler(messagesBefore);
   if (notifier_ == nullptr) return;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &before_[i], nullptr);
   signalSocket = previous_ ? previous_->socket_[0] : -1;
@@ -54,19 +71,32 @@ void EndOfSession::noteSignal(int signal) {
   errno = saved;
 }
 
+void EndOfSession::end(int code) {
+  save_();
+  native::finish(code);
+}
+
 void EndOfSession::onSignal() {
   unsigned char number = 0;
   if (::read(socket_[1], &number, 1) != 1) return;
-  save_();
-  // Ends the loop as a quit does, so the quit handler closes the native roll;
-  // no window is asked whether it may close.
+  end(exitCode(number));
+  // Ends the loop as a quit does; no window is asked whether it may close.
   QCoreApplication::exit(exitCode(number));
+}
+
+void EndOfSession::onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
+  if (messagesBefore) messagesBefore(type, context, message);
+  EndOfSession *self = watching;
+  if (self == nullptr || type != QtWarningMsg || !tellsDisplayLost(message)) return;
+  self->end(kDisplayLostCode);
+  std::fflush(nullptr);
+  ::_exit(kDisplayLostCode);
 }
 
 void EndOfSession::atExit() {
   // The program's own end has let the window go first; only an exit from
   // inside the loop finds one still watching.
-  if (watching) watching->save_();
+  if (watching) watching->end(kDisplayLostCode);
 }
 
 }  // namespace korvel::runner

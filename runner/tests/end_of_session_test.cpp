@@ -99,7 +99,7 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
   EXPECT_EQ(startAndEdit(program, environment, folder, 2), "");
   QProcess second;
   // (Which also restored the first one's edit, had its save come first.)
-  EXPECT_TRUE(startAndEdit(second, environment, folder, 7).endsWith("Another window has roll7 open: edits made here are not saved"));
+  EXPECT_TRUE(startAndEdit(second, environment, folder, 7).endsWith("Another window has \u201Croll7\u201D open: edits made here are not saved"));
   end(second, SIGTERM);
   end(program, SIGTERM);
   EXPECT_EQ(savedAngle(), 2);

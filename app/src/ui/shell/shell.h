@@ -64,6 +64,8 @@ class Shell : public QWidget {
   // saved first, and when that fails the user chooses between going back and
   // quitting without the latest edits. Asked once: after a yes, always yes.
   bool mayQuit();
+  // "Take over" of a read-only window whose holder has ended, after asking.
+  void takeOver();
 
   TopBar *topBar() const { return topBar_; }
   StepTabs *tabs() const { return tabs_; }
@@ -82,6 +84,8 @@ class Shell : public QWidget {
 
  private:
   void onRoll();
+  // Offers the edits an earlier session kept of the roll just opened.
+  void offerKept();
   // The roll may be left: its session is saved, or the user chose to drop
   // the edits that could not be.
   bool mayLeave(Leaving leaving);
@@ -108,6 +112,7 @@ class Shell : public QWidget {
   std::optional<QString> lastNotice_;
   QMetaObject::Connection life_;
   bool closed_ = false;
+  bool offering_ = false;
 };
 
 }  // namespace korvel::ui
