@@ -165,6 +165,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   hold_ = RollHold::take(path);
   readOnly_ = hold_.heldElsewhere();
   keptOffer_.reset();
+  keptRestored_ = false;
   if (readOnly_) holdTimer_.start();
   else holdTimer_.stop();
 }
@@ -198,6 +199,7 @@ void Roll::clearRoll() {
   readOnly_ = false;
   holdTimer_.stop();
   keptOffer_.reset();
+  keptRestored_ = false;
   telemetry().setScrubNames({});
 }
 

@@ -323,6 +323,7 @@ class Roll : public QObject {
   bool readOnly_ = false;
   QTimer holdTimer_;
   std::optional<KeptOffer> keptOffer_;
+  bool keptRestored_ = false;  // restored, and gone from the state folder once saved
   // roll.json as this window last read or wrote it: none before the roll's
   // first look at its session folder; a stamp that does not exist when there
   // was no file.

@@ -314,9 +314,9 @@ void Roll::saveSession() {
     saved_ = text;
     trouble_ = SaveTrouble::None;
     nowSaved();
-    // What an earlier session kept of this roll is in the roll now, or was
-    // offered and passed over.
-    if (!keptOffer_) KeptEdits::drop(*folder_);
+    // The kept edits this window restored are in the roll now. Kept edits
+    // of another window's stay: this one never showed them.
+    if (std::exchange(keptRestored_, false)) KeptEdits::drop(*folder_);
     return;
   }
   // The user is told why, as the reports are: a full disk is the user's to mend.
@@ -415,6 +415,7 @@ void Roll::restoreKept() {
   try {
     if (!kept) throw FormatError("they are gone from " + utf8(KeptEdits::fileOf(*folder_)));
     TakenFrames taken = takeFrames(parseSession(utf8(kept->session)));
+    keptRestored_ = true;
     newRenders();
     notice_ = QStringLiteral("Restored the edits of %1 made on %2").arg(counted(offer.frames, QStringLiteral("frame")), when);
     for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
