@@ -601,6 +601,30 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
 }
 
+// A roll of one frame counts it as one; a read-only roll's advice and its
+// Export step point to "Change", since the default export folder lies
+// inside the roll; once another folder is chosen the Export step says
+// nothing more.
+TEST_F(ShellTest, AReadOnlyRollPointsToChangeForItsExports) {
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  openWithShortcut({"a.dng"});
+  EXPECT_EQ(shell->topBar()->rollText(), "roll7  \u00B7  1 frame");
+  EXPECT_EQ(shell->forwardButton()->text(), "Adjust 1 frame");
+  EXPECT_TRUE(unsavedAdvice(SaveTrouble::NotWritable).contains("choose it with \u201CChange\u201D on the Export step"));
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  await(model().go(Step::Export));
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  EXPECT_TRUE(exporting->folderProblemLabel()->isVisibleTo(exporting));
+  EXPECT_EQ(exporting->folderProblemLabel()->text(),
+            "This folder cannot be written (Read-only file system): choose another with \u201CChange\u201D");
+  readOnly.failWith({}, 0);
+  chosen = dir.path() + "/elsewhere";
+  exporting->changeButton()->click();
+  EXPECT_EQ(model().exportTo(), dir.path() + "/elsewhere");
+  EXPECT_FALSE(exporting->folderProblemLabel()->isVisibleTo(exporting));
+}
+
 // On a full disk a failed export's toast gives way to the failed session
 // save's within a second; the Export panel keeps the export's failure until
 // the next export.
