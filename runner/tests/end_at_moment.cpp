@@ -4,6 +4,8 @@
 // into the roll folder when the folder holds none, opens it, and then:
 //   open    turns the box and opens the roll again (whose open saves first)
 //   cut     cuts the frames (Frames to Adjust), turning the box meanwhile
+//   balance the same, there once the cut says that its scene balance (the
+//           emulated OEM stage, run on many threads) is running
 //   export  cuts, then exports, turning the box meanwhile
 //   save    turns the box; its save is due 0.8 s later
 // It writes "work <folder>" (its work folder) at the start and "in <moment>"
@@ -33,12 +35,13 @@ void say(const QString &line) {
   std::fflush(stdout);
 }
 
-// Runs `then` once a call of the roll's is inside the library, looking at
-// every turn of the event loop.
-void whenInside(QObject *context, const korvel::Roll &roll, std::function<void()> then) {
+// Runs `then` once a call of the roll's is inside the library, and its
+// progress has reached the step that starts with `step`, looking at every
+// turn of the event loop.
+void whenInside(QObject *context, const korvel::Roll &roll, std::function<void()> then, const QString &step = {}) {
   auto *look = new QTimer(context);
-  QObject::connect(look, &QTimer::timeout, context, [look, &roll, then] {
-    if (!roll.busy() || korvel::native::callsInLibrary() == 0) return;
+  QObject::connect(look, &QTimer::timeout, context, [look, &roll, then, step] {
+    if (!roll.busy() || korvel::native::callsInLibrary() == 0 || !roll.busy()->step.startsWith(step)) return;
     look->deleteLater();
     look->stop();
     then();
@@ -51,7 +54,7 @@ void whenInside(QObject *context, const korvel::Roll &roll, std::function<void()
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (app.arguments().size() != 5) {
-    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|export|save> <angle> <frames>\n");
+    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|balance|export|save> <angle> <frames>\n");
     return 2;
   }
   const QString folder = app.arguments().at(1), moment = app.arguments().at(2);
@@ -74,12 +77,15 @@ int main(int argc, char **argv) {
       roll.setAngle(angle);
       roll.open(folder);
       whenInside(&window, roll, inMoment);
-    } else if (moment == "cut") {
+    } else if (moment == "cut" || moment == "balance") {
       roll.go(korvel::Step::Adjust);
-      whenInside(&window, roll, [&] {
-        roll.setAngle(angle);
-        inMoment();
-      });
+      whenInside(
+          &window, roll,
+          [&] {
+            roll.setAngle(angle);
+            inMoment();
+          },
+          moment == "balance" ? QStringLiteral("OEM scene balance") : QString());
     } else if (moment == "export") {
       roll.go(korvel::Step::Adjust).then(&window, [&] {
         roll.exportFrames();

@@ -171,12 +171,14 @@ TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
 
 // The window over the real native library, ended at each moment of a session
 // in each way: it saves the edit made there and ends with its own exit code,
-// never of a crash. (scripts/soak-end-of-session runs each many times.)
+// never of a crash. The cut's scene balance is where the end crashed while
+// it did not wait for the library's workers. (scripts/soak-end-of-session
+// runs each many times.)
 TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
   const int kDisplayLost = 0;
   environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
   double angle = 1;
-  for (const char *moment : {"open", "cut", "export", "save"}) {
+  for (const char *moment : {"open", "cut", "balance", "export", "save"}) {
     QString roll = home.path() + "/roll-" + moment;
     for (int way : {SIGTERM, SIGHUP, SIGINT, kDisplayLost}) {
       SCOPED_TRACE(std::string(moment) + " " + std::to_string(way));

@@ -8,8 +8,12 @@
 // the folder's raws, is renamed aside before anything can replace it.
 //
 // A window writes the session only while it holds the roll (roll_hold.h),
-// and never over a roll.json that changed since it last read or wrote it:
-// another window's or program's saved edits are not replaced unseen.
+// never after it was told at its open that another window holds it (until it
+// takes the roll over), and never over a roll.json that changed since it
+// last read or wrote it: another window's or program's saved edits are not
+// replaced unseen. What a session that ends unasked cannot save in the roll
+// is kept in the user's state folder (kept_edits.h) and offered at the next
+// open.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
