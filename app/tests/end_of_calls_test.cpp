@@ -18,7 +18,6 @@ using korvel::testing::waitUntil;
 
 namespace {
 
-
 TEST(EndOfCalls, ACallLeavesTheLibraryBeforeItsOutcomeIsHandedOver) {
   fake_native()->reset();
   settleNativeCalls();
