@@ -131,6 +131,17 @@ TEST_F(TwoWindows, TheSecondWindowSavesNothingUnseenOnceTheFirstHasEnded) {
   EXPECT_TRUE(second.unsaved());
   second.lookAtHold();
   ASSERT_TRUE(second.mayTakeOver());
+  // Its edits cannot be kept aside (the state folder's place is a file): it
+  // does not take the roll over, which would drop them.
+  QByteArray state = qgetenv("XDG_STATE_HOME");
+  writeFile(dir.path() + "/state", "a file");
+  qputenv("XDG_STATE_HOME", (dir.path() + "/state").toUtf8());
+  await(second.takeOver());
+  qputenv("XDG_STATE_HOME", state);
+  EXPECT_TRUE(second.readOnly());
+  EXPECT_EQ(second.boxes()[0].angle(), 5);
+  EXPECT_TRUE(second.error()->startsWith("The roll was not taken over: the edits made here could not be kept aside in "))
+      << second.error()->toStdString();
 
   // It holds the roll now, though it saves nothing: a third window is told.
   Roll third;

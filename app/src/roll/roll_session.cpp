@@ -377,8 +377,14 @@ QFuture<void> Roll::takeOver() {
   if (!mayTakeOver()) return detail::finished();
   QString path = *folder_;
   saveTimer_.stop();
-  // The edits made here go to the state folder, which the open offers.
-  if (!saved_ || *saved_ != sessionText()) KeptEdits::keep(path, sessionText());
+  // The edits made here go to the state folder, which the open offers; when
+  // they cannot, the roll is not taken over, which would drop them.
+  if ((!saved_ || *saved_ != sessionText()) && !KeptEdits::keep(path, sessionText())) {
+    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
+                 .arg(KeptEdits::fileOf(path));
+    notify();
+    return detail::finished();
+  }
   return readFolder(path);
 }
 
