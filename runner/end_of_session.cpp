@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <utility>
 
 #include "native/native.h"
 
@@ -72,6 +73,10 @@ void EndOfSession::noteSignal(int signal) {
 }
 
 void EndOfSession::end(int code) {
+  // Once: a warning of the display's loss given again while the end runs,
+  // or the exit handler after it, finds the end under way.
+  static bool ending = false;
+  if (std::exchange(ending, true)) return;
   save_();
   native::finish(code);
 }
