@@ -46,6 +46,10 @@ EndOfSession::EndOfSession(std::function<void()> save, QObject *parent) : QObjec
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
     for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &action, &before_[i]);
+    // Caught rather than ignored: an ignored signal stays ignored in the
+    // programs the window starts (a file manager), a caught one does not.
+    action.sa_handler = &EndOfSession::passOver;
+    ::sigaction(SIGPIPE, &action, &pipeBefore_);
   }
   if (watching == nullptr) messagesBefore = qInstallMessageHandler(&EndOfSession::onMessage);
   static const bool registered = std::atexit(&EndOfSession::atExit) == 0;
@@ -59,6 +63,7 @@ EndOfSession::~EndOfSession() {
   if (watching == nullptr) qInstallMessageHandler(messagesBefore);
   if (notifier_ == nullptr) return;
   for (std::size_t i = 0; i < std::size(kSignals); ++i) ::sigaction(kSignals[i], &before_[i], nullptr);
+  ::sigaction(SIGPIPE, &pipeBefore_, nullptr);
   signalSocket = previous_ ? previous_->socket_[0] : -1;
   delete notifier_;
   ::close(socket_[0]);
@@ -71,6 +76,8 @@ void EndOfSession::noteSignal(int signal) {
   if (signalSocket >= 0) (void)!::write(signalSocket, &number, 1);
   errno = saved;
 }
+
+void EndOfSession::passOver(int) {}
 
 void EndOfSession::end(int code) {
   // Once: a warning of the display's loss given again while the end runs,

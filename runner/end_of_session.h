@@ -10,7 +10,10 @@
 // A signal is only noted by its handler, which writes its number to a socket
 // (write(2) is safe in a handler; nothing else there is); the event loop
 // reads it and ends there, as a quit would, with 128 and the signal's number.
-// When the display goes, Qt's X11 platform warns and then ends the process
+// When the display goes, the next write to its socket raises SIGPIPE, whose
+// own action would end the program on the spot; it is caught and does
+// nothing, so that the write fails and the X11 platform sees the connection
+// broken. Qt's X11 platform then warns and ends the process
 // with exit(1) from inside the event loop (it has no recovery). Its warning
 // is the last thing it does first, so the end runs there, on the interface
 // thread, and the program leaves with _exit(1): the exit handlers and static
@@ -51,6 +54,7 @@ class EndOfSession : public QObject {
   // The end's sequence; returns only when every call has left the library.
   void end(int code);
   static void noteSignal(int signal);
+  static void passOver(int signal);
   static void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
   static void atExit();
 
@@ -58,6 +62,7 @@ class EndOfSession : public QObject {
   int socket_[2] = {-1, -1};
   QSocketNotifier *notifier_ = nullptr;
   struct sigaction before_[3] {};  // one for each signal watched
+  struct sigaction pipeBefore_ {};
   // The one watching before this one (a test's second window); restored when
   // this one goes.
   EndOfSession *previous_ = nullptr;

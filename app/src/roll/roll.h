@@ -209,6 +209,10 @@ class Roll : public QObject {
   struct KeptOffer {
     int frames = 0;  // frames whose box or edit differs from the roll's saved ones
     QDateTime keptAt;
+    // "2027-01-01 16:53", as every text about the offer names it.
+    QString when() const { return keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
+    // "Edits of 3 frames made on <when> could not be saved in the roll"
+    QString what() const;
   };
   const std::optional<KeptOffer> &keptOffer() const { return keptOffer_; }
   // The kept edits replace the frames' saved ones, and are saved with the

@@ -388,6 +388,10 @@ QFuture<void> Roll::takeOver() {
   return readFolder(path);
 }
 
+QString Roll::KeptOffer::what() const {
+  return QStringLiteral("Edits of %1 made on %2 could not be saved in the roll").arg(counted(frames, QStringLiteral("frame")), when());
+}
+
 void Roll::findKept() {
   keptOffer_.reset();
   std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
@@ -411,8 +415,7 @@ void Roll::findKept() {
     return;
   }
   keptOffer_ = KeptOffer{differing, kept->keptAt};
-  QString note = QStringLiteral("Edits of %1 made on %2 could not be saved in the roll")
-                     .arg(counted(differing, QStringLiteral("frame")), kept->keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")));
+  QString note = keptOffer_->what();
   notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
 }
 
@@ -421,7 +424,7 @@ void Roll::restoreKept() {
   KeptOffer offer = *keptOffer_;
   keptOffer_.reset();
   std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
-  QString when = offer.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  QString when = offer.when();
   try {
     if (!kept) throw FormatError("they are gone from " + utf8(KeptEdits::fileOf(*folder_)));
     TakenFrames taken = takeFrames(parseSession(utf8(kept->session)));
@@ -441,7 +444,7 @@ void Roll::restoreKept() {
 
 void Roll::discardKept() {
   if (!keptOffer_) return;
-  QString when = keptOffer_->keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+  QString when = keptOffer_->when();
   keptOffer_.reset();
   KeptEdits::drop(*folder_);
   notice_ = QStringLiteral("The edits made on %1 were discarded; the roll's saved edits are shown").arg(when);

@@ -219,10 +219,8 @@ void Shell::offerKept() {
   offering_ = false;
   const std::optional<Roll::KeptOffer> &offer = roll_->keptOffer();
   if (!offer || roll_->busy()) return;
-  QString when = offer->keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm"));
   Question question{
-      QStringLiteral("Edits of %1 made on %2 could not be saved in the roll: restore them?")
-          .arg(counted(offer->frames, QStringLiteral("frame")), when),
+      offer->what() + QStringLiteral(": restore them?"),
       QStringLiteral("The session ended then without a chance to ask, and they were kept in your state folder. "
                      "Restore puts them in place of the roll's saved edits of those frames; Discard drops them "
                      "and keeps the roll as it was saved."),
