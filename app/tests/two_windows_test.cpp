@@ -8,6 +8,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include "failing_file_calls.h"
 #include "roll_fixture.h"
@@ -32,6 +33,10 @@ class TwoWindows : public RollFixture {
     return "Could not save the session: The roll is open in another window, which keeps its session (" + sessionPath() +
            ")";
   }
+  QString endedError() const {
+    return "Could not save the session: The window that had the roll open has ended; take the roll over to save "
+           "edits made here (" + sessionPath() + ")";
+  }
   QString changedError() const {
     return "Could not save the session: roll.json was changed by another window or program since this one read it, "
            "and was left as it is; open the roll again to see its edits (" + sessionPath() + ")";
@@ -49,7 +54,7 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   EXPECT_TRUE(second.heldElsewhere());
   EXPECT_FALSE(roll.heldElsewhere());
   EXPECT_EQ(second.notice(),
-            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are not saved");
   EXPECT_EQ(second.boxes()[0].angle(), 2);  // it shows what the first one saved
 
   second.setAngle(7);
@@ -75,20 +80,43 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   EXPECT_FALSE(roll.error().has_value());
   EXPECT_EQ(savedAngle(), 3.0);
 
-  // Once the first window has ended, the second may take the roll, but its
-  // roll.json is no longer the one it read: the first one's edit stays.
+  // Once the first window has ended, the second saves nothing unseen: it
+  // takes the hold when it looks, and says that it may take the roll over.
   roll.dispose();
   second.setAngle(9);
   second.saveSession();
   EXPECT_EQ(savedAngle(), 3.0);
-  EXPECT_EQ(second.error(), changedError());
-  EXPECT_EQ(second.saveTrouble(), SaveTrouble::Changed);
-  EXPECT_FALSE(second.heldElsewhere());
+  EXPECT_FALSE(second.mayTakeOver());
+  second.lookAtHold();
+  EXPECT_TRUE(second.mayTakeOver());
+  EXPECT_EQ(second.saveError(), endedError());
+  second.setAngle(10);
+  second.saveSession();
+  EXPECT_EQ(savedAngle(), 3.0);
+  EXPECT_EQ(second.saveTrouble(), SaveTrouble::HeldElsewhere);
+  EXPECT_EQ(second.error(), endedError());
+
+  // Taken over, it shows the roll's saved edits and offers its own, kept aside.
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(second.takeOver());
+  EXPECT_FALSE(second.readOnly());
+  EXPECT_EQ(second.boxes()[0].angle(), 3);
+  ASSERT_TRUE(second.keptOffer());
+  EXPECT_EQ(second.keptOffer()->frames, 1);
+  EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  second.discardKept();
+  EXPECT_EQ(second.boxes()[0].angle(), 3);
+  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_TRUE(second.notice()->endsWith(" were discarded; the roll's saved edits are shown"));
+  second.setAngle(11);
+  second.saveSession();
+  EXPECT_EQ(savedAngle(), 11.0);
 }
 
-// The second window keeps the session once the first has let the roll go
-// without saving anything after the second read it.
-TEST_F(TwoWindows, TheSecondWindowSavesOnceTheFirstHasEndedWithoutChanges) {
+// A window told that its edits are not saved stays so once the window that
+// held the roll has ended without saving anything more: it does not start
+// saving unseen; a third window is told that the roll is held.
+TEST_F(TwoWindows, TheSecondWindowSavesNothingUnseenOnceTheFirstHasEnded) {
   open({"a.dng"});
   roll.setAngle(2);
   roll.saveSession();
@@ -99,16 +127,72 @@ TEST_F(TwoWindows, TheSecondWindowSavesOnceTheFirstHasEndedWithoutChanges) {
 
   second.setAngle(5);
   second.saveSession();
-  EXPECT_FALSE(second.error().has_value()) << second.error().value_or("").toStdString();
-  EXPECT_EQ(savedAngle(), 5.0);
-  EXPECT_FALSE(second.unsaved());
+  EXPECT_EQ(savedAngle(), 2.0);
+  EXPECT_TRUE(second.unsaved());
+  second.lookAtHold();
+  ASSERT_TRUE(second.mayTakeOver());
+  // Its edits cannot be kept aside (the state folder's place is a file): it
+  // does not take the roll over, which would drop them.
+  QByteArray state = qgetenv("XDG_STATE_HOME");
+  writeFile(dir.path() + "/state", "a file");
+  qputenv("XDG_STATE_HOME", (dir.path() + "/state").toUtf8());
+  await(second.takeOver());
+  qputenv("XDG_STATE_HOME", state);
+  EXPECT_TRUE(second.readOnly());
+  EXPECT_EQ(second.boxes()[0].angle(), 5);
+  EXPECT_TRUE(second.error()->startsWith("The roll was not taken over: the edits made here could not be kept aside in "))
+      << second.error()->toStdString();
 
-  // It holds the roll now: a third window is told.
+  // It holds the roll now, though it saves nothing: a third window is told.
   Roll third;
   openIn(third);
   EXPECT_TRUE(third.heldElsewhere());
   EXPECT_EQ(third.notice(),
-            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are "
+            "not saved");
+  third.lookAtHold();
+  EXPECT_FALSE(third.mayTakeOver());
+}
+
+// What a window could not save in the roll at the end of its session (a
+// logout: no one to ask) is kept in the user's state folder, and the next
+// open of the roll offers it, saying what the roll itself holds; restored,
+// it is saved in the roll and the kept copy goes.
+TEST_F(TwoWindows, EditsThatCouldNotBeSavedAtTheEndAreKeptAndOfferedAtTheNextOpen) {
+  open({"a.dng"});
+  roll.setAngle(2);
+  roll.saveSession();
+  {
+    Roll second;
+    openIn(second);
+    second.setAngle(8);
+    second.saveBeforeEnd();
+    EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+    second.dispose();
+  }
+  roll.dispose();
+
+  Roll next;
+  openIn(next);
+  EXPECT_EQ(next.boxes()[0].angle(), 2);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.keptOffer()->frames, 1);
+  EXPECT_TRUE(next.notice()->startsWith("Restored the boxes and edits of 1 frame. Edits of 1 frame made on "))
+      << next.notice()->toStdString();
+  EXPECT_TRUE(next.notice()->endsWith(" could not be saved in the roll")) << next.notice()->toStdString();
+  next.restoreKept();
+  EXPECT_EQ(next.boxes()[0].angle(), 8);
+  EXPECT_EQ(savedAngle(), 8.0);
+  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_TRUE(next.notice()->endsWith("; they are saved in the roll now")) << next.notice()->toStdString();
+
+  // Kept edits the roll holds already are not offered.
+  ASSERT_TRUE(KeptEdits::keep(folder, qtext(next.session().dump(2))));
+  next.dispose();
+  Roll again;
+  openIn(again);
+  EXPECT_FALSE(again.keptOffer());
+  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
 }
 
 // A window that opens the roll again (or another roll) lets its hold go
@@ -125,7 +209,7 @@ TEST_F(TwoWindows, OnlyTheWindowHoldingTheRollMovesItsFiles) {
   openIn(second);
   EXPECT_TRUE(second.heldElsewhere());
   EXPECT_EQ(second.notice(), "The saved session could not be read (not JSON): starting fresh. Another window has "
-                             "roll7 open: edits made here are not saved");
+                             "\u201Croll7\u201D open: edits made here are not saved");
   EXPECT_EQ(readFile(sessionPath()), "not json");
   EXPECT_EQ(QDir(folder + "/inversion").entryList(QDir::Files), QStringList{"roll.json"});
 }

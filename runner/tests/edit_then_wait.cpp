@@ -3,10 +3,14 @@
 // <text>", when there is one), turns the frame's box by the angle given,
 // writes "edited" to its standard output once the edit is in the roll (its
 // save still pending), and runs until it is ended. The end-of-session tests
-// end it.
+// end it. With "held" after the angle, it first starts the cut, which the
+// fake library holds for ever, and turns the box while the cut is inside
+// the library: only the end of the session can save that edit, and the
+// roll's own end never comes.
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QTimer>
 #include <cstdio>
 
 #include "app_delegate.h"
@@ -22,11 +26,12 @@ int main(int argc, char **argv) {
   if (::dladdr(reinterpret_cast<void *>(&fake_native), &fake) == 0 || fake.dli_fname == nullptr) return 3;
   qputenv("KORVEL_NATIVE_LIBRARY", fake.dli_fname);
   QApplication app(argc, argv);
-  if (app.arguments().size() != 3) {
-    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle>\n");
+  if (app.arguments().size() != 3 && !(app.arguments().size() == 4 && app.arguments().at(3) == "held")) {
+    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle> [held]\n");
     return 2;
   }
   double angle = app.arguments().at(2).toDouble();
+  bool held = app.arguments().size() == 4;
   korvel::runner::AppDelegate delegate(app);
   korvel::runner::MainWindow window(app);
   window.show();
@@ -34,9 +39,27 @@ int main(int argc, char **argv) {
   scans.text = R"({"ok":true,"scans":[{"name":"a.dng","w":6000,"h":4000,"box":[0.05,0.1,0.95,0.9,0.0]}]})";
   fake_native()->script("pf_open", scans);
   korvel::Roll &roll = window.content()->shell()->roll();
-  roll.open(app.arguments().at(1)).then(&window, [&roll, angle] {
+  FakeReply cut;
+  cut.text = R"({"ok":true,"frames":[{"rotate":0}],"engines":[],"engine":"quorix3","adjustable":true})";
+  cut.hold = true;
+  fake_native()->script("pf_frame", cut);
+  QTimer look;
+  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, angle, held] {
     if (!roll.isOpen()) {
       std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
+    } else if (held) {
+      // Looks at every turn of the loop: once the open's own save has come,
+      // the cut starts; once it is held in the library, the box turns.
+      QObject::connect(&look, &QTimer::timeout, &roll, [&roll, &look, angle] {
+        if (roll.savePending()) return;
+        if (!roll.busy()) roll.go(korvel::Step::Adjust);
+        if (fake_native()->held("pf_frame") == 0) return;
+        look.stop();
+        roll.setAngle(angle);
+        std::printf(roll.savePending() ? "edited, and a save is pending\n" : "edited\n");
+        std::fflush(stdout);
+      });
+      look.start(0);
     } else {
       if (roll.notice()) std::printf("notice: %s\n", qPrintable(*roll.notice()));
       roll.setAngle(angle);

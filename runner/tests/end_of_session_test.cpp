@@ -1,7 +1,10 @@
-// The ends of the program that no one is asked about: SIGTERM and SIGHUP
-// right after an edit, and the X server going away under the window, each
-// leave the edit in roll.json. The program is started as a process of its
-// own, and ended once it has said that its edit is in the roll.
+// The ends of the program that no one is asked about: SIGTERM, SIGHUP and
+// SIGINT right after an edit, and the X server going away under the window,
+// each leave the edit in roll.json, also while a call is inside the native
+// library (the open, the cut, an export) and end without a crash; what
+// cannot be saved in the roll is kept and offered at its next open. The
+// program is started as a process of its own, and ended once it has said
+// that it is where the test wants it.
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -34,6 +37,7 @@ class EndOfSessionTest : public ::testing::Test {
     environment.insert("HOME", home.path());
     environment.insert("XDG_CONFIG_HOME", home.path() + "/.config");
     environment.insert("XDG_CACHE_HOME", home.path() + "/.cache");
+    environment.insert("XDG_STATE_HOME", home.path() + "/.local/state");
     environment.insert("KORVEL_RESOURCES", home.path() + "/resources");
     environment.insert("KORVEL_TELEMETRY", "0");
     environment.insert("QT_QPA_PLATFORM", "offscreen");
@@ -47,10 +51,10 @@ class EndOfSessionTest : public ::testing::Test {
   // Starts the program on the roll and waits until it has turned the box by
   // `angle`; what the open said comes back.
   static QByteArray startAndEdit(QProcess &program, const QProcessEnvironment &environment, const QString &folder,
-                                 double angle) {
+                                 double angle, const QStringList &more = {}) {
     program.setProcessEnvironment(environment);
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    program.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder, QString::number(angle)});
+    program.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), QStringList{folder, QString::number(angle)} + more);
     if (!program.waitForStarted()) return "not started";
     QByteArray line = nextLine(program), notice;
     if (line.startsWith("notice: ")) {
@@ -70,6 +74,19 @@ class EndOfSessionTest : public ::testing::Test {
     EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(program.exitCode(), korvel::runner::EndOfSession::exitCode(signal));
   }
+  // Starts an X server on a free display, for the program to lose.
+  QString startServer(QProcess &server) {
+    QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty()) {
+      ADD_FAILURE() << "Xvfb is needed (scripts/setup installs xvfb)";
+      return {};
+    }
+    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    // The server picks a free display and writes its number to the descriptor given.
+    server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
+    if (!server.waitForStarted()) return {};
+    return ":" + QString::fromLatin1(nextLine(server));
+  }
   QString sessionPath() const { return folder + "/inversion/roll.json"; }
   double savedAngle() const {
     QFile file(sessionPath());
@@ -84,7 +101,7 @@ class EndOfSessionTest : public ::testing::Test {
 };
 
 TEST_F(EndOfSessionTest, ASignalToEndSavesThePendingEditFirst) {
-  for (int signal : {SIGTERM, SIGHUP}) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     SCOPED_TRACE(signal);
     QDir(folder + "/inversion").removeRecursively();
     startAndEdit();
@@ -93,19 +110,44 @@ TEST_F(EndOfSessionTest, ASignalToEndSavesThePendingEditFirst) {
   }
 }
 
+// The end's own save: the edit is made while the cut is held inside the
+// library, where the roll saves nothing by itself, and the call never
+// returns, so the program ends past the wait without the roll's own end
+// (which would save too) ever running.
+TEST_F(EndOfSessionTest, TheEndSavesAnEditMadeWhileACallIsStuckInTheLibrary) {
+  for (int signal : {SIGTERM, SIGINT}) {
+    SCOPED_TRACE(signal);
+    QDir(folder + "/inversion").removeRecursively();
+    program.setProcessEnvironment(environment);
+    program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    program.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder, "4.5", "held"});
+    ASSERT_TRUE(program.waitForStarted());
+    ASSERT_EQ(nextLine(program), "edited");
+    end(program, signal);
+    EXPECT_EQ(savedAngle(), 4.5);
+  }
+}
+
 // Two running programs on one roll: the second is told at its open, and its
-// pending edit, saved at its end, does not replace the first one's.
+// pending edit, saved at its end, does not replace the first one's; it is
+// kept in the second one's state folder instead, and the next open of the
+// roll says that edits made then could not be saved in it.
 TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirst) {
   EXPECT_EQ(startAndEdit(program, environment, folder, 2), "");
   QProcess second;
   // (Which also restored the first one's edit, had its save come first.)
-  EXPECT_TRUE(startAndEdit(second, environment, folder, 7).endsWith("Another window has roll7 open: edits made here are not saved"));
+  EXPECT_TRUE(startAndEdit(second, environment, folder, 7).endsWith("Another window has \u201Croll7\u201D open: edits made here are not saved"));
   end(second, SIGTERM);
   end(program, SIGTERM);
   EXPECT_EQ(savedAngle(), 2);
-  // Once both have ended, the next one keeps the roll.
+  QDir kept(home.path() + "/.local/state/korvel-invert/kept-edits");
+  EXPECT_EQ(kept.entryList(QDir::Files).size(), 1);
+  // Once both have ended, the next one keeps the roll, and says what it
+  // restored and what was not saved.
   QProcess third;
-  EXPECT_EQ(startAndEdit(third, environment, folder, 9), "Restored the boxes and edits of 1 frame");
+  QByteArray notice = startAndEdit(third, environment, folder, 9);
+  EXPECT_TRUE(notice.startsWith("Restored the boxes and edits of 1 frame. Edits of 1 frame made on ")) << notice.constData();
+  EXPECT_TRUE(notice.endsWith(" could not be saved in the roll")) << notice.constData();
   end(third, SIGTERM);
   EXPECT_EQ(savedAngle(), 9);
 }
@@ -113,23 +155,62 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
 // Qt's X11 platform ends the program at once when its display goes; the
 // edit is saved on the way out.
 TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
-  QString xvfb = QStandardPaths::findExecutable("Xvfb");
-  ASSERT_FALSE(xvfb.isEmpty()) << "Xvfb is needed (scripts/setup installs xvfb)";
   QProcess server;
-  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  // The server picks a free display and writes its number to the descriptor given.
-  server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
-  ASSERT_TRUE(server.waitForStarted());
-  QByteArray display = nextLine(server);
-  ASSERT_FALSE(display.isEmpty());
+  QString display = startServer(server);
+  ASSERT_NE(display, ":");
   environment.insert("QT_QPA_PLATFORM", "xcb");
-  environment.insert("DISPLAY", ":" + QString::fromLatin1(display));
+  environment.insert("DISPLAY", display);
   startAndEdit();
   server.terminate();
   ASSERT_TRUE(server.waitForFinished(60000));
   ASSERT_TRUE(program.waitForFinished(60000));
   EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(program.exitCode(), korvel::runner::EndOfSession::kDisplayLostCode);
   EXPECT_EQ(savedAngle(), 3.25);
+}
+
+// The window over the real native library, ended at each moment of a session
+// in each way: it saves the edit made there and ends with its own exit code,
+// never of a crash. The cut's scene balance is where the end crashed while
+// it did not wait for the library's workers. (scripts/soak-end-of-session
+// runs each many times.)
+TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
+  const int kDisplayLost = 0;
+  environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
+  double angle = 1;
+  for (const char *moment : {"open", "cut", "balance", "export", "save"}) {
+    QString roll = home.path() + "/roll-" + moment;
+    for (int way : {SIGTERM, SIGHUP, SIGINT, kDisplayLost}) {
+      SCOPED_TRACE(std::string(moment) + " " + std::to_string(way));
+      QDir(roll + "/inversion").removeRecursively();
+      QDir(roll + "/positives").removeRecursively();
+      angle += 0.25;
+      QProcess server;
+      QString display = startServer(server);
+      ASSERT_NE(display, ":");
+      QProcessEnvironment shown = environment;
+      shown.insert("QT_QPA_PLATFORM", "xcb");
+      shown.insert("DISPLAY", display);
+      QProcess window;
+      window.setProcessEnvironment(shown);
+      window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+      window.start(QString::fromStdString(KORVEL_END_AT_MOMENT), {roll, moment, QString::number(angle), "2"});
+      ASSERT_TRUE(window.waitForStarted());
+      ASSERT_TRUE(nextLine(window).startsWith("work "));
+      ASSERT_EQ(nextLine(window), QByteArray("in ") + moment);
+      if (way == kDisplayLost) server.terminate();
+      else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
+      ASSERT_TRUE(window.waitForFinished(60000));
+      EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
+                                                       : korvel::runner::EndOfSession::exitCode(way));
+      QFile file(roll + "/inversion/roll.json");
+      ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+      EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][0]["box"][4], angle);
+      server.terminate();
+      server.waitForFinished(60000);
+    }
+  }
 }
 
 }  // namespace

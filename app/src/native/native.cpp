@@ -1,12 +1,17 @@
 #include "native/native.h"
 
+#include <unistd.h>
+
 #include <QPromise>
 #include <QThreadPool>
 #include <QTimer>
 #include <atomic>
+#include <condition_variable>
+#include <cstdio>
 #include <exception>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <optional>
 
 #include "native/folders.h"
@@ -42,6 +47,29 @@ QThreadPool &workers() {
 
 std::atomic<int> inFlight{0};
 
+// The calls whose worker is inside the library, and their end's signal.
+std::mutex insideLock;
+std::condition_variable leftLibrary;
+int inside = 0;
+
+// Counts a worker as inside the library while it lives.
+class InsideLibrary {
+ public:
+  InsideLibrary() {
+    std::lock_guard guard(insideLock);
+    ++inside;
+  }
+  ~InsideLibrary() {
+    {
+      std::lock_guard guard(insideLock);
+      --inside;
+    }
+    leftLibrary.notify_all();
+  }
+  InsideLibrary(const InsideLibrary &) = delete;
+  InsideLibrary &operator=(const InsideLibrary &) = delete;
+};
+
 // Runs `work` on a worker and hands its outcome to `done` on the calling
 // thread, through a queued signal. The call counts as in flight until `done`
 // has returned.
@@ -59,10 +87,13 @@ void runOff(std::function<T()> work, std::function<void(Outcome<T>)> done) {
       Qt::QueuedConnection);
   inFlight.fetch_add(1);
   workers().start([courier, outcome, work = std::move(work)] {
-    try {
-      outcome->value = work();
-    } catch (...) {
-      outcome->error = std::current_exception();
+    {
+      InsideLibrary counted;
+      try {
+        outcome->value = work();
+      } catch (...) {
+        outcome->error = std::current_exception();
+      }
     }
     emit courier->arrived();
   });
@@ -241,10 +272,28 @@ QFuture<Json> setColourLock(bool on) {
 
 int callsInFlight() { return inFlight.load(); }
 
+int callsInLibrary() {
+  std::lock_guard guard(insideLock);
+  return inside;
+}
+
 void close() {
   const Bindings *b = loadedBindings();
   if (b == nullptr) return;  // never loaded: no roll can be open
   need(b->close, "pf_close")();
+}
+
+void finish(int exitCode) {
+  bool settled;
+  {
+    std::unique_lock guard(insideLock);
+    settled = leftLibrary.wait_for(guard, kEndWait, [] { return inside == 0; });
+  }
+  if (settled) close();
+  releaseWorkFolder();
+  if (settled) return;
+  std::fflush(nullptr);
+  ::_exit(exitCode);
 }
 
 }  // namespace korvel::native

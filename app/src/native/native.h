@@ -11,6 +11,7 @@
 #include <QFuture>
 #include <QString>
 #include <array>
+#include <chrono>
 #include <vector>
 
 #include "common/json.h"
@@ -48,8 +49,30 @@ QFuture<Json> setColourLock(bool on);
 // window about to close) wait until no worker still holds the library.
 int callsInFlight();
 
+// Calls whose worker is still inside the native library. A call leaves it
+// when the library returns, on the worker, before its outcome waits for the
+// calling thread: at the end of a session the event loop may run no more.
+int callsInLibrary();
+
 // Drops the native library's open roll, directly on the calling thread. Does
 // nothing when the library was never loaded; a second call does no harm.
 void close();
+
+// How long the end of a session waits for calls still inside the library.
+// A preview, a grey pick or one step of an open returns well within it; a
+// cut or an export of a whole roll may run for a minute and is not waited
+// for. Session managers and terminals allow a program a few seconds after
+// a logout or Ctrl+C before they call it hung or kill it, so the end keeps
+// well within that.
+inline constexpr std::chrono::milliseconds kEndWait{3000};
+
+// The end of the program's use of the library, however the session ends:
+// waits up to kEndWait for the calls still inside it, closes it and removes
+// this instance's work folder. When calls are still running after the wait
+// the library is left open (its workers still use the roll), the folder is
+// removed all the same, and the process ends here with _exit(exitCode): an
+// ordinary exit would run the static destructors of the library and of its
+// thread pools under the workers' feet. The caller has saved what it must.
+void finish(int exitCode);
 
 }  // namespace korvel::native

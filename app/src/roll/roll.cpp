@@ -7,6 +7,7 @@
 #include <array>
 #include <cmath>
 
+#include "common/counted.h"
 #include "common/fixed_text.h"
 #include "native/native.h"
 #include "roll/roll_async.h"
@@ -35,6 +36,10 @@ Roll::Roll(QObject *parent) : QObject(parent) {
   saveTimer_.setInterval(kSaveDelayMs);
   connect(&saveTimer_, &QTimer::timeout, this, &Roll::saveSession);
   connect(this, &Roll::changed, this, &Roll::saveSoon);
+  // A read-only window looks every few seconds whether its holder has ended,
+  // to offer the roll to this one: a flock that is not waited for costs nothing.
+  holdTimer_.setInterval(kHoldLookMs);
+  connect(&holdTimer_, &QTimer::timeout, this, &Roll::lookAtHold);
 }
 
 Roll::~Roll() = default;
@@ -68,6 +73,10 @@ QFuture<void> Roll::open(const QString &path) {
   // The roll on screen is written out first: its pending save must not land
   // on the new roll's folder or be lost.
   saveSession();
+  return readFolder(path);
+}
+
+QFuture<void> Roll::readFolder(const QString &path) {
   notice_.reset();
   error_.reset();
   QElapsedTimer clock;
@@ -104,6 +113,7 @@ QFuture<void> Roll::open(const QString &path) {
         return;
       }
       tellSessionKeeping();
+      findKept();
       finishOpen(path, clock.elapsed());
       busy_.reset();
       notify();
@@ -153,6 +163,11 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   // must not find this window's own hold in the way.
   hold_.release();
   hold_ = RollHold::take(path);
+  readOnly_ = hold_.heldElsewhere();
+  keptOffer_.reset();
+  keptRestored_ = false;
+  if (readOnly_) holdTimer_.start();
+  else holdTimer_.stop();
 }
 
 void Roll::clearRoll() {
@@ -181,6 +196,10 @@ void Roll::clearRoll() {
   onDisk_.reset();
   unsaved_ = false;
   hold_.release();
+  readOnly_ = false;
+  holdTimer_.stop();
+  keptOffer_.reset();
+  keptRestored_ = false;
   telemetry().setScrubNames({});
 }
 
@@ -234,7 +253,7 @@ QFuture<void> Roll::go(Step step) {
 QFuture<bool> Roll::cut() {
   notice_.reset();
   error_.reset();
-  setBusy(QStringLiteral("Cutting %1 frames").arg(scans_.size()), QStringLiteral("Framing"), 0);
+  setBusy(QStringLiteral("Cutting ") + counted(static_cast<qint64>(scans_.size()), QStringLiteral("frame")), QStringLiteral("Framing"), 0);
   QElapsedTimer clock;
   clock.start();
 
@@ -412,6 +431,7 @@ void Roll::pickAll() {
 void Roll::dispose() {
   if (disposed_) return;
   saveSession();
+  holdTimer_.stop();
   hold_.release();
   native::close();
   disposed_ = true;

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QElapsedTimer>
 #include <QFuture>
 #include <QHash>
@@ -28,6 +29,7 @@
 #include "native/progress_relay.h"
 #include "roll/box.h"
 #include "roll/file_stamp.h"
+#include "roll/kept_edits.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
 #include "roll/values.h"
@@ -147,6 +149,10 @@ class Roll : public QObject {
 
   // ---- export -------------------------------------------------------------
   QString exportTo() const;
+  // Why the export folder cannot be written (the system's text), or none.
+  // The export makes the folders that are missing, so the nearest one that
+  // exists is asked.
+  std::optional<QString> exportFolderProblem() const;
   void toggleFormat(const QString &format);
   void setExportDir(const QString &path);
   void checkAll(bool on);
@@ -179,12 +185,45 @@ class Roll : public QObject {
   // Another window or program holds this roll: this one saves nothing over
   // its session.
   bool heldElsewhere() const { return hold_.heldElsewhere(); }
+  // This window was told at its open that another holds the roll, and saves
+  // nothing until it takes the roll over, also once the other has ended.
+  bool readOnly() const { return readOnly_ && isOpen(); }
+  // A read-only window whose holder has ended: the hold is this window's
+  // now, and it may take the roll over.
+  bool mayTakeOver() const { return readOnly() && hold_.held(); }
+  // In a read-only window, takes the hold once its holder has let it go.
+  // Runs every few seconds by itself while the window is read-only.
+  void lookAtHold();
+  // Opens the roll again with its saved edits, holding it; the edits made
+  // here are kept first (kept_edits.h), so the open offers them.
+  QFuture<void> takeOver();
+  // The short name of the roll folder, quoted, for the texts.
+  QString quotedName() const;
   // The program ends with no one to answer (a logout, a signal, the display
   // gone): the pending edit is saved now, and nothing is shown or reported.
+  // What cannot be saved in the roll is kept in the user's state folder.
   void saveBeforeEnd();
+
+  // Edits of this roll that an earlier session could not save in it, found
+  // at the open and not yet restored or discarded.
+  struct KeptOffer {
+    int frames = 0;  // frames whose box or edit differs from the roll's saved ones
+    QDateTime keptAt;
+    // "2027-01-01 16:53", as every text about the offer names it.
+    QString when() const { return keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
+    // "Edits of 3 frames made on <when> could not be saved in the roll"
+    QString what() const;
+  };
+  const std::optional<KeptOffer> &keptOffer() const { return keptOffer_; }
+  // The kept edits replace the frames' saved ones, and are saved with the
+  // next save; or they are dropped.
+  void restoreKept();
+  void discardKept();
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
+  // How often a read-only window looks whether its holder has ended.
+  static constexpr int kHoldLookMs = 2000;
   static constexpr int kCacheSize = 300;
   static constexpr int kPictureSlots = 4;
 
@@ -207,6 +246,7 @@ class Roll : public QObject {
   void endBusyOnFailure();
 
   // Opening and framing.
+  QFuture<void> readFolder(const QString &path);
   void takeOpenReply(const QString &path, const Json &reply);
   void clearRoll();
   void finishOpen(const QString &path, qint64 startedMs);
@@ -223,6 +263,13 @@ class Roll : public QObject {
   void saveSoon();
   QFuture<void> restore();
   void restoreFailed(const QString &description);
+  // The frames of a session file taken onto the roll's scans.
+  struct TakenFrames {
+    int restored = 0;
+    QStringList resetBoxes;
+  };
+  TakenFrames takeFrames(const Json &file);
+  void findKept();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // At the end of an open: says when this window's edits of the roll cannot
@@ -277,6 +324,10 @@ class Roll : public QObject {
   QString saveError_;
   int saveFailures_ = 0;
   RollHold hold_;
+  bool readOnly_ = false;
+  QTimer holdTimer_;
+  std::optional<KeptOffer> keptOffer_;
+  bool keptRestored_ = false;  // restored, and gone from the state folder once saved
   // roll.json as this window last read or wrote it: none before the roll's
   // first look at its session folder; a stamp that does not exist when there
   // was no file.

@@ -1,8 +1,17 @@
 // Roll: the export settings and the export itself.
+#include <fcntl.h>
+
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
 #include <QPromise>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
+#include "common/counted.h"
+#include "common/file_calls.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
@@ -13,6 +22,14 @@ namespace korvel {
 QString Roll::exportTo() const {
   if (exportDir_) return *exportDir_;
   return folder_.value_or(QString()) + QStringLiteral("/positives");
+}
+
+std::optional<QString> Roll::exportFolderProblem() const {
+  if (!folder_) return std::nullopt;
+  QString path = QDir::cleanPath(QFileInfo(exportTo()).absoluteFilePath());
+  while (!QFileInfo(path).isDir() && path != QDir::rootPath()) path = QFileInfo(path).path();
+  if (fileCalls().mayWrite(AT_FDCWD, QFile::encodeName(path).constData()) == 0) return std::nullopt;
+  return QString::fromLocal8Bit(std::strerror(errno));
 }
 
 void Roll::toggleFormat(const QString &format) {
@@ -47,7 +64,7 @@ QFuture<void> Roll::exportFrames() {
   exportFailure_.reset();
   std::vector<int> frames(checked_.begin(), checked_.end());  // ascending
   qint64 n = static_cast<qint64>(frames.size());
-  setBusy(QStringLiteral("Exporting %1 frame%2").arg(n).arg(n == 1 ? "" : "s"), QStringLiteral("Scene balance"), 0);
+  setBusy(QStringLiteral("Exporting ") + counted(n, QStringLiteral("frame")), QStringLiteral("Scene balance"), 0);
   QElapsedTimer clock;
   clock.start();
 

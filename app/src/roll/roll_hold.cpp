@@ -23,18 +23,21 @@ RollHold RollHold::take(const QString &folder) {
     return hold;
   }
   hold.elsewhere_ = locked == Locked::held_elsewhere;
+  hold.unlockable_ = locked == Locked::no_locks;
   ::close(fd);
   return hold;
 }
 
 RollHold::RollHold(RollHold &&other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), elsewhere_(std::exchange(other.elsewhere_, false)) {}
+    : fd_(std::exchange(other.fd_, -1)), elsewhere_(std::exchange(other.elsewhere_, false)),
+      unlockable_(std::exchange(other.unlockable_, false)) {}
 
 RollHold &RollHold::operator=(RollHold &&other) noexcept {
   if (this != &other) {
     release();
     fd_ = std::exchange(other.fd_, -1);
     elsewhere_ = std::exchange(other.elsewhere_, false);
+    unlockable_ = std::exchange(other.unlockable_, false);
   }
   return *this;
 }
@@ -45,6 +48,7 @@ void RollHold::release() {
   if (fd_ >= 0) ::close(fd_);  // the lock goes with the descriptor
   fd_ = -1;
   elsewhere_ = false;
+  unlockable_ = false;
 }
 
 }  // namespace korvel

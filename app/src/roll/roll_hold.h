@@ -11,9 +11,9 @@
 // the place of "inversion" is followed for it. Locks of separate opens
 // exclude each other also within one process, so two windows of one program
 // are told apart. Where the file system has no such locks (some network
-// shares), nothing is held and nothing is refused; the session's check that
-// roll.json did not change under the window still keeps one window's saved
-// edits from being replaced unseen.
+// shares), nothing is held and nothing is refused, and the window is told at
+// its open; the session's check that roll.json did not change under the
+// window still keeps one window's saved edits from being replaced unseen.
 #pragma once
 
 #include <QString>
@@ -36,12 +36,16 @@ class RollHold {
   bool held() const { return fd_ >= 0; }
   // Another window or program holds the folder.
   bool heldElsewhere() const { return elsewhere_; }
+  // The folder's file system has no such locks: nothing is held, and another
+  // window may open the roll unseen.
+  bool unlockable() const { return unlockable_; }
   // Lets the hold go.
   void release();
 
  private:
   int fd_ = -1;
   bool elsewhere_ = false;
+  bool unlockable_ = false;
 };
 
 }  // namespace korvel

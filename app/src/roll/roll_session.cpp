@@ -8,8 +8,12 @@
 // the folder's raws, is renamed aside before anything can replace it.
 //
 // A window writes the session only while it holds the roll (roll_hold.h),
-// and never over a roll.json that changed since it last read or wrote it:
-// another window's or program's saved edits are not replaced unseen.
+// never after it was told at its open that another window holds it (until it
+// takes the roll over), and never over a roll.json that changed since it
+// last read or wrote it: another window's or program's saved edits are not
+// replaced unseen. What a session that ends unasked cannot save in the roll
+// is kept in the user's state folder (kept_edits.h) and offered at the next
+// open.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -30,6 +34,7 @@
 #include <string>
 #include <utility>
 
+#include "common/counted.h"
 #include "common/file_calls.h"
 #include "common/replace_file.h"
 #include "descriptor.h"
@@ -40,8 +45,6 @@
 
 namespace korvel {
 namespace {
-
-QString plural(qint64 n, const QString &word) { return QString::number(n) + ' ' + word + (n == 1 ? "" : "s"); }
 
 // The path with every symbolic link, "." and ".." resolved as far as its
 // folders exist, and the rest cleaned; none when it cannot be resolved.
@@ -146,7 +149,7 @@ constexpr double kEdgeReach = 1.0;
 // takes the part of a box on its picture, so the frame is cut as before.
 Box sessionBox(const Json &value) {
   if (value.is_array() && value.size() != 4 && value.size() != 5)
-    throw FormatError("a \"box\" has " + utf8(plural(static_cast<qint64>(value.size()), QStringLiteral("value"))) +
+    throw FormatError("a \"box\" has " + utf8(counted(static_cast<qint64>(value.size()), QStringLiteral("value"))) +
                       ", not 4 or 5");
   Box box = Box::fromJson(value);
   const BoxRect &r = box.rect();
@@ -250,8 +253,15 @@ void Roll::saveSession() {
   if (!isOpen()) return;
   QString text = sessionText();
   QString path = sessionFile();
+  // Once the edits are safe again, the screens stop showing that they are not.
+  auto nowSaved = [this] {
+    if (!std::exchange(unsaved_, false)) return;
+    quietNotify_ = true;
+    notify();
+    quietNotify_ = false;
+  };
   if ((saved_ && *saved_ == text) || (!QFileInfo::exists(path) && untouched())) {
-    unsaved_ = false;
+    nowSaved();
     return;
   }
 
@@ -261,17 +271,19 @@ void Roll::saveSession() {
                                       "and was left as it is; open the roll again to see its edits"),
                        path, QString(), SaveTrouble::Changed};
   };
-  // A window that found the roll held tries again at each save: once the
-  // other window has let it go, this one keeps the session, unless roll.json
-  // changed meanwhile (below).
-  if (hold_.heldElsewhere()) hold_ = RollHold::take(*folder_);
+  // A window told at its open that its edits are not saved stays so until
+  // it takes the roll over, also once the other window has ended: it does
+  // not start saving unseen.
+  //
   // The roll folder is made again when it has gone, as the folder's parents always were.
-  Descriptor folder = hold_.heldElsewhere() || !QDir().mkpath(*folder_) ? Descriptor() : openSessionFolder(*folder_, true);
+  Descriptor folder = readOnly_ || !QDir().mkpath(*folder_) ? Descriptor() : openSessionFolder(*folder_, true);
   QByteArray bytes = text.toUtf8();
-  if (hold_.heldElsewhere()) {
+  if (readOnly_) {
     // The folder's name only in the path, which the reports scrub.
-    failure = SaveFailure{QStringLiteral("The roll is open in another window, which keeps its session"), path,
-                          QString(), SaveTrouble::HeldElsewhere};
+    failure = SaveFailure{hold_.held() ? QStringLiteral("The window that had the roll open has ended; take the roll "
+                                                        "over to save edits made here")
+                                       : QStringLiteral("The roll is open in another window, which keeps its session"),
+                          path, QString(), SaveTrouble::HeldElsewhere};
   } else if (folder.fd < 0 && errno == ELOOP) {
     failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString(),
                           SaveTrouble::NotWritable};
@@ -300,8 +312,11 @@ void Roll::saveSession() {
   }
   if (!failure) {
     saved_ = text;
-    unsaved_ = false;
     trouble_ = SaveTrouble::None;
+    nowSaved();
+    // The kept edits this window restored are in the roll now. Kept edits
+    // of another window's stay: this one never showed them.
+    if (std::exchange(keptRestored_, false)) KeptEdits::drop(*folder_);
     return;
   }
   // The user is told why, as the reports are: a full disk is the user's to mend.
@@ -332,6 +347,104 @@ void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
+  if (unsaved() && !KeptEdits::keep(*folder_, sessionText()))
+    qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either:"
+                         << KeptEdits::fileOf(*folder_);
+}
+
+QString Roll::quotedName() const {
+  QString folder = folder_.value_or(QString());
+  return QStringLiteral("\u201C%1\u201D").arg(folder.mid(folder.lastIndexOf('/') + 1));
+}
+
+void Roll::lookAtHold() {
+  if (!readOnly() || hold_.held()) return;
+  RollHold free = RollHold::take(*folder_);
+  if (!free.held()) return;
+  hold_ = std::move(free);
+  holdTimer_.stop();
+  saveError_ = QStringLiteral("Could not save the session: The window that had the roll open has ended; take the "
+                              "roll over to save edits made here (%1)")
+                   .arg(sessionFile());
+  notify();
+}
+
+QFuture<void> Roll::takeOver() {
+  if (!mayTakeOver()) return detail::finished();
+  QString path = *folder_;
+  saveTimer_.stop();
+  // The edits made here go to the state folder, which the open offers; when
+  // they cannot, the roll is not taken over, which would drop them.
+  if ((!saved_ || *saved_ != sessionText()) && !KeptEdits::keep(path, sessionText())) {
+    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
+                 .arg(KeptEdits::fileOf(path));
+    notify();
+    return detail::finished();
+  }
+  return readFolder(path);
+}
+
+QString Roll::KeptOffer::what() const {
+  return QStringLiteral("Edits of %1 made on %2 could not be saved in the roll").arg(counted(frames, QStringLiteral("frame")), when());
+}
+
+void Roll::findKept() {
+  keptOffer_.reset();
+  std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
+  if (!kept) return;
+  std::map<QString, Json> ours;
+  Json now = session();
+  for (const Json &frame : now["frames"]) ours[textMember(frame, "raw")] = frame;
+  int differing = 0;
+  try {
+    Json file = parseSession(utf8(kept->session));
+    for (const Json &frame : member(file, "frames")) {
+      auto found = ours.find(textMember(frame, "raw"));
+      if (found != ours.end() && found->second != frame) ++differing;
+    }
+  } catch (const std::exception &) {
+    // Kept edits that cannot be read are no edits to offer.
+  }
+  if (differing == 0) {
+    // Nothing in them that the roll does not hold already.
+    KeptEdits::drop(*folder_);
+    return;
+  }
+  keptOffer_ = KeptOffer{differing, kept->keptAt};
+  QString note = keptOffer_->what();
+  notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
+}
+
+void Roll::restoreKept() {
+  if (!keptOffer_) return;
+  KeptOffer offer = *keptOffer_;
+  keptOffer_.reset();
+  std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
+  QString when = offer.when();
+  try {
+    if (!kept) throw FormatError("they are gone from " + utf8(KeptEdits::fileOf(*folder_)));
+    TakenFrames taken = takeFrames(parseSession(utf8(kept->session)));
+    keptRestored_ = true;
+    newRenders();
+    notice_ = QStringLiteral("Restored the edits of %1 made on %2").arg(counted(offer.frames, QStringLiteral("frame")), when);
+    for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
+    *notice_ += readOnly() ? QStringLiteral("; they are not saved in the roll while another window has it open")
+                           : QStringLiteral("; they are saved in the roll now");
+  } catch (const std::exception &failure) {
+    notice_ = QStringLiteral("The edits made on %1 could not be restored (%2); the roll's saved edits are shown")
+                  .arg(when, QString::fromUtf8(failure.what()));
+  }
+  notify();
+  saveSession();
+}
+
+void Roll::discardKept() {
+  if (!keptOffer_) return;
+  QString when = keptOffer_->when();
+  keptOffer_.reset();
+  KeptEdits::drop(*folder_);
+  notice_ = QStringLiteral("The edits made on %1 were discarded; the roll's saved edits are shown").arg(when);
+  notify();
 }
 
 bool Roll::changedOnDisk(int folder) const {
@@ -352,9 +465,12 @@ void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
 void Roll::tellSessionKeeping() {
   if (!folder_) return;
   std::optional<QString> note;
-  QString name = folder_->mid(folder_->lastIndexOf('/') + 1);
-  if (hold_.heldElsewhere()) {
-    note = QStringLiteral("Another window has %1 open: edits made here are not saved").arg(name);
+  if (readOnly_) {
+    note = QStringLiteral("Another window has %1 open: edits made here are not saved").arg(quotedName());
+  } else if (hold_.unlockable()) {
+    note = QStringLiteral("%1 is on a disk that cannot hold a roll for one window: another window that opens it may "
+                          "save over edits made here")
+               .arg(quotedName());
   } else {
     // Where the session would be written: its folder, or the roll folder
     // that it would be made in. A link in its place was told by the restore.
@@ -404,6 +520,48 @@ void Roll::restoreFailed(const QString &description) {
   notice_ = text;
 }
 
+Roll::TakenFrames Roll::takeFrames(const Json &file) {
+  if (file.is_discarded()) throw FormatError("not JSON");
+  if (!file.is_object()) throw FormatError("not a JSON object");
+  const Json &frames = member(file, "frames");
+  if (!frames.is_array()) throw FormatError("\"frames\" is not a list");
+  std::map<QString, const Json *> byRaw;
+  bool anyUpright = false;
+  for (const Json &frame : frames) {
+    if (!frame.is_object()) throw FormatError("a frame is not an object");
+    byRaw[textMember(frame, "raw")] = &frame;  // a later object for the same raw wins
+    if (!member(frame, "upright").is_null()) anyUpright = true;
+  }
+
+  TakenFrames taken;
+  std::vector<int> angles(scans_.size(), 0);
+  std::vector<Edit> edits(scans_.size());
+  for (std::size_t i = 0; i < scans_.size(); ++i) {
+    auto found = byRaw.find(scans_[i].name);
+    if (found == byRaw.end()) continue;
+    const Json &frame = *found->second;
+    Box box = sessionBox(member(frame, "box"));
+    // One frame's box the cut cannot take costs that box alone, not the
+    // session: the frame keeps the box found on its scan and its edits.
+    if (std::optional<QString> why = unusableBox(box))
+      taken.resetBoxes << QStringLiteral("the box of frame %1 %2, so it was reset").arg(i + 1).arg(*why);
+    else
+      boxes_[i] = box;
+    if (member(frame, "skip") == Json(true)) checked_.erase(static_cast<int>(i));
+    else checked_.insert(static_cast<int>(i));
+    const Json &upright = member(frame, "upright");
+    angles[i] = upright.is_null() ? 0 : truncatedInt(upright, "\"upright\"");
+    const Json &edit = member(frame, "edit");
+    edits[i] = edit.is_null() ? Edit::upright(angles[i]) : Edit::fromSession(edit);
+    ++taken.restored;
+  }
+  if (taken.restored > 0 && anyUpright) {
+    upright_ = angles;
+    edits_ = edits;
+  }
+  return taken;
+}
+
 QFuture<void> Roll::restore() {
   Descriptor folder = openSessionFolder(*folder_, false);
   struct stat status {};
@@ -419,50 +577,18 @@ QFuture<void> Roll::restore() {
   noteOnDisk(folder.fd, QByteArray());
 
   Json file;
-  std::vector<int> angles(scans_.size(), 0);
-  std::vector<Edit> edits(scans_.size());
-  int restored = 0;
-  QStringList resetBoxes;
-  bool anyUpright = false;
+  TakenFrames taken;
   try {
     QByteArray bytes = readSessionFile(folder.fd, status);
     onDisk_ = OnDisk{FileStamp::of(status), bytes};
     file = parseSession(bytes.toStdString());
-    if (file.is_discarded()) throw FormatError("not JSON");
-    if (!file.is_object()) throw FormatError("not a JSON object");
-    const Json &frames = member(file, "frames");
-    if (!frames.is_array()) throw FormatError("\"frames\" is not a list");
-    std::map<QString, const Json *> byRaw;
-    for (const Json &frame : frames) {
-      if (!frame.is_object()) throw FormatError("a frame is not an object");
-      byRaw[textMember(frame, "raw")] = &frame;  // a later object for the same raw wins
-      if (!member(frame, "upright").is_null()) anyUpright = true;
-    }
-
-    for (std::size_t i = 0; i < scans_.size(); ++i) {
-      auto found = byRaw.find(scans_[i].name);
-      if (found == byRaw.end()) continue;
-      const Json &frame = *found->second;
-      Box box = sessionBox(member(frame, "box"));
-      // One frame's box the cut cannot take costs that box alone, not the
-      // session: the frame keeps the box found on its scan and its edits.
-      if (std::optional<QString> why = unusableBox(box))
-        resetBoxes << QStringLiteral("the box of frame %1 %2, so it was reset").arg(i + 1).arg(*why);
-      else
-        boxes_[i] = box;
-      if (member(frame, "skip") == Json(true)) checked_.erase(static_cast<int>(i));
-      const Json &upright = member(frame, "upright");
-      angles[i] = upright.is_null() ? 0 : truncatedInt(upright, "\"upright\"");
-      const Json &edit = member(frame, "edit");
-      edits[i] = edit.is_null() ? Edit::upright(angles[i]) : Edit::fromSession(edit);
-      ++restored;
-    }
+    taken = takeFrames(file);
   } catch (const std::exception &failure) {
     restoreFailed(QString::fromUtf8(failure.what()));
     return detail::finished();
   }
 
-  if (restored == 0) {
+  if (taken.restored == 0) {
     // A session of other raws: nothing is taken over, and the file is kept.
     if (std::optional<QString> kept = keepAside(QStringLiteral("it names none of the raws")))
       notice_ = QStringLiteral("The saved session names none of these raws; it was kept as inversion/") + *kept;
@@ -471,10 +597,6 @@ QFuture<void> Roll::restore() {
 
   bool lock = false;
   try {
-    if (anyUpright) {
-      upright_ = angles;
-      edits_ = edits;
-    }
     const Json &engine = member(file, "engine");
     if (!engine.is_null()) engine_ = textMember(file, "engine");
     const Json &sharpen = member(file, "sharpen");
@@ -505,10 +627,10 @@ QFuture<void> Roll::restore() {
     return detail::finished();
   }
 
-  auto finish = [this, restored, resetBoxes] {
+  auto finish = [this, taken] {
     saved_ = sessionText();
-    notice_ = QStringLiteral("Restored the boxes and edits of ") + plural(restored, QStringLiteral("frame"));
-    for (const QString &reset : resetBoxes) *notice_ += QStringLiteral("; ") + reset;
+    notice_ = QStringLiteral("Restored the boxes and edits of ") + counted(taken.restored, QStringLiteral("frame"));
+    for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
   };
   if (!lock) {
     finish();

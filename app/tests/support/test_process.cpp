@@ -35,6 +35,7 @@ std::vector<char *> prepareTestProcess(int argc, char **argv) {
   qputenv("HOME", home->path().toUtf8());
   qputenv("XDG_CONFIG_HOME", (home->path() + "/.config").toUtf8());
   qputenv("XDG_CACHE_HOME", (home->path() + "/.cache").toUtf8());
+  qputenv("XDG_STATE_HOME", (home->path() + "/.local/state").toUtf8());
   QDir().mkpath(resourcesFolder() + "/oem");
   qputenv("KORVEL_RESOURCES", resourcesFolder().toUtf8());
   return args;

@@ -10,6 +10,7 @@
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTimer>
 #include <tuple>
 
@@ -17,9 +18,11 @@
 #include "launcher_path.h"
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
+#include "ui/common/question_box.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
 #include "ui/shell/busy_layer.h"
+#include "ui/shell/save_badge.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
 #include "ui/shell/top_bar.h"
@@ -278,8 +281,13 @@ TEST_F(ShellTest, EverySaveThatFailsIsToldWithItsReason) {
   drainEvents();
   EXPECT_TRUE(shell->toast()->isVisible());
   EXPECT_EQ(shell->toast()->kind(), Toast::Kind::Destructive);
-  EXPECT_EQ(shell->toast()->title(), "Something went wrong");
+  // A refused save is no fault of the program's.
+  EXPECT_EQ(shell->toast()->title(), "Not saved");
   EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  // The top bar says so for as long as it lasts, after the toast has gone.
+  shell->toast()->hide();
+  EXPECT_TRUE(shell->topBar()->saveBadge()->isVisible());
+  EXPECT_EQ(shell->topBar()->saveBadge()->label()->text(), "Not saved: the disk is full; free some space");
   int shown = shell->toast()->shown();
   for (int angle = 3; angle <= 4; ++angle) {
     model().setAngle(angle);
@@ -291,10 +299,13 @@ TEST_F(ShellTest, EverySaveThatFailsIsToldWithItsReason) {
   }
   EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
 
+  EXPECT_TRUE(shell->topBar()->saveBadge()->isVisible());
+
   disk.failWith({}, 0);
   model().setAngle(5);
   ASSERT_TRUE(waitUntil([&] { return !model().unsaved(); }));
   EXPECT_TRUE(readFile(model().sessionFile()).contains("5.0"));
+  EXPECT_FALSE(shell->topBar()->saveBadge()->isVisible());
   EXPECT_EQ(quitWithControlQ(), 0);
   EXPECT_TRUE(questions.empty());
 }
@@ -507,10 +518,20 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   drainEvents();
   EXPECT_TRUE(second.toast()->isVisible());
   EXPECT_EQ(second.toast()->description(),
-            "Restored the boxes and edits of 1 frame. Another window has roll7 open: edits made here are not saved");
+            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are not saved");
+  // The top bar says so for as long as the window lasts, edited or not.
+  second.toast()->hide();
+  EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
+  EXPECT_EQ(second.topBar()->saveBadge()->label()->text(),
+            "Read only: \u201Croll7\u201D is open in another window; export what you need, or take it over once that "
+            "window ends");
+  EXPECT_FALSE(second.topBar()->saveBadge()->takeOverButton()->isVisible());
+  EXPECT_FALSE(shell->topBar()->saveBadge()->isVisible());
   second.roll().setAngle(6);
   ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
   EXPECT_EQ(readFile(model().sessionFile()), first);
+  EXPECT_EQ(second.toast()->title(), "Not saved");
+  EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
   EXPECT_FALSE(second.close());
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
@@ -518,6 +539,90 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   answerLeave = true;
   EXPECT_TRUE(second.close());
   EXPECT_EQ(readFile(model().sessionFile()), first);
+}
+
+// Once the first window has ended (after saving over what the second one
+// read), the second offers to take the roll over: it asks, keeps its own
+// edits aside, opens the roll again with the first one's saved edits, and
+// offers its own; restored, they are saved in the roll. A third window
+// that was told its edits are not saved stays so.
+TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
+  std::vector<QString> asked;
+  bool restore = true;
+  setAnswerer([&](const Question &question) {
+    asked.push_back(question.text);
+    return question.yes == "Take over" || restore;
+  });
+  auto guard = qScopeGuard([] { setAnswerer({}); });
+  openWithShortcut({"a.dng"});
+  Shell second, third;
+  for (Shell *window : {&second, &third}) {
+    window->resize(1440, 900);
+    window->show();
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(window->roll().open(folder));
+    ASSERT_TRUE(window->roll().readOnly());
+  }
+  second.roll().setAngle(6);
+  ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
+  model().setAngle(2);
+  model().saveSession();
+  shell.reset();  // the first window ends
+
+  // Each looks every few seconds by itself; here the second looks first, and
+  // the third finds the roll held by the second.
+  second.roll().lookAtHold();
+  ASSERT_TRUE(second.roll().mayTakeOver());
+  third.roll().lookAtHold();
+  EXPECT_FALSE(third.roll().mayTakeOver());
+  EXPECT_TRUE(third.roll().readOnly());
+  drainEvents();
+  SaveBadge *badge = second.topBar()->saveBadge();
+  EXPECT_EQ(badge->label()->text(),
+            "Read only: the other window on \u201Croll7\u201D has ended; take the roll over to save here");
+  ASSERT_TRUE(badge->takeOverButton()->isVisible());
+  // Nothing is saved unseen meanwhile.
+  second.roll().setAngle(7);
+  second.roll().saveSession();
+  EXPECT_EQ(Json::parse(readFile(second.roll().sessionFile()).toStdString())["frames"][0]["box"][4], 2.0);
+
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  badge->takeOverButton()->click();
+  ASSERT_TRUE(waitUntil([&] { return asked.size() == 2 && !second.roll().keptOffer(); }));
+  EXPECT_EQ(asked[0], "Take over \u201Croll7\u201D?");
+  EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame made on ")) << asked[1].toStdString();
+  EXPECT_TRUE(asked[1].endsWith(" could not be saved in the roll: restore them?")) << asked[1].toStdString();
+  EXPECT_FALSE(second.roll().readOnly());
+  EXPECT_EQ(second.roll().boxes()[0].angle(), 7);
+  EXPECT_TRUE(second.roll().notice()->endsWith("; they are saved in the roll now")) << second.roll().notice()->toStdString();
+  EXPECT_EQ(Json::parse(readFile(second.roll().sessionFile()).toStdString())["frames"][0]["box"][4], 7.0);
+  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_FALSE(badge->isVisible());
+  EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
+}
+
+// A roll of one frame counts it as one; a read-only roll's advice and its
+// Export step point to "Change", since the default export folder lies
+// inside the roll; once another folder is chosen the Export step says
+// nothing more.
+TEST_F(ShellTest, AReadOnlyRollPointsToChangeForItsExports) {
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  openWithShortcut({"a.dng"});
+  EXPECT_EQ(shell->topBar()->rollText(), "roll7  \u00B7  1 frame");
+  EXPECT_EQ(shell->forwardButton()->text(), "Adjust 1 frame");
+  EXPECT_TRUE(unsavedAdvice(SaveTrouble::NotWritable).contains("choose it with \u201CChange\u201D on the Export step"));
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  await(model().go(Step::Export));
+  auto *exporting = qobject_cast<ExportStep *>(shell->screen());
+  ASSERT_NE(exporting, nullptr);
+  EXPECT_TRUE(exporting->folderProblemLabel()->isVisibleTo(exporting));
+  EXPECT_EQ(exporting->folderProblemLabel()->text(),
+            "This folder cannot be written (Read-only file system): choose another with \u201CChange\u201D");
+  readOnly.failWith({}, 0);
+  chosen = dir.path() + "/elsewhere";
+  exporting->changeButton()->click();
+  EXPECT_EQ(model().exportTo(), dir.path() + "/elsewhere");
+  EXPECT_FALSE(exporting->folderProblemLabel()->isVisibleTo(exporting));
 }
 
 // On a full disk a failed export's toast gives way to the failed session

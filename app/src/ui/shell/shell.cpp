@@ -7,8 +7,10 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QShowEvent>
+#include <QTimer>
 #include <QVBoxLayout>
 
+#include "common/counted.h"
 #include "native/native.h"
 #include "roll/roll.h"
 #include "telemetry/telemetry.h"
@@ -17,10 +19,12 @@
 #include "ui/common/icons.h"
 #include "ui/common/key_hints.h"
 #include "ui/common/modifiers.h"
+#include "ui/common/question_box.h"
 #include "ui/common/theme.h"
 #include "ui/common/toast.h"
 #include "ui/reports/consent_prompt.h"
 #include "ui/shell/busy_layer.h"
+#include "ui/shell/save_badge.h"
 #include "ui/shell/step_hints.h"
 #include "ui/shell/step_tabs.h"
 #include "ui/shell/top_bar.h"
@@ -89,6 +93,7 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
     if (mayQuit()) QCoreApplication::quit();
   });
 
+  connect(topBar_->saveBadge(), &SaveBadge::takeOverChosen, this, &Shell::takeOver);
   connect(roll_.get(), &Roll::changed, this, &Shell::onRoll);
   life_ = connect(qApp, &QCoreApplication::aboutToQuit, this, &Shell::exitRequested);
   reported_ = Step::Open;
@@ -164,12 +169,12 @@ std::optional<Shell::Forward> Shell::forward() const {
       if (!roll_->isOpen()) return std::nullopt;
       return Forward{QStringLiteral("Frames"), QString(), true};
     case Step::Frames:
-      return Forward{QStringLiteral("Adjust %1 frames").arg(roll_->scans().size()), hint, true};
+      return Forward{QStringLiteral("Adjust ") + counted(static_cast<qint64>(roll_->scans().size()), QStringLiteral("frame")), hint, true};
     case Step::Adjust:
       return Forward{QStringLiteral("Export"), hint, true};
     case Step::Export: {
       qsizetype k = static_cast<qsizetype>(roll_->checked().size());
-      QString label = QStringLiteral("Export %1 frame%2").arg(k).arg(k == 1 ? "" : "s");
+      QString label = QStringLiteral("Export ") + counted(k, QStringLiteral("frame"));
       QString tooltip = k == 0 ? QStringLiteral("Click frames to include them")
                         : roll_->formats().isEmpty() ? QStringLiteral("Pick a format")
                                                      : hint;
@@ -193,7 +198,35 @@ void Shell::exitRequested() {
   if (closed_) return;
   closed_ = true;
   roll_->saveSession();
-  native::close();
+  native::finish(0);
+}
+
+void Shell::takeOver() {
+  if (!roll_->mayTakeOver() || roll_->busy()) return;
+  bool editedHere = roll_->unsaved();
+  Question question{
+      QStringLiteral("Take over %1?").arg(roll_->quotedName()),
+      editedHere ? QStringLiteral("The roll opens again here with its saved edits, and this window saves its edits "
+                                  "from then on. Your edits made here are kept aside and offered right after, to "
+                                  "restore or discard.")
+                 : QStringLiteral("The roll opens again here with its saved edits, and this window saves its edits "
+                                  "from then on."),
+      QStringLiteral("Take over"), QStringLiteral("Not now"), false};
+  if (ask(window(), question)) roll_->takeOver();
+}
+
+void Shell::offerKept() {
+  offering_ = false;
+  const std::optional<Roll::KeptOffer> &offer = roll_->keptOffer();
+  if (!offer || roll_->busy()) return;
+  Question question{
+      offer->what() + QStringLiteral(": restore them?"),
+      QStringLiteral("The session ended then without a chance to ask, and they were kept in your state folder. "
+                     "Restore puts them in place of the roll's saved edits of those frames; Discard drops them "
+                     "and keeps the roll as it was saved."),
+      QStringLiteral("Restore"), QStringLiteral("Discard"), true};
+  if (ask(window(), question)) roll_->restoreKept();
+  else roll_->discardKept();
 }
 
 void Shell::onRoll() {
@@ -210,7 +243,17 @@ void Shell::onRoll() {
   toldSaveFailures_ = roll_->saveFailures();
   if (const auto &error = roll_->error(); error && (error != lastError_ || newSaveFailure)) {
     lastError_ = error;
-    toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
+    // A save refused or failed is no fault of the program's: it says what
+    // was not saved.
+    bool notSaved = *error == roll_->saveError();
+    toast_->showMessage(Toast::Kind::Destructive,
+                        notSaved ? QStringLiteral("Not saved") : QStringLiteral("Something went wrong"), *error, 8000);
+  }
+  // Asked once the open has ended and the screen is built, outside this
+  // notification.
+  if (roll_->keptOffer() && !roll_->busy() && !offering_) {
+    offering_ = true;
+    QTimer::singleShot(0, this, &Shell::offerKept);
   }
   Step step = effectiveStep();
   if (step != reported_) {

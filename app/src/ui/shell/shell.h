@@ -2,9 +2,11 @@
 // screen and the step bar, with the consent prompt, the busy layer and the
 // toasts over them. The shell owns the one Roll; it turns the roll's error
 // and notice texts into toasts, reports each step reached as a page view,
-// binds ⌘↩, ⌘O and the quit key, and at quit saves the session and closes the
-// native roll. Quitting, or opening another folder, while the roll's latest
-// edits could not be saved asks the user first.
+// binds ⌘↩, ⌘O and the quit key, and at quit saves the session and ends the
+// use of the native library (native::finish). Quitting, or opening another
+// folder, while the roll's latest edits could not be saved asks the user
+// first. A read-only window's "Take over" asks too, and the edits an earlier
+// session could not save in the roll are offered once it has opened.
 #pragma once
 
 #include <QPointer>
@@ -57,13 +59,15 @@ class Shell : public QWidget {
   };
   std::optional<Forward> forward() const;
 
-  // The application is asked to quit: save the session, then close the native
-  // roll on this thread.
+  // The application is asked to quit: save the session, then end the use of
+  // the native library on this thread, waiting within a bound for its calls.
   void exitRequested();
   // Whether the window may close and the application quit: the session is
   // saved first, and when that fails the user chooses between going back and
   // quitting without the latest edits. Asked once: after a yes, always yes.
   bool mayQuit();
+  // "Take over" of a read-only window whose holder has ended, after asking.
+  void takeOver();
 
   TopBar *topBar() const { return topBar_; }
   StepTabs *tabs() const { return tabs_; }
@@ -82,6 +86,8 @@ class Shell : public QWidget {
 
  private:
   void onRoll();
+  // Offers the edits an earlier session kept of the roll just opened.
+  void offerKept();
   // The roll may be left: its session is saved, or the user chose to drop
   // the edits that could not be.
   bool mayLeave(Leaving leaving);
@@ -108,6 +114,7 @@ class Shell : public QWidget {
   std::optional<QString> lastNotice_;
   QMetaObject::Connection life_;
   bool closed_ = false;
+  bool offering_ = false;
 };
 
 }  // namespace korvel::ui

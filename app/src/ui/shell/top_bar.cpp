@@ -4,18 +4,20 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include "common/counted.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 #include "ui/reports/reports_menu.h"
+#include "ui/shell/save_badge.h"
 
 namespace korvel::ui {
 
 TopBar::TopBar(Roll &roll, Telemetry &telemetry, std::function<void()> pickFolder, QWidget *parent)
     : QWidget(parent), roll_(roll), separator_(new QLabel(QStringLiteral("/"))), roll_label_(new QLabel),
       open_(makeButton(QStringLiteral("Open folder"), Look::Ghost, Size::Small)),
-      reports_(new ReportsMenu(telemetry)) {
+      reports_(new ReportsMenu(telemetry)), badge_(new SaveBadge(roll)) {
   setObjectName(QStringLiteral("TopBar"));
   setAttribute(Qt::WA_StyledBackground);
   setFixedHeight(48);
@@ -36,6 +38,7 @@ TopBar::TopBar(Roll &roll, Telemetry &telemetry, std::function<void()> pickFolde
   row->addWidget(title);
   row->addWidget(separator_);
   row->addWidget(roll_label_, 100);
+  row->addWidget(badge_);
   row->addStretch(1);  // keeps the title at the left when no roll is open
   row->addWidget(open_);
   row->addWidget(reports_);
@@ -45,7 +48,7 @@ QString TopBar::rollText() const {
   if (!roll_.folder()) return {};
   QString folder = *roll_.folder();
   QString name = folder.split('/').last();
-  return name + QStringLiteral("  \u00B7  ") + QString::number(roll_.scans().size()) + QStringLiteral(" frames");
+  return name + QStringLiteral("  \u00B7  ") + counted(static_cast<qint64>(roll_.scans().size()), QStringLiteral("frame"));
 }
 
 void TopBar::refresh(bool onOpenStep) {
@@ -55,6 +58,7 @@ void TopBar::refresh(bool onOpenStep) {
   roll_label_->setToolTip(roll_.folder().value_or(QString()));
   elide();
   open_->setVisible(roll_.isOpen() && !onOpenStep);
+  badge_->refresh();
 }
 
 void TopBar::elide() {

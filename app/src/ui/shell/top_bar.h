@@ -1,6 +1,6 @@
 // The top bar: the application's name, the open roll's folder and frame
-// count, the "Open folder" button away from the Open step, and the reports
-// menu.
+// count, the badge that shows while its edits are not saved, the "Open
+// folder" button away from the Open step, and the reports menu.
 #pragma once
 
 #include <QWidget>
@@ -17,6 +17,7 @@ class Telemetry;
 namespace korvel::ui {
 
 class ReportsMenu;
+class SaveBadge;
 
 class TopBar : public QWidget {
   Q_OBJECT
@@ -32,6 +33,7 @@ class TopBar : public QWidget {
   QLabel *rollLabel() const { return roll_label_; }
   QPushButton *openButton() const { return open_; }
   ReportsMenu *reports() const { return reports_; }
+  SaveBadge *saveBadge() const { return badge_; }
 
  protected:
   void resizeEvent(QResizeEvent *event) override;
@@ -44,6 +46,7 @@ class TopBar : public QWidget {
   QLabel *roll_label_;
   QPushButton *open_;
   ReportsMenu *reports_;
+  SaveBadge *badge_;
 };
 
 }  // namespace korvel::ui

@@ -104,6 +104,11 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   lineRow->addWidget(folder_, 1);
   lineRow->addWidget(change_);
   group_->addBody(line);
+  folderProblem_ = new QLabel;
+  folderProblem_->setWordWrap(true);
+  folderProblem_->setProperty("role", QStringLiteral("small"));
+  folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
+  group_->addBody(folderProblem_);
   connect(change_, &QPushButton::clicked, this, [this] {
     std::optional<QString> chosen = chooseFolder(window(), QStringLiteral("Choose"), roll_.folder());
     if (chosen) roll_.setExportDir(*chosen);
@@ -188,6 +193,11 @@ void ExportStep::refresh() {
   folder_->setProperty("shortText", shortened);
   folderLine_->setToolTip(folder);
   folder_->setToolTip(folder);
+  std::optional<QString> problem = roll_.exportFolderProblem();
+  folderProblem_->setVisible(problem.has_value());
+  if (problem)
+    folderProblem_->setText(QStringLiteral("This folder cannot be written (%1): choose another with \u201CChange\u201D")
+                                .arg(*problem));
   tiff_->setChecked(roll_.formats().contains(QStringLiteral("tiff")));
   jpeg_->setChecked(roll_.formats().contains(QStringLiteral("jpeg")));
   pickFormat_->setVisible(roll_.formats().isEmpty());

@@ -41,6 +41,8 @@ class ExportStep : public StepScreen {
   QPushButton *showButton() const { return show_; }
   // Why the last export failed, shown until the next export.
   QLabel *failedLabel() const { return failed_; }
+  // Shown while the export folder cannot be written.
+  QLabel *folderProblemLabel() const { return folderProblem_; }
 
   // "Show in Finder" on a Mac, "Show in folder" elsewhere.
   static const QString kShowText;
@@ -68,6 +70,7 @@ class ExportStep : public StepScreen {
   QLabel *exportedText_;
   QPushButton *show_;
   QLabel *failed_;
+  QLabel *folderProblem_;
 };
 
 }  // namespace korvel::ui

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "common/counted.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
 #include "ui/common/icons.h"
@@ -64,7 +65,7 @@ void OpenStep::refresh() {
   if (open) {
     QString folder = roll_.folder().value_or(QString());
     title_->setText(folder.mid(folder.lastIndexOf('/') + 1));
-    line_->setText(QStringLiteral("%1 frames").arg(roll_.scans().size()));
+    line_->setText(counted(static_cast<qint64>(roll_.scans().size()), QStringLiteral("frame")));
     button_->setText(QStringLiteral("Open another"));
     button_->setIcon(icons::icon(icons::kOpen, 16, theme::colour(theme::kForeground)));
     button_->setIconSize(QSize(16, 16));
