@@ -11,6 +11,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -171,7 +172,7 @@ TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
 
 // The window over the real native library, ended at each moment of a session
 // in each way: it saves the edit made there and ends with its own exit code,
-// never of a crash. The cut's scene balance is where the end crashed while
+// never of a crash, and its work folder goes with it. The cut's scene balance is where the end crashed while
 // it did not wait for the library's workers. (scripts/soak-end-of-session
 // runs each many times.)
 TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
@@ -196,7 +197,8 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
       window.start(QString::fromStdString(KORVEL_END_AT_MOMENT), {roll, moment, QString::number(angle), "2"});
       ASSERT_TRUE(window.waitForStarted());
-      ASSERT_TRUE(nextLine(window).startsWith("work "));
+      const QByteArray work = nextLine(window);
+      ASSERT_TRUE(work.startsWith("work "));
       ASSERT_EQ(nextLine(window), QByteArray("in ") + moment);
       if (way == kDisplayLost) server.terminate();
       else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
@@ -207,6 +209,8 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       QFile file(roll + "/inversion/roll.json");
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][0]["box"][4], angle);
+      // The window's work folder went with it.
+      EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(work.mid(5)))) << work.constData();
       server.terminate();
       server.waitForFinished(60000);
     }
