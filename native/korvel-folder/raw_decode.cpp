@@ -22,7 +22,9 @@
 #include "c_strings.h"
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
+#include "canon_raw_check.h"
 #include "colour_difference_median.h"
+#include "decoder_team.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
@@ -395,7 +397,10 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     take_camera_raw(file, route.layout, *state);
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
-  if (int code = raw.unpack()) fail(*state, code);
+  {
+    const DecoderTeam team(canon_loader_team(raw));
+    if (int code = raw.unpack()) fail(*state, code);
+  }
   // A loader whose data, all in the file, end before its picture (and
   // which may have read on to the end of the file after them).
   if (state->stream->read_past_its_data()) throw Failure(state->where + ": the raw data is damaged");

@@ -644,6 +644,10 @@ TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedOnOneProcessorAndOnS
       {"cut inside its second plane", cut(whole, 2 * band + band / 2), cut_short},
       {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
   };
+  // The loader's colour planes share one memory pool that is not safe for
+  // threads: on a team of several, now and then an allocation was lost,
+  // which the sanitized build's leak check finds over a few dozen decodes.
+  for (int i = 0; i < 32; ++i) ASSERT_EQ(raw_ending_on(4, path, whole).samples, one.samples) << "decode " << i;
   for (int threads : kTeams) {
     EXPECT_EQ(raw_ending_on(threads, path, whole).samples, one.samples) << threads << " threads";
     for (const auto &c : cases)
