@@ -274,6 +274,29 @@ TEST_F(TwoWindows, NoSaveReplacesARollJsonThatChangedUnderTheWindow) {
 
 // A roll whose session cannot be kept says so at its open, with the reason;
 // its first edit is not the first word of it.
+// On a disk whose file system has no locks (some network shares) no window
+// can hold the roll: each is told at its open, and the change check still
+// keeps one window's saved edits from being replaced by the other's.
+TEST_F(TwoWindows, OnADiskWithoutLocksEachWindowIsToldAtItsOpen) {
+  FailingFileCalls noLocks("lock", ENOLCK);
+  const QString told = "\u201Croll7\u201D is on a disk that cannot hold a roll for one window: another window that "
+                       "opens it may save over edits made here";
+  open({"a.dng"});
+  EXPECT_EQ(roll.notice(), told);
+  EXPECT_FALSE(roll.heldElsewhere());
+  Roll second;
+  openIn(second);
+  EXPECT_FALSE(second.heldElsewhere());
+  EXPECT_TRUE(second.notice().value_or("").endsWith(told)) << second.notice().value_or("").toStdString();
+  roll.setAngle(2);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value()) << roll.error().value_or("").toStdString();
+  second.setAngle(7);
+  second.saveSession();
+  EXPECT_EQ(savedAngle(), 2.0);
+  EXPECT_EQ(second.error(), changedError());
+}
+
 TEST_F(TwoWindows, ARollThatCannotKeepItsSessionSaysSoAtItsOpen) {
   struct Case {
     const char *what;

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 
+#include "file_lock.h"
 #include "part_calls.h"
 
 namespace korvel {
@@ -32,6 +33,7 @@ const FileCalls &systemFileCalls() {
         return ::renameat2(folder, from, folder, to, flags);
       },
       [](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); },
+      system_lock(),
   };
   return calls;
 }
@@ -40,6 +42,7 @@ const FileCalls &fileCalls() { return replaced() ? *replaced() : systemFileCalls
 
 void setFileCalls(std::optional<FileCalls> calls) {
   if (calls && !calls->mayWrite) calls->mayWrite = systemFileCalls().mayWrite;
+  if (calls && !calls->lock) calls->lock = systemFileCalls().lock;
   replaced() = std::move(calls);
 }
 

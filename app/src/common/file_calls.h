@@ -25,6 +25,9 @@ struct FileCalls {
   // W_OK for the effective user answers: a roll's session folder checked at
   // its open. Calls that leave it out get the system's.
   std::function<int(int folder, const char *name)> mayWrite;
+  // flock(2): a window's hold on its roll. Calls that leave it out get the
+  // system's.
+  std::function<int(int fd, int operation)> lock;
 };
 
 // The calls in force: the system's, unless a test has put its own in place.

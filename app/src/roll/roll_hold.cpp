@@ -7,6 +7,7 @@
 #include <QFile>
 #include <utility>
 
+#include "common/file_calls.h"
 #include "file_lock.h"
 
 namespace korvel {
@@ -17,7 +18,7 @@ RollHold RollHold::take(const QString &folder) {
   // the export), which would keep the roll held after the window ends.
   int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return hold;
-  const Locked locked = lock_file(fd, LOCK_EX | LOCK_NB);
+  const Locked locked = lock_file(fd, LOCK_EX | LOCK_NB, fileCalls().lock);
   if (locked == Locked::taken) {
     hold.fd_ = fd;
     return hold;

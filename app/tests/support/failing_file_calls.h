@@ -14,7 +14,7 @@ namespace korvel::testing {
 class FailingFileCalls {
  public:
   // `failing` is "openat", "link", "write", "fdatasync", "close",
-  // "renameat", "fsync" or "mayWrite"; empty: none fails.
+  // "renameat", "fsync", "mayWrite" or "lock"; empty: none fails.
   explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = systemFileCalls();
     setFileCalls(FileCalls{
@@ -55,6 +55,8 @@ class FailingFileCalls {
           note(std::string("may write ") + name);
           return fails("mayWrite") ? -1 : system.mayWrite(folder, name);
         },
+        // Not noted: the hold is taken at every open, which is no write.
+        [this, &system](int fd, int operation) { return fails("lock") ? -1 : system.lock(fd, operation); },
     });
   }
   ~FailingFileCalls() { setFileCalls(std::nullopt); }
