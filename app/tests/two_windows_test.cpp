@@ -272,6 +272,32 @@ TEST_F(TwoWindows, NoSaveReplacesARollJsonThatChangedUnderTheWindow) {
   }
 }
 
+// A window whose roll.json was changed under it can take the roll over: it
+// opens what the file holds now, and offers its own edits back.
+TEST_F(TwoWindows, AWindowWhoseRollJsonChangedTakesTheRollOverWithItsEditsOffered) {
+  QDir().mkpath(folder + "/inversion");
+  writeFile(sessionPath(), R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,0]}]})");
+  open({"a.dng"});
+  EXPECT_FALSE(roll.mayTakeOver());
+  writeFile(sessionPath(), R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,3]}]})");
+  roll.setAngle(6);
+  roll.saveSession();
+  ASSERT_EQ(roll.saveTrouble(), SaveTrouble::Changed);
+  ASSERT_TRUE(roll.mayTakeOver());
+  settleNativeCalls();
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(roll.takeOver());
+  ASSERT_TRUE(roll.isOpen());
+  EXPECT_EQ(roll.boxes()[0].angle(), 3);  // what the file holds now
+  EXPECT_FALSE(roll.mayTakeOver());
+  ASSERT_TRUE(roll.keptOffer().has_value());
+  roll.restoreKept();
+  EXPECT_EQ(roll.boxes()[0].angle(), 6);
+  roll.saveSession();
+  EXPECT_FALSE(roll.error().has_value()) << roll.error().value_or("").toStdString();
+  EXPECT_EQ(savedAngle(), 6.0);
+}
+
 // A roll whose session cannot be kept says so at its open, with the reason;
 // its first edit is not the first word of it.
 // On a disk whose file system has no locks (some network shares) no window

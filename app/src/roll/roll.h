@@ -188,9 +188,12 @@ class Roll : public QObject {
   // This window was told at its open that another holds the roll, and saves
   // nothing until it takes the roll over, also once the other has ended.
   bool readOnly() const { return readOnly_ && isOpen(); }
-  // A read-only window whose holder has ended: the hold is this window's
-  // now, and it may take the roll over.
-  bool mayTakeOver() const { return readOnly() && hold_.held(); }
+  // A read-only window whose holder has ended (the hold is this window's
+  // now), or a window whose roll.json was changed under it: it may take the
+  // roll over, opening the saved edits with its own offered back.
+  bool mayTakeOver() const {
+    return readOnly() ? hold_.held() : saveTrouble() == SaveTrouble::Changed;
+  }
   // In a read-only window, takes the hold once its holder has let it go.
   // Runs every few seconds by itself while the window is read-only.
   void lookAtHold();

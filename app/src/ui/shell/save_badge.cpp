@@ -26,7 +26,7 @@ SaveBadge::SaveBadge(const Roll &roll, QWidget *parent)
 }
 
 QString SaveBadge::text(const Roll &roll) {
-  if (roll.mayTakeOver())
+  if (roll.readOnly() && roll.mayTakeOver())
     return QStringLiteral("Read only: the other window on %1 has ended; take the roll over to save here")
         .arg(roll.quotedName());
   if (roll.readOnly())
@@ -41,7 +41,8 @@ QString SaveBadge::text(const Roll &roll) {
     case SaveTrouble::NotSynced: return QStringLiteral("Not confirmed: the disk has not confirmed the last save");
     case SaveTrouble::HeldElsewhere: return QStringLiteral("Not saved: the roll is open in another window");
     case SaveTrouble::Changed:
-      return QStringLiteral("Not saved: roll.json changed under this window; export what you need");
+      return QStringLiteral("Not saved: roll.json changed under this window; take the roll over to see its edits, "
+                            "with yours offered back");
     case SaveTrouble::Other: return QStringLiteral("Not saved: the last save failed; check the disk");
   }
   return {};
