@@ -3,6 +3,7 @@
 // other's scans or exports, and a start clears only what ended instances
 // left.
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -300,6 +301,19 @@ TEST_F(TwoInstances, ACacheTheUserMayNotWriteIsToldWithItsReason) {
   expectToldWithItsReason(path("closed"), path("closed/korvel-invert"), EACCES, path("one"));
 }
 
+// Whether the other user may run the program at `program`: not when the
+// build tree lies in a folder of this user's alone (a fresh clone in a
+// private temporary folder).
+bool otherUserMayRun(const char *program) {
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::setgid(kOtherUser) != 0 || ::setuid(kOtherUser) != 0) ::_exit(2);
+    ::_exit(::access(program, X_OK) == 0 ? 0 : 1);
+  }
+  int status = 0;
+  return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
 // Two users on one cache base: the first one's folder is not the second's
 // to write in, so the second works in one of its own beside it.
 TEST_F(TwoInstances, TwoUsersOnOneCacheBaseBothWork) {
@@ -307,6 +321,24 @@ TEST_F(TwoInstances, TwoUsersOnOneCacheBaseBothWork) {
   const QString shared = path("shared");
   QDir().mkpath(shared);
   ASSERT_EQ(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+  if (!otherUserMayRun(KORVEL_INSTANCE_DRIVER)) {
+    // The other user's folder made as its start makes it, and this user
+    // the second to start.
+    const QString theirs = shared + "/korvel-invert";
+    ASSERT_TRUE(QDir().mkpath(theirs + "/work"));
+    for (const QString &made : {theirs, theirs + "/work"}) {
+      ASSERT_EQ(::chown(QFile::encodeName(made).constData(), kOtherUser, kOtherUser), 0);
+      ASSERT_EQ(::chmod(QFile::encodeName(made).constData(), 0700), 0);
+    }
+    Instance mine({{}, shared});
+    ASSERT_EQ(mine.first(), ("ready " + shared + "/korvel-invert-" + QString::number(::geteuid()) + "/work/" +
+                             QFileInfo(mine.work()).fileName())
+                                .toStdString());
+    EXPECT_EQ(mine.ask("open " + path("one")), "opened 3");
+    EXPECT_EQ(mine.ask("export " + path("out-one")), "exported 3");
+    EXPECT_EQ(entries(theirs + "/work"), "");
+    return;
+  }
   // The other user reads the rolls and writes its export.
   ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
   Instance first({{}, shared});
