@@ -6,7 +6,6 @@
 // a header whose directory offset sends the decoder's open astray is
 // answered at once; a file too short for any header says so.
 #include <gtest/gtest.h>
-#include <omp.h>
 
 #include <algorithm>
 #include <functional>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "decoder_team.h"
 #include "dng.h"
 #include "lossless_jpeg.h"
 #include "raw_ending.h"
@@ -526,12 +526,9 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsBeforeItsLinesIsRefuse
 // The loader's parallel loop run on a team of `threads`: one, as on a
 // single processor, or several.
 RawEnding raw_ending_on(int threads, const fs::path &path, const Bytes &bytes) {
-  const int before = omp_get_max_threads();
-  omp_set_num_threads(threads);
+  const DecoderTeam team(threads);
   syn::write_file(path, bytes);
-  RawEnding ending = raw_ending(path);
-  omp_set_num_threads(before);
-  return ending;
+  return raw_ending(path);
 }
 
 constexpr int kTeams[] = {1, 2, 4};
@@ -624,7 +621,7 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
 // answers its reads past the end in the loop, and the road refuses what
 // was decoded of them), and one whose media header does not hold together
 // as damaged.
-TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedOnOneProcessorAndOnSeveral) {
+TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedWhateverTheCallersTeam) {
   TempDir dir;
   const fs::path path = dir / "a.cr3";
   constexpr std::uint32_t band = 4096;
@@ -645,8 +642,10 @@ TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedOnOneProcessorAndOnS
       {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
   };
   // The loader's colour planes share one memory pool that is not safe for
-  // threads: on a team of several, now and then an allocation was lost,
-  // which the sanitized build's leak check finds over a few dozen decodes.
+  // threads, so the road unpacks a CR3 on a team of one whatever team the
+  // caller asks for: were its planes decoded on several, now and then an
+  // allocation would be lost, which the sanitized build's leak check finds
+  // over a few dozen decodes.
   for (int i = 0; i < 32; ++i) ASSERT_EQ(raw_ending_on(4, path, whole).samples, one.samples) << "decode " << i;
   for (int threads : kTeams) {
     EXPECT_EQ(raw_ending_on(threads, path, whole).samples, one.samples) << threads << " threads";
