@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFileInfo>
+#include <QElapsedTimer>
 #include <QThread>
 
 #include "fake_native.h"
@@ -32,7 +33,10 @@ TEST(EndOfCalls, ACallLeavesTheLibraryBeforeItsOutcomeIsHandedOver) {
   fake_native()->release("pf_set_colour_lock");
   // Looked at without running the event loop, as the end of a session may:
   // the worker's own count goes, the handing over still waits.
-  while (native::callsInLibrary() != 0) QThread::yieldCurrentThread();
+  QElapsedTimer clock;
+  clock.start();
+  while (native::callsInLibrary() != 0 && clock.elapsed() < 60000) QThread::yieldCurrentThread();
+  ASSERT_EQ(native::callsInLibrary(), 0);
   EXPECT_EQ(native::callsInFlight(), 1);
   EXPECT_FALSE(call.isFinished());
   settleNativeCalls();

@@ -195,6 +195,28 @@ TEST_F(TwoWindows, EditsThatCouldNotBeSavedAtTheEndAreKeptAndOfferedAtTheNextOpe
   EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
 }
 
+// Edits restored while the roll cannot be saved are told as not saved yet,
+// and stay kept for the next open.
+TEST_F(TwoWindows, EditsRestoredWhileSavesFailAreToldAsNotSavedYet) {
+  open({"a.dng"});
+  roll.setAngle(2);
+  roll.saveSession();
+  ASSERT_TRUE(KeptEdits::keep(folder, R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,8]}]})"));
+  roll.dispose();
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  {
+    FailingFileCalls full("write", ENOSPC);
+    next.restoreKept();
+  }
+  EXPECT_EQ(next.boxes()[0].angle(), 8);
+  EXPECT_EQ(savedAngle(), 2.0);
+  EXPECT_TRUE(next.notice()->endsWith("; they are not saved in the roll yet (" + next.saveError() + ")"))
+      << next.notice()->toStdString();
+  EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+}
+
 // A window that opens the roll again (or another roll) lets its hold go
 // first, and the window that finds a roll held does not move its session
 // file aside, even when it cannot read it.

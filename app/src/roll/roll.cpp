@@ -81,7 +81,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
   error_.reset();
   QElapsedTimer clock;
   clock.start();
-  setBusy(QStringLiteral("Opening ") + path.mid(path.lastIndexOf('/') + 1), QStringLiteral("Reading the raws"), 0);
+  setBusy(QStringLiteral("Opening ") + shortName(path), QStringLiteral("Reading the raws"), 0);
 
   auto promise = detail::newPromise<void>();
   detail::whenDone(native::openFolder(path, progress()), this, [this, path, clock, promise](QFuture<Json> done) {

@@ -200,7 +200,9 @@ class Roll : public QObject {
   // Opens the roll again with its saved edits, holding it; the edits made
   // here are kept first (kept_edits.h), so the open offers them.
   QFuture<void> takeOver();
-  // The short name of the roll folder, quoted, for the texts.
+  // The short name of the roll folder `folder` (its last component), and
+  // that of this roll's, quoted, for the texts.
+  static QString shortName(const QString &folder) { return folder.mid(folder.lastIndexOf('/') + 1); }
   QString quotedName() const;
   // The program ends with no one to answer (a logout, a signal, the display
   // gone): the pending edit is saved now, and nothing is shown or reported.

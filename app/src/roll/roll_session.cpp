@@ -353,8 +353,7 @@ void Roll::saveBeforeEnd() {
 }
 
 QString Roll::quotedName() const {
-  QString folder = folder_.value_or(QString());
-  return QStringLiteral("\u201C%1\u201D").arg(folder.mid(folder.lastIndexOf('/') + 1));
+  return QStringLiteral("\u201C%1\u201D").arg(shortName(folder_.value_or(QString())));
 }
 
 void Roll::lookAtHold() {
@@ -428,14 +427,20 @@ void Roll::restoreKept() {
     newRenders();
     notice_ = QStringLiteral("Restored the edits of %1 made on %2").arg(counted(offer.frames, QStringLiteral("frame")), when);
     for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
-    *notice_ += readOnly() ? QStringLiteral("; they are not saved in the roll while another window has it open")
-                           : QStringLiteral("; they are saved in the roll now");
   } catch (const std::exception &failure) {
     notice_ = QStringLiteral("The edits made on %1 could not be restored (%2); the roll's saved edits are shown")
                   .arg(when, QString::fromUtf8(failure.what()));
+    notify();
+    saveSession();
+    return;
   }
-  notify();
+  // Told as the save went: a roll that refuses it keeps its badge, and
+  // the edits stay kept until a save takes them.
   saveSession();
+  *notice_ += readOnly()   ? QStringLiteral("; they are not saved in the roll while another window has it open")
+              : unsaved() ? QStringLiteral("; they are not saved in the roll yet (%1)").arg(saveError_)
+                          : QStringLiteral("; they are saved in the roll now");
+  notify();
 }
 
 void Roll::discardKept() {

@@ -46,9 +46,7 @@ TopBar::TopBar(Roll &roll, Telemetry &telemetry, std::function<void()> pickFolde
 
 QString TopBar::rollText() const {
   if (!roll_.folder()) return {};
-  QString folder = *roll_.folder();
-  QString name = folder.split('/').last();
-  return name + QStringLiteral("  \u00B7  ") + counted(static_cast<qint64>(roll_.scans().size()), QStringLiteral("frame"));
+  return Roll::shortName(*roll_.folder()) + QStringLiteral("  \u00B7  ") + counted(static_cast<qint64>(roll_.scans().size()), QStringLiteral("frame"));
 }
 
 void TopBar::refresh(bool onOpenStep) {
