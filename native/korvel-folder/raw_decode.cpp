@@ -22,15 +22,12 @@
 #include "c_strings.h"
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
-#include "canon_raw_check.h"
 #include "colour_difference_median.h"
 #include "decoder_team.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
-#include "fujifilm_raw_check.h"
-#include "hasselblad_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -355,8 +352,7 @@ void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
-  state.layout_check.check(raw, file, layout, state.where);
-  check_fujifilm_raw(raw, file, *state.stream, state.where);
+  state.layout_check.check(raw, file, layout, *state.stream, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
@@ -398,7 +394,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   {
-    const DecoderTeam team(canon_loader_team(raw));
+    const DecoderTeam team(CameraLayoutCheck::loader_team(raw));
     if (int code = raw.unpack()) fail(*state, code);
   }
   // A loader whose data, all in the file, end before its picture (and
@@ -414,7 +410,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
   if (route.reader == RawReader::camera) {
     check_picture_read(raw, *state->stream, state->where);
-    check_hasselblad_data_read(raw, *state->stream, state->where);
+    state->layout_check.check_unpacked(raw, *state->stream, state->where);
   }
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
