@@ -2,6 +2,7 @@
 
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
+#include "picture_inside_raw.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
 #include "staggered_mosaic.h"
@@ -27,6 +28,10 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
 int CameraLayoutCheck::loader_team(LibRaw &raw) { return canon_loader_team(raw); }
 
 void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {
+  // Judged on the sizes as the loader leaves them: for a loader of whole
+  // pixels, which decodes the picture itself, the decoder makes the raw's
+  // size the picture's then.
+  check_picture_inside_raw(raw, "its loader decoded", where);
   check_hasselblad_data_read(raw, stream, where);
 }
 
