@@ -23,6 +23,7 @@
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
 #include "colour_difference_median.h"
+#include "decoder_error_text.h"
 #include "decoder_team.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
@@ -42,10 +43,6 @@
 
 namespace korvel {
 namespace {
-
-// LibRaw reports its own failures as negative codes and system errors as
-// positive errno values.
-std::string decoder_text(int code) { return code > 0 ? std::strerror(code) : libraw_strerror(code); }
 
 // LibRaw reports a truncated file through its data error handler; the flag
 // lets the failure say so instead of LibRaw's own message on stderr.
@@ -261,7 +258,7 @@ namespace {
     }
   }
   if (state.eof.reached) throw Failure(where + ": unexpected end of file");
-  throw Failure(where + ": " + decoder_text(code));
+  throw Failure(where + ": " + decoder_error_text(code));
 }
 
 // A camera's loader makes the picture its header claims and reads its
