@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "decoder_team.h"
@@ -591,6 +596,32 @@ RawEnding raw_ending_on(int threads, const fs::path &path, const Bytes &bytes) {
 
 constexpr int kTeams[] = {1, 2, 4};
 
+// How long a decode of these small raws may take before it is taken for
+// one that does not end: they take milliseconds, and a loader fed zeros
+// past its data counts zero bits for ever.
+constexpr std::chrono::seconds kDecodeBound{60};
+
+// `raw_ending_on`, or the test failed by name (for `what`) when the decode
+// has not ended within the bound. A loop that does not end cannot be
+// stopped: the suite ends there, the failure told first, instead of
+// holding until the test runner's own timeout.
+RawEnding bounded_raw_ending_on(int threads, const fs::path &path, const Bytes &bytes, const std::string &what) {
+  std::packaged_task<RawEnding()> decode([threads, path, bytes] { return raw_ending_on(threads, path, bytes); });
+  std::future<RawEnding> ending = decode.get_future();
+  std::thread decoding(std::move(decode));
+  if (ending.wait_for(kDecodeBound) == std::future_status::timeout) {
+    ADD_FAILURE() << what << ": the decode did not end within " << kDecodeBound.count() << " s";
+    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s.%s held its decode of %s; the suite ends here\n", test.test_suite_name(), test.name(),
+                 what.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  decoding.join();
+  return ending.get();
+}
+
 // The compressed loader decodes the same picture whatever the size of its
 // loop's team, and whatever follows its last block.
 TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessorAndOnSeveral) {
@@ -616,7 +647,8 @@ TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessor
 // answers it so that its loop ends with its lines (over zeros its bit
 // reader would count zero bits for ever). Damaged, not cut short: the
 // block lies in the file. Its coding's samples of 12 bits over a block
-// coded for 14 make its data end before its lines, too.
+// coded for 14 make its data end before its lines, too. Each decode is
+// bounded: one that would not end fails the test by name.
 TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLinesIsRefusedAsDamaged) {
   TempDir dir;
   const fs::path path = dir / "a.raf";
@@ -633,8 +665,10 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLi
       {"12-bit samples over data coded for 14", twelve_bits},
   };
   for (int threads : kTeams)
-    for (const auto &c : cases)
-      EXPECT_EQ(raw_ending_on(threads, path, c.bytes).text, damaged) << c.what << ", " << threads << " threads";
+    for (const auto &c : cases) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(threads) + " threads";
+      EXPECT_EQ(bounded_raw_ending_on(threads, path, c.bytes, what).text, damaged) << what;
+    }
 }
 
 // The decoder takes the coding only when its header holds together, and
