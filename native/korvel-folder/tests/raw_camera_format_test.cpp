@@ -486,8 +486,9 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
 // Whatever its maker, a picture that runs past the raw its loader decoded
 // would open with columns or rows the loader never wrote (the last of them
 // past the raw's end, as the memory held it): it is refused as damaged.
-// The decoder's open takes a picture wider or taller than its raw for the
-// raw's size, but not one its margins push past it.
+// The decoder's open makes a raw narrower or shorter than its picture as
+// large as the picture, but leaves one that the picture's margins push it
+// past as it is.
 TEST(RawCameraFormat, APictureOutsideTheRawItsLoaderDecodedIsRefusedAsDamaged) {
   TempDir dir;
   const fs::path path = dir / "a.iiq";
