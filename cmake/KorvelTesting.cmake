@@ -18,10 +18,13 @@
 #   run in the optimised pass, the suite's other tests under the sanitizers.
 #   ONE_PROCESSOR_TESTS names tests (GoogleTest patterns) that run a second
 #   time in the optimised pass, as the test `<name>_one_processor`, bound to
-#   one processor (`taskset -c 0`) with OMP_NUM_THREADS=1: code that runs in
-#   OpenMP loops (the raw decoder's loaders) meets there the team of one
-#   thread that a one-processor machine gives it, which a run on the CI's
-#   processors never does. Without taskset (util-linux) the test is not made.
+#   one processor with OMP_NUM_THREADS=1: code that runs in OpenMP loops
+#   (the raw decoder's loaders) meets there the team of one thread that a
+#   one-processor machine gives it, which a run on the CI's processors never
+#   does. The processor is the first of those the test run may use
+#   (cmake/on-first-processor.sh), which need not be processor 0 in a
+#   container or a pinned CI job. Without taskset (util-linux) the test is
+#   not made.
 #
 # What SANITIZE is for: the suites whose code can go wrong with memory in ways
 # a passing test does not show. Those are the C interface and its byte and
@@ -49,6 +52,8 @@
 
 enable_testing()
 find_package(GTest REQUIRED)
+
+set(KORVEL_ON_FIRST_PROCESSOR ${CMAKE_CURRENT_LIST_DIR}/on-first-processor.sh)
 
 define_property(GLOBAL PROPERTY KORVEL_SANITIZED_TESTS
   BRIEF_DOCS "Test executables run under the sanitizers"
@@ -197,7 +202,8 @@ function(korvel_add_test name)
   if(one_processor)
     list(JOIN T_ONE_PROCESSOR_TESTS ":" one_processor_tests)
     add_test(NAME ${name}_one_processor
-             COMMAND ${KORVEL_TASKSET} -c 0 $<TARGET_FILE:${name}> --gtest_filter=${one_processor_tests} ${T_ARGS})
+             COMMAND ${KORVEL_ON_FIRST_PROCESSOR} ${KORVEL_TASKSET} $<TARGET_FILE:${name}>
+                     --gtest_filter=${one_processor_tests} ${T_ARGS})
     set(environment ${T_ENVIRONMENT} OMP_NUM_THREADS=set:1)
     set_tests_properties(${name}_one_processor PROPERTIES LABELS "${T_LABELS}"
                          ENVIRONMENT_MODIFICATION "${environment}")

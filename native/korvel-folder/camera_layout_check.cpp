@@ -1,5 +1,8 @@
 #include "camera_layout_check.h"
 
+#include "fujifilm_raw_check.h"
+#include "hasselblad_raw_check.h"
+#include "picture_inside_raw.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
 #include "staggered_mosaic.h"
@@ -15,10 +18,21 @@ void CameraLayoutCheck::note(void *self, int tag, int, int, unsigned, void *, IN
 void CameraLayoutCheck::watch(LibRaw &raw) { raw.set_exifparser_handler(&CameraLayoutCheck::note, this); }
 
 void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
-                              const std::string &where) const {
+                              RawStream &stream, const std::string &where) const {
   refuse_staggered_mosaic(raw, where);
   if (layout && raw_loader_is(raw, "lossless_jpeg_load_raw()")) check_camera_jpeg_data(file, *layout, where);
   canon_.check(raw, file, where);
+  check_fujifilm_raw(raw, file, stream, where);
+}
+
+int CameraLayoutCheck::loader_team(LibRaw &raw) { return canon_loader_team(raw); }
+
+void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {
+  // Judged on the sizes as the loader leaves them: for a loader of whole
+  // pixels, which decodes the picture itself, the decoder makes the raw's
+  // size the picture's then.
+  check_picture_inside_raw(raw, "its loader decoded", where);
+  check_hasselblad_data_read(raw, stream, where);
 }
 
 }  // namespace korvel

@@ -1,10 +1,11 @@
 // The layout of a camera's own raw as the decoder's open found it, checked
-// before its loader runs, each part by the loader that reads it: the
-// loaders walk their mosaic by these fields as they are, and one that does
-// not fit the picture ends the program (a division by zero, a read past
-// the mosaic's buffer) or opens as a picture torn into sheared bands.
-// Each maker's own checks live in a room named after it; this check only
-// hands the raw to them.
+// before its loader runs, each part by the loader that reads it, and what
+// the loader decoded, checked after it ran: the loaders walk their mosaic
+// by these fields as they are, and one that does not fit the picture ends
+// the program (a division by zero, a read past the mosaic's buffer) or
+// opens as a picture torn into sheared bands. Each maker's own checks live
+// in a room named after it; this check only hands the raw to them, and is
+// the only one that does.
 #pragma once
 
 #include <libraw/libraw.h>
@@ -15,6 +16,7 @@
 #include "canon_raw_check.h"
 #include "raw_file.h"
 #include "raw_layout.h"
+#include "raw_stream.h"
 
 namespace korvel {
 
@@ -30,10 +32,24 @@ class CameraLayoutCheck {
   // for a camera's own container), the raw's mosaic is staggered (see
   // staggered_mosaic.h), its lossless-JPEG pieces, read by the decoder's
   // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h), or
-  // its maker's layout does not fit its picture (see canon_raw_check.h).
-  // A piece another loader reads (Hasselblad's coding, say, which is
-  // framed as lossless JPEG but not coded as it) is that loader's to read.
-  void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, const std::string &where) const;
+  // its maker's layout does not fit its picture (see canon_raw_check.h and
+  // fujifilm_raw_check.h, whose loader `stream` is set to answer). A piece
+  // another loader reads (Hasselblad's coding, say, which is framed as
+  // lossless JPEG but not coded as it) is that loader's to read.
+  void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
+             const std::string &where) const;
+
+  // The team of threads the decoder's loader of `raw` may decode on (see
+  // canon_loader_team); 0, any, for the loaders of every other maker and
+  // of a DNG.
+  static int loader_team(LibRaw &raw);
+
+  // Throws `Failure` with "<where>: <text>" when the loader of `raw`, run
+  // after the checks above and read through `stream`, left part of the
+  // picture unwritten: a picture that lies outside the raw the loader
+  // decoded (see picture_inside_raw.h), whatever its maker, or one its
+  // maker's room knows to be so (see hasselblad_raw_check.h).
+  void check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const;
 
  private:
   static void note(void *self, int tag, int type, int count, unsigned order, void *stream, INT64 base);

@@ -24,6 +24,10 @@ namespace korvel {
 // `where`:
 // - "...: the raw data is damaged: the header of its compressed coding ..."
 //   when the data start with a coding's header that the decoder rejects;
+// - "...: the raw data is damaged: its picture, ..., lies outside the ...
+//   the header of its compressed coding gives" when the coding's header
+//   codes fewer rows or columns than the picture its maker's directory
+//   gives (see picture_inside_raw.h);
 // - "...: the file is cut short: ..." when the table of the blocks'
 //   sizes, or the blocks, run past the end of the file.
 // For the compressed loader it makes the stream answer a block reader that

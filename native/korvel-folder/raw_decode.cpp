@@ -22,15 +22,13 @@
 #include "c_strings.h"
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
-#include "canon_raw_check.h"
 #include "colour_difference_median.h"
+#include "decoder_error_text.h"
 #include "decoder_team.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
-#include "fujifilm_raw_check.h"
-#include "hasselblad_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -45,10 +43,6 @@
 
 namespace korvel {
 namespace {
-
-// LibRaw reports its own failures as negative codes and system errors as
-// positive errno values.
-std::string decoder_text(int code) { return code > 0 ? std::strerror(code) : libraw_strerror(code); }
 
 // LibRaw reports a truncated file through its data error handler; the flag
 // lets the failure say so instead of LibRaw's own message on stderr.
@@ -264,7 +258,7 @@ namespace {
     }
   }
   if (state.eof.reached) throw Failure(where + ": unexpected end of file");
-  throw Failure(where + ": " + decoder_text(code));
+  throw Failure(where + ": " + decoder_error_text(code));
 }
 
 // A camera's loader makes the picture its header claims and reads its
@@ -355,8 +349,7 @@ void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout
                                       : ": a DNG that is not a TIFF file, which is no raw the road reads"));
   }
   check_camera_claims(raw, file.size(), state.where);
-  state.layout_check.check(raw, file, layout, state.where);
-  check_fujifilm_raw(raw, file, *state.stream, state.where);
+  state.layout_check.check(raw, file, layout, *state.stream, state.where);
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
@@ -398,7 +391,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   {
-    const DecoderTeam team(canon_loader_team(raw));
+    const DecoderTeam team(CameraLayoutCheck::loader_team(raw));
     if (int code = raw.unpack()) fail(*state, code);
   }
   // A loader whose data, all in the file, end before its picture (and
@@ -414,7 +407,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
   if (route.reader == RawReader::camera) {
     check_picture_read(raw, *state->stream, state->where);
-    check_hasselblad_data_read(raw, *state->stream, state->where);
+    state->layout_check.check_unpacked(raw, *state->stream, state->where);
   }
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);

@@ -8,9 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <future>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "decoder_team.h"
@@ -152,6 +157,36 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
   return file;
 }
 
+// A medium-format back's raw as the decoder knows it: its header, a
+// directory of the raw's size (64 x 48 photosites), where the picture
+// lies in it (`picture`: its left and top margins, its width and height)
+// and where its samples start, then the samples, 16 bits each.
+struct PictureInRaw {
+  std::uint32_t left, top, width, height;
+};
+Bytes back_raw(const PictureInRaw &picture) {
+  constexpr std::uint32_t raw_width = 64, raw_height = 48, samples_at = 512;
+  Bytes file;
+  const std::string magic = "IIII";
+  std::copy(magic.begin(), magic.end(), std::back_inserter(file));
+  put(file, 4, 0x52617700, 4);  // "Raw" after a byte
+  put(file, 8, 16, 4);          // the directory
+  const std::uint32_t entries[][2] = {{0x108, raw_width},     {0x109, raw_height},    {0x10A, picture.left},
+                                      {0x10B, picture.top},   {0x10C, picture.width}, {0x10D, picture.height},
+                                      {0x10E, 0},  // samples as they are
+                                      {0x10F, samples_at}};
+  put(file, 16, static_cast<std::uint32_t>(std::size(entries)), 4);
+  for (std::size_t i = 0; i < std::size(entries); ++i) {
+    const std::size_t at = 24 + 16 * i;
+    put(file, at, entries[i][0], 4);  // the tag; its type and count are not read
+    put(file, at + 12, entries[i][1], 4);
+  }
+  file.resize(samples_at, 0);
+  for (std::uint32_t y = 0; y < raw_height; ++y)
+    for (std::uint32_t x = 0; x < raw_width; ++x) put(file, file.size(), rw2_sample(x, y) + 1000, 2);
+  return file;
+}
+
 // A CR2 as the decoder knows it: its TIFF header, "CR" and the offset of
 // its raw image's directory, a first directory naming the camera, and the
 // raw image's directory (compression 6 and a strip, as the camera writes
@@ -185,14 +220,16 @@ Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 
 // maker's directory of raw sizes, and the raw section: a TIFF-like
 // directory of the maker's tags over the compressed data, a header of its
 // coding, a table of block sizes (big-endian) and the blocks, of
-// `block_bytes` bytes each.
+// `block_bytes` bytes each. The maker's directories give a picture
+// `picture_width` wide, as wide as the coding unless it says otherwise.
 constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
 constexpr std::uint32_t kFujiCodingAt = kFujiBlockAt - 16 - 16;  // the coding's header
 void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
   if (file.size() < at + size) file.resize(at + size, 0);
   for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
 }
-Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte = {}) {
+Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte = {},
+                      std::uint32_t picture_width = kFujiWidth) {
   Bytes file(kFujiBlockAt, 0);
   const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
   std::copy(magic.begin(), magic.end(), file.begin());
@@ -214,7 +251,7 @@ Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_
     put_be(file, at, tag, 2);
     put_be(file, at + 2, 4, 2);
     put_be(file, at + 4, kFujiHeight, 2);
-    put_be(file, at + 6, kFujiWidth, 2);
+    put_be(file, at + 6, picture_width, 2);
   }
   // The raw section, its offsets from its own start: a directory whose
   // one entry leads to the maker's raw directory.
@@ -224,7 +261,7 @@ Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_
   put_directory(raw, 8, {{0xF000, 13, 1, 32}});
   const std::uint32_t data = kFujiCodingAt - section;
   put_directory(raw, 32,
-                {{0xF001, 4, 1, kFujiWidth},
+                {{0xF001, 4, 1, picture_width},
                  {0xF002, 4, 1, kFujiHeight},
                  {0xF003, 4, 1, 14},
                  {0xF007, 4, 1, data},
@@ -446,6 +483,33 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
   expect_endings(path, whole, cases);
 }
 
+// Whatever its maker, a picture that runs past the raw its loader decoded
+// would open with columns or rows the loader never wrote (the last of them
+// past the raw's end, as the memory held it): it is refused as damaged.
+// The decoder's open makes a raw narrower or shorter than its picture as
+// large as the picture, but leaves one that the picture's margins push it
+// past as it is.
+TEST(RawCameraFormat, APictureOutsideTheRawItsLoaderDecodedIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.iiq";
+  const auto outside = [&](const std::string &from) {
+    return path.string() + ": the raw data is damaged: its picture, 64 x 48 photosites from " + from +
+           ", lies outside the 64 x 48 its loader decoded";
+  };
+  const struct {
+    const char *what;
+    Bytes bytes;
+    std::string text;
+  } cases[] = {
+      {"its picture the whole raw", back_raw({0, 0, 64, 48}), "a picture"},
+      {"its picture inside the raw", back_raw({2, 2, 60, 44}), "a picture"},
+      {"its picture 8 columns to the right", back_raw({8, 0, 64, 48}), outside("row 0 and column 8")},
+      {"its picture two columns to the right", back_raw({2, 0, 64, 48}), outside("row 0 and column 2")},
+      {"its picture 8 rows down", back_raw({0, 8, 64, 48}), outside("row 8 and column 0")},
+  };
+  for (const auto &c : cases) EXPECT_EQ(ending_text(path, c.bytes), c.text) << c.what;
+}
+
 // A CR2's raw image's directory names neither a raw image nor a mosaic:
 // the open knows it by the CR2's header, and its strip is judged by what
 // the lossless-JPEG loader reads of it, as cut short where its data are; a
@@ -533,6 +597,32 @@ RawEnding raw_ending_on(int threads, const fs::path &path, const Bytes &bytes) {
 
 constexpr int kTeams[] = {1, 2, 4};
 
+// How long a decode of these small raws may take before it is taken for
+// one that does not end: they take milliseconds, and a loader fed zeros
+// past its data counts zero bits for ever.
+constexpr std::chrono::seconds kDecodeBound{60};
+
+// `raw_ending_on`, or the test failed by name (for `what`) when the decode
+// has not ended within the bound. A loop that does not end cannot be
+// stopped: the suite ends there, the failure told first, instead of
+// holding until the test runner's own timeout.
+RawEnding bounded_raw_ending_on(int threads, const fs::path &path, const Bytes &bytes, const std::string &what) {
+  std::packaged_task<RawEnding()> decode([threads, path, bytes] { return raw_ending_on(threads, path, bytes); });
+  std::future<RawEnding> ending = decode.get_future();
+  std::thread decoding(std::move(decode));
+  if (ending.wait_for(kDecodeBound) == std::future_status::timeout) {
+    ADD_FAILURE() << what << ": the decode did not end within " << kDecodeBound.count() << " s";
+    const ::testing::TestInfo &test = *::testing::UnitTest::GetInstance()->current_test_info();
+    std::fprintf(stderr, "%s.%s held its decode of %s; the suite ends here\n", test.test_suite_name(), test.name(),
+                 what.c_str());
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::_Exit(1);
+  }
+  decoding.join();
+  return ending.get();
+}
+
 // The compressed loader decodes the same picture whatever the size of its
 // loop's team, and whatever follows its last block.
 TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessorAndOnSeveral) {
@@ -558,7 +648,8 @@ TEST(RawCameraFormat, AWholeCompressedFujifilmRawOpensAsOnePictureOnOneProcessor
 // answers it so that its loop ends with its lines (over zeros its bit
 // reader would count zero bits for ever). Damaged, not cut short: the
 // block lies in the file. Its coding's samples of 12 bits over a block
-// coded for 14 make its data end before its lines, too.
+// coded for 14 make its data end before its lines, too. Each decode is
+// bounded: one that would not end fails the test by name.
 TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLinesIsRefusedAsDamaged) {
   TempDir dir;
   const fs::path path = dir / "a.raf";
@@ -575,8 +666,10 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLi
       {"12-bit samples over data coded for 14", twelve_bits},
   };
   for (int threads : kTeams)
-    for (const auto &c : cases)
-      EXPECT_EQ(raw_ending_on(threads, path, c.bytes).text, damaged) << c.what << ", " << threads << " threads";
+    for (const auto &c : cases) {
+      const std::string what = std::string(c.what) + ", " + std::to_string(threads) + " threads";
+      EXPECT_EQ(bounded_raw_ending_on(threads, path, c.bytes, what).text, damaged) << what;
+    }
 }
 
 // The decoder takes the coding only when its header holds together, and
@@ -613,6 +706,51 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
     put_be(raw, kFujiCodingAt + c.at, c.value, c.bytes);
     EXPECT_EQ(raw_ending_on(1, path, raw).text, damaged + c.fault + ")") << c.what;
   }
+}
+
+// The maker's directories give the picture, the coding's header the raw
+// the loader decodes (the decoder takes the raw's size from there): a
+// coding of fewer rows or columns than the picture leaves the rest of it
+// unwritten, which would open as the memory held it, or sheared by the
+// coding's shorter rows. Refused as damaged before the loader runs.
+TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIsRefusedAsDamaged) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const Bytes whole = fuji_compressed(65536);
+  const auto coded_rows = [&](std::uint32_t rows) {
+    Bytes raw = whole;
+    put_be(raw, kFujiCodingAt + 5, rows, 2);
+    put_be(raw, kFujiCodingAt + 14, rows / 6, 2);
+    return raw;
+  };
+  const auto outside = [&](const std::string &picture, const std::string &coded) {
+    return path.string() + ": the raw data is damaged: its picture, " + picture +
+           " photosites from row 0 and column 0, lies outside the " + coded +
+           " the header of its compressed coding gives";
+  };
+  const EditEnding cases[] = {
+      {"a coding of its picture's first line of six rows", coded_rows(6), outside("768 x 48", "768 x 6")},
+      {"a coding of all but its picture's last line", coded_rows(42), outside("768 x 48", "768 x 42")},
+      {"a picture a group of columns wider than its coding", fuji_compressed(65536, {}, kFujiWidth + 24),
+       outside("792 x 48", "768 x 48")},
+      {"a picture a block wider than its coding", fuji_compressed(65536, {}, 2 * kFujiWidth),
+       outside("1536 x 48", "768 x 48")},
+  };
+  const RawEnding unedited = raw_ending_on(1, path, whole);
+  ASSERT_TRUE(unedited.samples) << unedited.text;
+  for (int threads : kTeams)
+    for (const EditEnding &c : cases) {
+      const RawEnding ending = raw_ending_on(threads, path, c.bytes);
+      if (c.text.empty())
+        EXPECT_EQ(ending.samples, unedited.samples) << c.what << ", " << threads << " threads: " << ending.text;
+      else
+        EXPECT_EQ(ending.text, c.text) << c.what << ", " << threads << " threads";
+    }
+  // A picture inside its coding opens, the coding's columns either side of
+  // it left out.
+  const RawEnding narrower = raw_ending_on(1, path, fuji_compressed(65536, {}, kFujiWidth - 24));
+  ASSERT_TRUE(narrower.samples) << narrower.text;
+  EXPECT_EQ(narrower.samples->size(), std::size_t{kFujiWidth - 24} * kFujiHeight * 3);
 }
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of

@@ -6,13 +6,16 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <limits>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "decoder_error_text.h"
 #include "develop_room.h"
 #include "dng.h"
 #include "failure.h"
@@ -316,6 +319,25 @@ TEST(RawDecode, NonSquarePixelsAreTakenAtThePicturesSize) {
     for (std::size_t x = 0; x < 60; ++x)
       for (std::size_t c = 0; c < 3; ++c) differ += wide.image.at(y, 2 * x, c) != square.image.at(y, x, c);
   EXPECT_EQ(differ, 0u);
+}
+
+// Where the road has no words of its own for a failure the decoder
+// reports, the user reads the decoder's text, or the system's for a
+// system error; the decoder's text for memory running out is misspelt
+// ("Unsufficient memory"), and is told in the road's words.
+TEST(RawDecode, TheDecodersFailuresAreToldInPlainWords) {
+  EXPECT_EQ(decoder_error_text(LIBRAW_UNSUFFICIENT_MEMORY), "not enough memory to decode the raw");
+  EXPECT_EQ(decoder_error_text(ENOMEM), std::strerror(ENOMEM));
+  const int codes[] = {LIBRAW_UNSPECIFIED_ERROR, LIBRAW_FILE_UNSUPPORTED,  LIBRAW_REQUEST_FOR_NONEXISTENT_IMAGE,
+                       LIBRAW_OUT_OF_ORDER_CALL, LIBRAW_NO_THUMBNAIL,      LIBRAW_UNSUPPORTED_THUMBNAIL,
+                       LIBRAW_INPUT_CLOSED,      LIBRAW_NOT_IMPLEMENTED,   LIBRAW_UNSUFFICIENT_MEMORY,
+                       LIBRAW_DATA_ERROR,        LIBRAW_IO_ERROR,          LIBRAW_CANCELLED_BY_CALLBACK,
+                       LIBRAW_BAD_CROP,          LIBRAW_TOO_BIG,           LIBRAW_MEMPOOL_OVERFLOW};
+  for (int code : codes) {
+    const std::string text = decoder_error_text(code);
+    EXPECT_FALSE(text.empty()) << code;
+    EXPECT_EQ(text.find("Unsufficient"), std::string::npos) << code << ": " << text;
+  }
 }
 
 TEST(RawDecode, FailuresNameThePath) {
