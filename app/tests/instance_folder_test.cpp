@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "failing_file_calls.h"
 #include "native/instance_folder.h"
 #include "native/korvel_error.h"
 #include "owner_record.h"
@@ -21,6 +22,7 @@
 
 using korvel::native::InstanceFolder;
 using korvel::native::InstanceSeams;
+using korvel::testing::FailingFileCalls;
 using korvel::testing::readFile;
 using korvel::testing::writeFile;
 
@@ -180,6 +182,37 @@ TEST(InstanceFolder, AFolderThatCannotBeMadeIsToldByName) {
     EXPECT_EQ(message.toStdString(), c.message.toStdString());
   }
   EXPECT_EQ(readFile(home.path() + "/elsewhere"), "the user's");
+}
+
+// Where renameat2's flags are refused (a file system without them, a kernel
+// or sandbox without the call, a seccomp filter), the folder still gets its
+// name; a refusal that is the rename's own answer is told as the folder's.
+TEST(InstanceFolder, IsNamedWhereTheRenamesFlagsAreRefused) {
+  for (const int refusal : {EINVAL, ENOSYS, EPERM}) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    FailingFileCalls calls("flagged renameat", refusal);
+    InstanceFolder folder(base);
+    EXPECT_TRUE(InstanceFolder::isInstanceName(QFileInfo(folder.path()).fileName().toUtf8())) << refusal;
+    QStringList expected = {QFileInfo(folder.path()).fileName(), "lock"};
+    expected.sort();
+    EXPECT_EQ(entries(base), expected.join(' ').toStdString()) << refusal;
+    EXPECT_EQ(readFile(folder.path() + "/lock").toStdString(), korvel::owner_record()) << refusal;
+  }
+  QTemporaryDir home;
+  const QString base = home.path() + "/work";
+  FailingFileCalls calls("flagged renameat", EROFS);
+  QString message = "(no failure)";
+  try {
+    InstanceFolder folder(base);
+  } catch (const korvel::KorvelError &e) {
+    message = e.message();
+  }
+  EXPECT_TRUE(message.startsWith(base + "/.")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(".making." + QString::fromStdString(korvel::owner_record()).trimmed().replace(' ', '.') +
+                               ": " + QString::fromLocal8Bit(std::strerror(EROFS))))
+      << message.toStdString();
+  EXPECT_EQ(entries(base), "lock");
 }
 
 // The listing of the end finds what the start's emptying left, however many

@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/flagged_rename.h"
 #include "descriptor.h"
 #include "ended_owner.h"
 #include "file_lock.h"
@@ -173,14 +174,9 @@ InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
   std::string name;
   for (int attempt = 0; named != 0 && attempt < kNameTries; ++attempt) {
     name = random_letters(kNameLength);
-    named = ::renameat2(base.fd, making.c_str(), base.fd, name.c_str(), RENAME_NOREPLACE);
-    // A file system that cannot promise not to replace: the name is looked
-    // at first (renaming over an empty folder would take its place).
-    struct stat taken {};
-    if (named != 0 && errno == EINVAL) {
-      if (::fstatat(base.fd, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) errno = EEXIST;
-      else named = ::renameat(base.fd, making.c_str(), base.fd, name.c_str());
-    }
+    // Never over another folder (renaming over an empty one would take its
+    // place).
+    named = flaggedRename(base.fd, making.c_str(), name.c_str(), RENAME_NOREPLACE) == Renamed::done ? 0 : -1;
     if (named != 0 && errno != EEXIST) break;
   }
   if (named != 0) throw failed(makingPath, errno);

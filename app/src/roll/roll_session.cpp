@@ -36,6 +36,7 @@
 
 #include "common/counted.h"
 #include "common/file_calls.h"
+#include "common/flagged_rename.h"
 #include "common/replace_file.h"
 #include "descriptor.h"
 #include "native/native.h"
@@ -503,10 +504,7 @@ std::optional<QString> Roll::keepAside(const QString &why) {
   for (int n = 2; folder.fd >= 0 && taken(name); ++n) name = QStringLiteral("roll-kept-%1-%2.json").arg(stamp).arg(n);
   if (folder.fd >= 0) {
     QByteArray to = QFile::encodeName(name);
-    int moved = ::renameat2(folder.fd, kSessionName, folder.fd, to.constData(), RENAME_NOREPLACE);
-    // A file system that cannot promise not to replace: the name was free a moment ago.
-    if (moved != 0 && errno == EINVAL) moved = ::renameat(folder.fd, kSessionName, folder.fd, to.constData());
-    if (moved == 0) {
+    if (flaggedRename(folder.fd, kSessionName, to.constData(), RENAME_NOREPLACE) == Renamed::done) {
       onDisk_ = OnDisk{};
       return name;
     }
