@@ -61,7 +61,14 @@ struct Records {
   std::string reused = boot + ' ' + std::to_string(::getpid()) + " 1\n";
   // An id no process can have.
   std::string gone = boot + ' ' + readFile("/proc/sys/kernel/pid_max").trimmed().toStdString() + " 1\n";
+  // A reboot of this machine.
   std::string otherBoot = "00000000-0000-0000-0000-000000000000" + own.substr(own.find(' '));
+  // Another machine on a shared cache, in this boot id's or another; and an
+  // older version's record (no machine) of another boot.
+  std::string otherMachine = own.substr(0, own.rfind(' ')) + " 0123456789abcdef0123456789abcdef@elsewhere\n";
+  std::string otherMachineOtherBoot =
+      "00000000-0000-0000-0000-000000000000" + otherMachine.substr(otherMachine.find(' '));
+  std::string olderOtherBoot = otherBoot.substr(0, otherBoot.rfind(' ')) + '\n';
 };
 
 // A folder name as a start gives it while it makes it, for `record`.
@@ -184,6 +191,35 @@ TEST(InstanceFolder, AFolderThatCannotBeMadeIsToldByName) {
   EXPECT_EQ(readFile(home.path() + "/elsewhere"), "the user's");
 }
 
+// A lock call that fails other than for a file system without locks is a
+// failure of the start, told with the lock file and its reason: the base's
+// (which keeps two starts from one folder) and the folder's own.
+TEST(InstanceFolder, ALockCallThatFailsIsToldByItsFile) {
+  for (const bool baseFails : {true, false}) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    int calls = 0;
+    InstanceSeams seams{[&](int, int) {
+                          errno = ++calls == (baseFails ? 1 : 2) ? EIO : 0;
+                          return errno ? -1 : 0;
+                        },
+                        {}};
+    QString message = "(no failure)";
+    try {
+      InstanceFolder folder(base, seams);
+    } catch (const korvel::KorvelError &e) {
+      message = e.message();
+    }
+    const QString ending = "/lock: " + QString::fromLocal8Bit(std::strerror(EIO));
+    if (baseFails) {
+      EXPECT_EQ(message.toStdString(), (base + ending).toStdString());
+    } else {
+      EXPECT_TRUE(message.startsWith(base + "/.") && message.endsWith(ending)) << message.toStdString();
+    }
+    EXPECT_EQ(entries(base), "lock") << baseFails;
+  }
+}
+
 // Where renameat2's flags are refused (a file system without them, a kernel
 // or sandbox without the call, a seccomp filter), the folder still gets its
 // name; a refusal that is the rename's own answer is told as the folder's.
@@ -247,7 +283,10 @@ TEST(InstanceFolder, WithoutLocksTheRecordedOwnerTellsAnEndedInstance) {
       {"a running owner", records.own, false, false},
       {"an id given to a later process", records.reused, false, true},
       {"an id no process has", records.gone, false, true},
-      {"another boot", records.otherBoot, false, true},
+      {"another boot of this machine", records.otherBoot, false, true},
+      {"another machine's", records.otherMachine, false, false},
+      {"another machine's of another boot", records.otherMachineOtherBoot, false, false},
+      {"an older version's of another boot", records.olderOtherBoot, false, false},
       {"no record (an older version's)", "", false, false},
       {"a record that does not read", "not a record\n", false, false},
       {"a running owner's, but its lock is free", records.own, true, true},
@@ -280,6 +319,9 @@ TEST(InstanceFolder, AStartRemovesHalfMadeFoldersOfEndedStartsOnly) {
       {"a running maker's, without locks", makingName("abcdefghijkl", records.own), false, false},
       {"an ended maker's, without locks", makingName("abcdefghijkl", records.gone), false, true},
       {"a reused id's, without locks", makingName("abcdefghijkl", records.reused), false, true},
+      {"a maker's of another boot, without locks", makingName("abcdefghijkl", records.otherBoot), false, true},
+      {"another machine's maker's, without locks", makingName("abcdefghijkl", records.otherMachineOtherBoot), false,
+       false},
       {"a maker without a record, base locked", ".abcdefghijkl.making.", true, true},
       {"a maker without a record, without locks", ".abcdefghijkl.making.", false, false},
       {"another name", ".abcdefghijk.making." + QString::number(::getpid()), true, false},

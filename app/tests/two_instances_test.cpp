@@ -265,6 +265,28 @@ TEST_F(TwoInstances, WithoutLocksEndedFoldersGoAndRunningOnesStay) {
   EXPECT_EQ(entries(base()), "lock");
 }
 
+// On a cache that two machines share without locks (a network share), a
+// start never takes the other machine's folders for ended, whichever boot
+// their records name; a folder of this machine's boot before goes.
+TEST_F(TwoInstances, WithoutLocksAnotherMachinesFoldersStay) {
+  const QStringList noLocks = {"--no-locks"};
+  Instance running({noLocks, cache()});
+  ASSERT_TRUE(running.first().starts_with("ready ")) << running.first();
+  const QList<QByteArray> own = readFile(running.work() + "/lock").trimmed().split(' ');
+  ASSERT_EQ(own.size(), 4) << "boot, process, start, machine";
+  const QByteArray otherBoot = "00000000-0000-0000-0000-000000000000 4242 17 ";
+  for (const auto &[name, record] : {std::pair{"elsewhere000", otherBoot + "0123456789abcdef0123456789abcdef@elsewhere"},
+                                     std::pair{"elsewhere001", own[0] + " 4242 17 0123456789abcdef0123456789abcdef@x"},
+                                     std::pair{"rebooted0000", otherBoot + own[3]}}) {
+    writeFile(base() + '/' + name + "/lock", record + '\n');
+    writeFile(base() + '/' + name + "/scan_000.npy", "scan");
+  }
+  Instance next({noLocks, cache()});
+  ASSERT_TRUE(next.first().starts_with("ready ")) << next.first();
+  EXPECT_EQ(entries(base()), runningOnly({&running, &next}, {"elsewhere000", "elsewhere001"}));
+  EXPECT_EQ(readFile(base() + "/elsewhere000/scan_000.npy"), "scan");
+}
+
 // The work files an older version left in the base itself go at a start;
 // the user's other files stay.
 TEST_F(TwoInstances, AStartRemovesTheFilesAnOlderVersionLeftInTheBase) {

@@ -39,6 +39,9 @@ class RollHold {
   // The folder's file system has no such locks: nothing is held, and another
   // window may open the roll unseen.
   bool unlockable() const { return unlockable_; }
+  // The lock call failed otherwise (its error number; 0 when it did not):
+  // nothing is held, as without locks, and the window is told why.
+  int failure() const { return failure_; }
   // Lets the hold go.
   void release();
 
@@ -46,6 +49,7 @@ class RollHold {
   int fd_ = -1;
   bool elsewhere_ = false;
   bool unlockable_ = false;
+  int failure_ = 0;
 };
 
 }  // namespace korvel

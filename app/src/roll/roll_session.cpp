@@ -477,6 +477,10 @@ void Roll::tellSessionKeeping() {
     note = QStringLiteral("%1 is on a disk that cannot hold a roll for one window: another window that opens it may "
                           "save over edits made here")
                .arg(quotedName());
+  } else if (hold_.failure()) {
+    note = QStringLiteral("%1 could not be held for this window (%2): another window that opens it may save over "
+                          "edits made here")
+               .arg(quotedName(), QString::fromLocal8Bit(std::strerror(hold_.failure())));
   } else {
     // Where the session would be written: its folder, or the roll folder
     // that it would be made in. A link in its place was told by the restore.
