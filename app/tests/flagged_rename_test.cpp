@@ -19,17 +19,11 @@
 
 using namespace korvel;
 using korvel::testing::FailingFileCalls;
+using korvel::testing::entryNames;
 using korvel::testing::readFile;
 using korvel::testing::writeFile;
 
 namespace {
-
-std::string entries(const QString &folder) {
-  return QDir(folder)
-      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-      .join(' ')
-      .toStdString();
-}
 
 // A folder of the test's, open for the calls.
 struct Folder {
@@ -72,7 +66,7 @@ TEST(FlaggedRename, NotReplacingHoldsWhereverTheFlagIsRefused) {
       if (!c.renamed) {
         EXPECT_EQ(error, EEXIST) << what;
       }
-      EXPECT_EQ(entries(dir.dir.path()), c.renamed ? "to" : "from to") << what;
+      EXPECT_EQ(entryNames(dir.dir.path()), c.renamed ? "to" : "from to") << what;
       if (!c.folder) {
         EXPECT_EQ(readFile(dir / "to"), c.renamed ? "moved" : "there before") << what;
       }
@@ -102,7 +96,7 @@ TEST(FlaggedRename, AnExchangeRefusedIsAPlainRenameOnlyAfterTheCheckAgain) {
       }
       EXPECT_EQ(checks, 1) << what;
       EXPECT_EQ(renamed, mayReplace ? Renamed::replaced : Renamed::refused) << what;
-      EXPECT_EQ(entries(dir.dir.path()), mayReplace ? "file" : "file part") << what;
+      EXPECT_EQ(entryNames(dir.dir.path()), mayReplace ? "file" : "file part") << what;
       EXPECT_EQ(readFile(dir / "file"), mayReplace ? "new" : "old") << what;
     }
 }

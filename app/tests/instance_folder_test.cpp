@@ -23,18 +23,11 @@
 using korvel::native::InstanceFolder;
 using korvel::native::InstanceSeams;
 using korvel::testing::FailingFileCalls;
+using korvel::testing::entryNames;
 using korvel::testing::readFile;
 using korvel::testing::writeFile;
 
 namespace {
-
-// The names in a folder, in order, one string for a readable failure.
-std::string entries(const QString &folder) {
-  return QDir(folder)
-      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-      .join(' ')
-      .toStdString();
-}
 
 // A folder laid out as an instance's, with a scan in it, whose lock nobody
 // holds: what an instance leaves when it is killed.
@@ -95,7 +88,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder->path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(entries(folder->path()), "lock");
+    EXPECT_EQ(entryNames(folder->path()), "lock");
     EXPECT_EQ(readFile(folder->path() + "/lock").toStdString(), korvel::owner_record());
     // Held: another open of the lock cannot take it.
     const int other = ::open(QFile::encodeName(folder->path() + "/lock").constData(), O_RDWR | O_CLOEXEC);
@@ -107,7 +100,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
   { InstanceFolder third(base); }
   QStringList left = {QFileInfo(first.path()).fileName(), QFileInfo(second.path()).fileName(), "lock"};
   left.sort();
-  EXPECT_EQ(entries(base), left.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), left.join(' ').toStdString());
 }
 
 TEST(InstanceFolder, NameFormIsTwelveLowerCaseLettersAndDigits) {
@@ -154,7 +147,7 @@ TEST(InstanceFolder, AStartRemovesEndedInstancesOnly) {
                           QFileInfo(running.path()).fileName(), QFileInfo(next.path()).fileName()};
   if (chowned) expected << "otheruser000";
   expected.sort();
-  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), expected.join(' ').toStdString());
   EXPECT_EQ(readFile(running.path() + "/scan_000.npy"), "running");
   EXPECT_EQ(readFile(held + "/scan_000.npy"), "scan");
   EXPECT_EQ(readFile(linkedTo + "/scan_000.npy"), "scan");
@@ -216,7 +209,7 @@ TEST(InstanceFolder, ALockCallThatFailsIsToldByItsFile) {
     } else {
       EXPECT_TRUE(message.startsWith(base + "/.") && message.endsWith(ending)) << message.toStdString();
     }
-    EXPECT_EQ(entries(base), "lock") << baseFails;
+    EXPECT_EQ(entryNames(base), "lock") << baseFails;
   }
 }
 
@@ -232,7 +225,7 @@ TEST(InstanceFolder, IsNamedWhereTheRenamesFlagsAreRefused) {
     EXPECT_TRUE(InstanceFolder::isInstanceName(QFileInfo(folder.path()).fileName().toUtf8())) << refusal;
     QStringList expected = {QFileInfo(folder.path()).fileName(), "lock"};
     expected.sort();
-    EXPECT_EQ(entries(base), expected.join(' ').toStdString()) << refusal;
+    EXPECT_EQ(entryNames(base), expected.join(' ').toStdString()) << refusal;
     EXPECT_EQ(readFile(folder.path() + "/lock").toStdString(), korvel::owner_record()) << refusal;
   }
   QTemporaryDir home;
@@ -248,7 +241,7 @@ TEST(InstanceFolder, IsNamedWhereTheRenamesFlagsAreRefused) {
   EXPECT_TRUE(message.endsWith(".making." + QString::fromStdString(korvel::owner_record()).trimmed().replace(' ', '.') +
                                ": " + QString::fromLocal8Bit(std::strerror(EROFS))))
       << message.toStdString();
-  EXPECT_EQ(entries(base), "lock");
+  EXPECT_EQ(entryNames(base), "lock");
 }
 
 // The listing of the end finds what the start's emptying left, however many
@@ -266,7 +259,7 @@ TEST(InstanceFolder, AnEndAfterTheEmptyingRemovesTheFolder) {
     folder.empty();
   }
   EXPECT_FALSE(QFileInfo::exists(path));
-  EXPECT_EQ(entries(base), "lock");
+  EXPECT_EQ(entryNames(base), "lock");
 }
 
 // Where the file system has no locks, the record in an instance's lock file
@@ -357,7 +350,7 @@ TEST(InstanceFolder, AStartRemovesTheWorkFilesOlderVersionsLeftInTheBase) {
                           QFileInfo(next.path()).fileName()};
   if (chowned) expected << "scan_001.npy";
   expected.sort();
-  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), expected.join(' ').toStdString());
   EXPECT_EQ(readFile(home.path() + "/elsewhere/keep.npy"), "the user's");
   if (!chowned) GTEST_SKIP() << "another user's file could not be made (no right to chown): only that case is untested";
 }
@@ -371,7 +364,7 @@ TEST(InstanceFolder, EmptyingKeepsTheLockAndFolders) {
   writeFile(folder.path() + "/.b", "b");
   writeFile(folder.path() + "/sub/c.tmp", "c");
   folder.empty();
-  EXPECT_EQ(entries(folder.path()), "lock sub");
+  EXPECT_EQ(entryNames(folder.path()), "lock sub");
   EXPECT_TRUE(QFile::exists(folder.path() + "/sub/c.tmp"));
 }
 
