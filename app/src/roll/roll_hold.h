@@ -12,7 +12,8 @@
 // exclude each other also within one process, so two windows of one program
 // are told apart. Where the file system has no such locks (some network
 // shares), nothing is held and nothing is refused, and the window is told at
-// its open; the session's check that roll.json did not change under the
+// its open, as it is, with the error, where the lock call fails otherwise;
+// the session's check that roll.json did not change under the
 // window still keeps one window's saved edits from being replaced unseen.
 #pragma once
 
