@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "failing_file_calls.h"
 #include "native/instance_folder.h"
 #include "native/korvel_error.h"
 #include "owner_record.h"
@@ -21,18 +22,12 @@
 
 using korvel::native::InstanceFolder;
 using korvel::native::InstanceSeams;
+using korvel::testing::FailingFileCalls;
+using korvel::testing::entryNames;
 using korvel::testing::readFile;
 using korvel::testing::writeFile;
 
 namespace {
-
-// The names in a folder, in order, one string for a readable failure.
-std::string entries(const QString &folder) {
-  return QDir(folder)
-      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-      .join(' ')
-      .toStdString();
-}
 
 // A folder laid out as an instance's, with a scan in it, whose lock nobody
 // holds: what an instance leaves when it is killed.
@@ -59,7 +54,14 @@ struct Records {
   std::string reused = boot + ' ' + std::to_string(::getpid()) + " 1\n";
   // An id no process can have.
   std::string gone = boot + ' ' + readFile("/proc/sys/kernel/pid_max").trimmed().toStdString() + " 1\n";
+  // A reboot of this machine.
   std::string otherBoot = "00000000-0000-0000-0000-000000000000" + own.substr(own.find(' '));
+  // Another machine on a shared cache, in this boot id's or another; and an
+  // older version's record (no machine) of another boot.
+  std::string otherMachine = own.substr(0, own.rfind(' ')) + " 0123456789abcdef0123456789abcdef@elsewhere\n";
+  std::string otherMachineOtherBoot =
+      "00000000-0000-0000-0000-000000000000" + otherMachine.substr(otherMachine.find(' '));
+  std::string olderOtherBoot = otherBoot.substr(0, otherBoot.rfind(' ')) + '\n';
 };
 
 // A folder name as a start gives it while it makes it, for `record`.
@@ -86,7 +88,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
     struct stat status {};
     ASSERT_EQ(::stat(QFile::encodeName(folder->path()).constData(), &status), 0);
     EXPECT_EQ(status.st_mode & 0777, 0700u);
-    EXPECT_EQ(entries(folder->path()), "lock");
+    EXPECT_EQ(entryNames(folder->path()), "lock");
     EXPECT_EQ(readFile(folder->path() + "/lock").toStdString(), korvel::owner_record());
     // Held: another open of the lock cannot take it.
     const int other = ::open(QFile::encodeName(folder->path() + "/lock").constData(), O_RDWR | O_CLOEXEC);
@@ -98,7 +100,7 @@ TEST(InstanceFolder, IsMadeAnewPrivateAndLockedUnderTheBase) {
   { InstanceFolder third(base); }
   QStringList left = {QFileInfo(first.path()).fileName(), QFileInfo(second.path()).fileName(), "lock"};
   left.sort();
-  EXPECT_EQ(entries(base), left.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), left.join(' ').toStdString());
 }
 
 TEST(InstanceFolder, NameFormIsTwelveLowerCaseLettersAndDigits) {
@@ -145,7 +147,7 @@ TEST(InstanceFolder, AStartRemovesEndedInstancesOnly) {
                           QFileInfo(running.path()).fileName(), QFileInfo(next.path()).fileName()};
   if (chowned) expected << "otheruser000";
   expected.sort();
-  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), expected.join(' ').toStdString());
   EXPECT_EQ(readFile(running.path() + "/scan_000.npy"), "running");
   EXPECT_EQ(readFile(held + "/scan_000.npy"), "scan");
   EXPECT_EQ(readFile(linkedTo + "/scan_000.npy"), "scan");
@@ -182,6 +184,66 @@ TEST(InstanceFolder, AFolderThatCannotBeMadeIsToldByName) {
   EXPECT_EQ(readFile(home.path() + "/elsewhere"), "the user's");
 }
 
+// A lock call that fails other than for a file system without locks is a
+// failure of the start, told with the lock file and its reason: the base's
+// (which keeps two starts from one folder) and the folder's own.
+TEST(InstanceFolder, ALockCallThatFailsIsToldByItsFile) {
+  for (const bool baseFails : {true, false}) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    int calls = 0;
+    InstanceSeams seams{[&](int, int) {
+                          errno = ++calls == (baseFails ? 1 : 2) ? EIO : 0;
+                          return errno ? -1 : 0;
+                        },
+                        {}};
+    QString message = "(no failure)";
+    try {
+      InstanceFolder folder(base, seams);
+    } catch (const korvel::KorvelError &e) {
+      message = e.message();
+    }
+    const QString ending = "/lock: " + QString::fromLocal8Bit(std::strerror(EIO));
+    if (baseFails) {
+      EXPECT_EQ(message.toStdString(), (base + ending).toStdString());
+    } else {
+      EXPECT_TRUE(message.startsWith(base + "/.") && message.endsWith(ending)) << message.toStdString();
+    }
+    EXPECT_EQ(entryNames(base), "lock") << baseFails;
+  }
+}
+
+// Where renameat2's flags are refused (a file system without them, a kernel
+// or sandbox without the call, a seccomp filter), the folder still gets its
+// name; a refusal that is the rename's own answer is told as the folder's.
+TEST(InstanceFolder, IsNamedWhereTheRenamesFlagsAreRefused) {
+  for (const int refusal : {EINVAL, ENOSYS, EPERM}) {
+    QTemporaryDir home;
+    const QString base = home.path() + "/work";
+    FailingFileCalls calls("flagged renameat", refusal);
+    InstanceFolder folder(base);
+    EXPECT_TRUE(InstanceFolder::isInstanceName(QFileInfo(folder.path()).fileName().toUtf8())) << refusal;
+    QStringList expected = {QFileInfo(folder.path()).fileName(), "lock"};
+    expected.sort();
+    EXPECT_EQ(entryNames(base), expected.join(' ').toStdString()) << refusal;
+    EXPECT_EQ(readFile(folder.path() + "/lock").toStdString(), korvel::owner_record()) << refusal;
+  }
+  QTemporaryDir home;
+  const QString base = home.path() + "/work";
+  FailingFileCalls calls("flagged renameat", EROFS);
+  QString message = "(no failure)";
+  try {
+    InstanceFolder folder(base);
+  } catch (const korvel::KorvelError &e) {
+    message = e.message();
+  }
+  EXPECT_TRUE(message.startsWith(base + "/.")) << message.toStdString();
+  EXPECT_TRUE(message.endsWith(".making." + QString::fromStdString(korvel::owner_record()).trimmed().replace(' ', '.') +
+                               ": " + QString::fromLocal8Bit(std::strerror(EROFS))))
+      << message.toStdString();
+  EXPECT_EQ(entryNames(base), "lock");
+}
+
 // The listing of the end finds what the start's emptying left, however many
 // listings came before: the folder goes, with all that is in it.
 TEST(InstanceFolder, AnEndAfterTheEmptyingRemovesTheFolder) {
@@ -197,7 +259,7 @@ TEST(InstanceFolder, AnEndAfterTheEmptyingRemovesTheFolder) {
     folder.empty();
   }
   EXPECT_FALSE(QFileInfo::exists(path));
-  EXPECT_EQ(entries(base), "lock");
+  EXPECT_EQ(entryNames(base), "lock");
 }
 
 // Where the file system has no locks, the record in an instance's lock file
@@ -214,7 +276,10 @@ TEST(InstanceFolder, WithoutLocksTheRecordedOwnerTellsAnEndedInstance) {
       {"a running owner", records.own, false, false},
       {"an id given to a later process", records.reused, false, true},
       {"an id no process has", records.gone, false, true},
-      {"another boot", records.otherBoot, false, true},
+      {"another boot of this machine", records.otherBoot, false, true},
+      {"another machine's", records.otherMachine, false, false},
+      {"another machine's of another boot", records.otherMachineOtherBoot, false, false},
+      {"an older version's of another boot", records.olderOtherBoot, false, false},
       {"no record (an older version's)", "", false, false},
       {"a record that does not read", "not a record\n", false, false},
       {"a running owner's, but its lock is free", records.own, true, true},
@@ -247,6 +312,9 @@ TEST(InstanceFolder, AStartRemovesHalfMadeFoldersOfEndedStartsOnly) {
       {"a running maker's, without locks", makingName("abcdefghijkl", records.own), false, false},
       {"an ended maker's, without locks", makingName("abcdefghijkl", records.gone), false, true},
       {"a reused id's, without locks", makingName("abcdefghijkl", records.reused), false, true},
+      {"a maker's of another boot, without locks", makingName("abcdefghijkl", records.otherBoot), false, true},
+      {"another machine's maker's, without locks", makingName("abcdefghijkl", records.otherMachineOtherBoot), false,
+       false},
       {"a maker without a record, base locked", ".abcdefghijkl.making.", true, true},
       {"a maker without a record, without locks", ".abcdefghijkl.making.", false, false},
       {"another name", ".abcdefghijk.making." + QString::number(::getpid()), true, false},
@@ -282,7 +350,7 @@ TEST(InstanceFolder, AStartRemovesTheWorkFilesOlderVersionsLeftInTheBase) {
                           QFileInfo(next.path()).fileName()};
   if (chowned) expected << "scan_001.npy";
   expected.sort();
-  EXPECT_EQ(entries(base), expected.join(' ').toStdString());
+  EXPECT_EQ(entryNames(base), expected.join(' ').toStdString());
   EXPECT_EQ(readFile(home.path() + "/elsewhere/keep.npy"), "the user's");
   if (!chowned) GTEST_SKIP() << "another user's file could not be made (no right to chown): only that case is untested";
 }
@@ -296,7 +364,7 @@ TEST(InstanceFolder, EmptyingKeepsTheLockAndFolders) {
   writeFile(folder.path() + "/.b", "b");
   writeFile(folder.path() + "/sub/c.tmp", "c");
   folder.empty();
-  EXPECT_EQ(entries(folder.path()), "lock sub");
+  EXPECT_EQ(entryNames(folder.path()), "lock sub");
   EXPECT_TRUE(QFile::exists(folder.path() + "/sub/c.tmp"));
 }
 

@@ -5,6 +5,7 @@
 // synced, or in the last moment before it is put in place: never replaced.
 #include <fcntl.h>
 #include <stdio.h>
+#include <string.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -12,6 +13,7 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <vector>
 
 #include "common/file_calls.h"
 #include "common/replace_file.h"
@@ -97,8 +99,19 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
       {"made after the check", false, false, Edit::byRename, true, true},
       {"written in place during the sync, no exchange", true, true, Edit::inPlace, false, true},
       {"renamed over during the sync, no exchange", true, true, Edit::byRename, false, true},
+      {"made during the sync, no exchange", false, true, Edit::byRename, false, true},
+      {"nothing changes, no file yet, no exchange", false, true, Edit::inPlace, false, false},
+      // While the refused call runs: the check is run again before the
+      // plain rename.
+      {"written in place after the check, no exchange", true, false, Edit::inPlace, false, true},
+      {"renamed over after the check, no exchange", true, false, Edit::byRename, false, true},
+      {"made after the check, no exchange", false, false, Edit::byRename, false, true},
   };
-  for (const Case &c : cases) {
+  // Where the flags are refused: a file system without them, a kernel or
+  // sandbox without renameat2, a seccomp filter.
+  for (const Case &c : cases)
+  for (const int refusal : c.exchanges ? std::vector<int>{0} : std::vector<int>{EINVAL, ENOSYS, EPERM}) {
+    const std::string what = std::string(c.what) + (refusal ? std::string(", ") + std::strerror(refusal) : "");
     QTemporaryDir dir;
     const QString session = dir.path() + "/roll.json";
     if (c.existed) korvel::testing::writeFile(session, "as the window read it");
@@ -114,13 +127,13 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
       return synced;
     };
     calls.renameat = [&](int at, const char *from, const char *to, unsigned flags) {
-      if (flags != 0 && !c.exchanges) {
-        errno = EINVAL;
-        return -1;
-      }
       if (c.changes && !c.duringSync && !edited) {
         edited = true;
         edit(dir.path(), c.how);
+      }
+      if (flags != 0 && refusal) {
+        errno = refusal;
+        return -1;
       }
       return system.renameat(at, from, to, flags);
     };
@@ -133,13 +146,13 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
     const std::optional<ReplaceFailure> failure = replaceFile(folder, "roll.json", "this window's", options);
     setFileCalls(std::nullopt);
     ::close(folder);
-    EXPECT_EQ(failure ? failure->step.toStdString() : "", c.changes ? "changed" : "") << c.what;
+    EXPECT_EQ(failure ? failure->step.toStdString() : "", c.changes ? "changed" : "") << what;
     EXPECT_EQ(korvel::testing::readFile(session),
               c.changes ? "the editor's, longer than the window's" : "this window's")
-        << c.what;
+        << what;
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
               QStringList{"roll.json"})
-        << c.what;
+        << what;
   }
 }
 

@@ -311,17 +311,21 @@ TEST_F(Session, SomethingOtherThanAFileIsKeptAsideAndTheOpenGoesOn) {
     std::function<bool(const QString &)> make;
   } cases[] = {{"a FIFO", [](const QString &path) { return mkfifo(QFile::encodeName(path).constData(), 0600) == 0; }},
                {"a folder", [](const QString &path) { return QDir().mkpath(path); }}};
-  for (const Case &c : cases) {
-    QDir(folder + "/inversion").removeRecursively();
-    QDir().mkpath(folder + "/inversion");
-    ASSERT_TRUE(c.make(sessionPath())) << c.what;
-    open({"a.dng"});
-    QStringList kept = QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::AllEntries | QDir::System);
-    ASSERT_EQ(kept.size(), 1) << c.what;
-    EXPECT_EQ(roll.notice(), "The saved session could not be read (not a regular file): starting fresh; it was kept as inversion/" +
-                                 kept[0]) << c.what;
-    EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
-  }
+  // Also where renameat2 is refused (a kernel or sandbox without it, a
+  // seccomp filter).
+  for (const int refusal : {0, ENOSYS, EPERM})
+    for (const Case &c : cases) {
+      QDir(folder + "/inversion").removeRecursively();
+      QDir().mkpath(folder + "/inversion");
+      ASSERT_TRUE(c.make(sessionPath())) << c.what;
+      FailingFileCalls refused(refusal ? "flagged renameat" : "", refusal);
+      open({"a.dng"});
+      QStringList kept = QDir(folder + "/inversion").entryList({"roll-kept-*.json"}, QDir::AllEntries | QDir::System);
+      ASSERT_EQ(kept.size(), 1) << c.what << " " << refusal;
+      EXPECT_EQ(roll.notice(), "The saved session could not be read (not a regular file): starting fresh; it was kept as inversion/" +
+                                   kept[0]) << c.what << " " << refusal;
+      EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
+    }
 }
 
 TEST_F(Session, AFileTooLongToReadIsKeptAside) {

@@ -37,7 +37,8 @@ class SessionChange : public RollFixture {
 
   void expectRefusedAndKept() {
     EXPECT_EQ(roll.error(), "Could not save the session: roll.json was changed by another window or program since "
-                            "this one read it, and was left as it is; open the roll again to see its edits (" +
+                            "this one read it, and was left as it is; take the roll over to see its edits, with yours "
+                            "offered back (" +
                                 sessionPath() + ")");
     EXPECT_EQ(roll.saveTrouble(), SaveTrouble::Changed);
     EXPECT_TRUE(roll.unsaved());

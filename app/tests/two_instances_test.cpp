@@ -98,14 +98,6 @@ class Instance {
   QString work_;
 };
 
-// The names in a folder, sorted, in one string for a readable failure.
-std::string entries(const QString &folder) {
-  return QDir(folder)
-      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
-      .join(' ')
-      .toStdString();
-}
-
 // The base entries expected beside the lock: the running instances' folders.
 std::string runningOnly(const std::vector<const Instance *> &running, const QStringList &others = {}) {
   QStringList names = QStringList{"lock"} + others;
@@ -216,7 +208,7 @@ TEST_F(TwoInstances, ANormalEndRemovesTheWorkFolder) {
       }
     }
     EXPECT_FALSE(QFileInfo::exists(folder)) << work;
-    EXPECT_EQ(entries(base()), "lock") << work;
+    EXPECT_EQ(entryNames(base()), "lock") << work;
   }
 }
 
@@ -231,11 +223,11 @@ TEST_F(TwoInstances, AStartKilledAtAnyStepLeavesNothingAfterTheNextStart) {
     {
       Instance killed({{"--stop-at", step}, cache(), false, "at"});
       ASSERT_EQ(killed.first(), std::string("at ") + step);
-      ASSERT_NE(entries(base()), runningOnly({&running})) << step;  // it left something
+      ASSERT_NE(entryNames(base()), runningOnly({&running})) << step;  // it left something
       killed.kill();
     }
     Instance next({{}, cache()});
-    EXPECT_EQ(entries(base()), runningOnly({&running, &next})) << step;
+    EXPECT_EQ(entryNames(base()), runningOnly({&running, &next})) << step;
   }
   EXPECT_EQ(differences(filesBelow(running.work()), runningFiles), std::vector<std::string>{});
 }
@@ -255,14 +247,36 @@ TEST_F(TwoInstances, WithoutLocksEndedFoldersGoAndRunningOnesStay) {
     ASSERT_EQ(halfMade.first(), "at made");
     halfMade.kill();
   }
-  ASSERT_NE(entries(base()), runningOnly({&running}));
+  ASSERT_NE(entryNames(base()), runningOnly({&running}));
   {
     Instance next({noLocks, cache()});
-    EXPECT_EQ(entries(base()), runningOnly({&running, &next}));
+    EXPECT_EQ(entryNames(base()), runningOnly({&running, &next}));
   }
-  EXPECT_EQ(entries(base()), runningOnly({&running}));
+  EXPECT_EQ(entryNames(base()), runningOnly({&running}));
   running.quit();
-  EXPECT_EQ(entries(base()), "lock");
+  EXPECT_EQ(entryNames(base()), "lock");
+}
+
+// On a cache that two machines share without locks (a network share), a
+// start never takes the other machine's folders for ended, whichever boot
+// their records name; a folder of this machine's boot before goes.
+TEST_F(TwoInstances, WithoutLocksAnotherMachinesFoldersStay) {
+  const QStringList noLocks = {"--no-locks"};
+  Instance running({noLocks, cache()});
+  ASSERT_TRUE(running.first().starts_with("ready ")) << running.first();
+  const QList<QByteArray> own = readFile(running.work() + "/lock").trimmed().split(' ');
+  ASSERT_EQ(own.size(), 4) << "boot, process, start, machine";
+  const QByteArray otherBoot = "00000000-0000-0000-0000-000000000000 4242 17 ";
+  for (const auto &[name, record] : {std::pair{"elsewhere000", otherBoot + "0123456789abcdef0123456789abcdef@elsewhere"},
+                                     std::pair{"elsewhere001", own[0] + " 4242 17 0123456789abcdef0123456789abcdef@x"},
+                                     std::pair{"rebooted0000", otherBoot + own[3]}}) {
+    writeFile(base() + '/' + name + "/lock", record + '\n');
+    writeFile(base() + '/' + name + "/scan_000.npy", "scan");
+  }
+  Instance next({noLocks, cache()});
+  ASSERT_TRUE(next.first().starts_with("ready ")) << next.first();
+  EXPECT_EQ(entryNames(base()), runningOnly({&running, &next}, {"elsewhere000", "elsewhere001"}));
+  EXPECT_EQ(readFile(base() + "/elsewhere000/scan_000.npy"), "scan");
 }
 
 // The work files an older version left in the base itself go at a start;
@@ -271,7 +285,7 @@ TEST_F(TwoInstances, AStartRemovesTheFilesAnOlderVersionLeftInTheBase) {
   for (const char *name : {"scan_000.npy", "scan_000.jpg", "ribbon.npy", "preview.jpg", "notes.txt"})
     writeFile(base() + '/' + name, "written");
   Instance next({{}, cache()});
-  EXPECT_EQ(entries(base()), runningOnly({&next}, {"notes.txt"})) << next.first();
+  EXPECT_EQ(entryNames(base()), runningOnly({&next}, {"notes.txt"})) << next.first();
 }
 
 // A cache folder that cannot be made or used is told as the program's
@@ -336,7 +350,7 @@ TEST_F(TwoInstances, TwoUsersOnOneCacheBaseBothWork) {
                                 .toStdString());
     EXPECT_EQ(mine.ask("open " + path("one")), "opened 3");
     EXPECT_EQ(mine.ask("export " + path("out-one")), "exported 3");
-    EXPECT_EQ(entries(theirs + "/work"), "");
+    EXPECT_EQ(entryNames(theirs + "/work"), "");
     return;
   }
   // The other user reads the rolls and writes its export.

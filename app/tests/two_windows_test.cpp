@@ -39,7 +39,7 @@ class TwoWindows : public RollFixture {
   }
   QString changedError() const {
     return "Could not save the session: roll.json was changed by another window or program since this one read it, "
-           "and was left as it is; open the roll again to see its edits (" + sessionPath() + ")";
+           "and was left as it is; take the roll over to see its edits, with yours offered back (" + sessionPath() + ")";
   }
 };
 
@@ -60,7 +60,10 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   second.setAngle(7);
   second.saveSession();
   EXPECT_EQ(savedAngle(), 2.0);
-  EXPECT_EQ(second.error(), heldError());
+  // Told at the open: the refusal is not told again (the top bar shows it).
+  EXPECT_EQ(second.saveError(), heldError());
+  EXPECT_EQ(second.error(), std::nullopt);
+  EXPECT_EQ(second.saveFailures(), 0);
   EXPECT_TRUE(second.unsaved());
   EXPECT_EQ(second.saveTrouble(), SaveTrouble::HeldElsewhere);
   auto refusals = reportsNamed("SessionNotSaved");
@@ -94,7 +97,8 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   second.saveSession();
   EXPECT_EQ(savedAngle(), 3.0);
   EXPECT_EQ(second.saveTrouble(), SaveTrouble::HeldElsewhere);
-  EXPECT_EQ(second.error(), endedError());
+  EXPECT_EQ(second.saveError(), endedError());
+  EXPECT_EQ(second.saveFailures(), 0);
 
   // Taken over, it shows the roll's saved edits and offers its own, kept aside.
   fake().script("pf_open", replyOf(scansReply({"a.dng"})));
@@ -343,6 +347,28 @@ TEST_F(TwoWindows, OnADiskWithoutLocksEachWindowIsToldAtItsOpen) {
   second.saveSession();
   EXPECT_EQ(savedAngle(), 2.0);
   EXPECT_EQ(second.error(), changedError());
+}
+
+// Only the errors that mean a file system without locks are taken so; any
+// other failure of the lock call is told with its reason. Either way
+// nothing is held, and a second window is not refused.
+TEST_F(TwoWindows, ALockCallThatFailsIsToldAsSuchAndNotAsADiskWithoutLocks) {
+  for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EIO, EINVAL, EBADF}) {
+    const bool noLocks = error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
+    FailingFileCalls failing("lock", error);
+    open({"a.dng"});
+    EXPECT_EQ(roll.notice(),
+              noLocks ? "\u201Croll7\u201D is on a disk that cannot hold a roll for one window: another window that "
+                        "opens it may save over edits made here"
+                      : "\u201Croll7\u201D could not be held for this window (" +
+                            QString::fromLocal8Bit(std::strerror(error)) +
+                            "): another window that opens it may save over edits made here")
+        << error;
+    Roll second;
+    openIn(second);
+    EXPECT_FALSE(second.heldElsewhere()) << error;
+    EXPECT_FALSE(second.readOnly()) << error;
+  }
 }
 
 TEST_F(TwoWindows, ARollThatCannotKeepItsSessionSaysSoAtItsOpen) {

@@ -15,7 +15,10 @@ const LockCall &system_lock() {
 Locked lock_file(int fd, int operation, const LockCall &call) {
   while (call(fd, operation) != 0) {
     if (errno == EINTR) continue;
-    return errno == EWOULDBLOCK ? Locked::held_elsewhere : Locked::no_locks;
+    if (errno == EWOULDBLOCK) return Locked::held_elsewhere;
+    // (ENOTSUP is EOPNOTSUPP on Linux.)
+    if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return Locked::no_locks;
+    return Locked::failed;
   }
   return Locked::taken;
 }

@@ -2,7 +2,8 @@
 // clean-up that what it holds is in use, taken in one way everywhere: a
 // signal that interrupts the call is no answer, and a file system that has
 // no locks (some network shares and user-space file systems) says so by its
-// error, which is no refusal.
+// error (ENOLCK, EOPNOTSUPP, ENOSYS), which is no refusal. Any other error
+// is a failure of the call, never taken for either.
 #pragma once
 
 #include <functional>
@@ -19,7 +20,8 @@ const LockCall &system_lock();
 enum class Locked {
   taken,           // this descriptor holds it now
   held_elsewhere,  // another descriptor holds it (only with LOCK_NB)
-  no_locks,        // the file system cannot lock, or the call failed otherwise
+  no_locks,        // the file system cannot lock
+  failed,          // the call failed otherwise: errno tells why
 };
 
 // Takes the lock `operation` (LOCK_EX or LOCK_SH, with LOCK_NB or not) of the

@@ -17,10 +17,12 @@ namespace {
 // Names taken by chance, at most, before the making gives up.
 constexpr int kNameTries = 16;
 
-// Locks a part of ours; false when another holds the lock (a clean-up about
-// to remove it). A file system that has no locks leaves the part unlocked,
-// which is safe there: no clean-up can lock it to remove it.
-bool take_lock(int fd) { return lock_file(fd, LOCK_EX | LOCK_NB) != Locked::held_elsewhere; }
+// Locks a part of ours. A file system that has no locks leaves the part
+// unlocked, which is safe there: no clean-up can lock it to remove it.
+Locked take_lock(int fd) {
+  const Locked locked = lock_file(fd, LOCK_EX | LOCK_NB);
+  return locked == Locked::no_locks ? Locked::taken : locked;
+}
 
 int finish(int fd, std::string name, NewPart &part) {
   part.lock = Descriptor(::dup(fd));
@@ -37,7 +39,13 @@ bool no_unnamed_files(int error) { return error == EOPNOTSUPP || error == EISDIR
 int make_part(int folder, std::string_view final_name, const PartCalls &calls, NewPart &part) {
   int fd = calls.openat(folder, ".", O_WRONLY | O_TMPFILE | O_CLOEXEC, 0666);
   if (fd >= 0) {
-    take_lock(fd);  // nobody else can reach a file without a name
+    // Nobody else can reach a file without a name: only a failing call
+    // keeps it from its lock.
+    if (take_lock(fd) == Locked::failed) {
+      const int error = errno;
+      ::close(fd);
+      return error;
+    }
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
       std::string name = part_name(final_name);
       if (calls.link(fd, folder, name.c_str()) == 0) return finish(fd, std::move(name), part);
@@ -57,7 +65,14 @@ int make_part(int folder, std::string_view final_name, const PartCalls &calls, N
       if (errno == EEXIST) continue;
       return errno;
     }
-    if (take_lock(fd) && still_names(folder, name.c_str(), fd)) return finish(fd, std::move(name), part);
+    const Locked locked = take_lock(fd);
+    if (locked == Locked::failed) {
+      const int error = errno;
+      if (still_names(folder, name.c_str(), fd)) ::unlinkat(folder, name.c_str(), 0);
+      ::close(fd);
+      return error;
+    }
+    if (locked == Locked::taken && still_names(folder, name.c_str(), fd)) return finish(fd, std::move(name), part);
     // A clean-up took the part before the lock: it removes it, or has.
     ::close(fd);
   }

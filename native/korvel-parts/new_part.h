@@ -9,7 +9,7 @@
 // the writer sees (the name no longer leads to its file, or the lock is
 // another's), and it makes another. A file system without locks has none to
 // give, and no clean-up there removes anything, since it cannot lock a part
-// either.
+// either; a lock call that fails for another reason fails the making.
 #pragma once
 
 #include <string>

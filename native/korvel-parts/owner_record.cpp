@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cctype>
 #include <charconv>
 #include <fstream>
 #include <iterator>
@@ -38,14 +39,36 @@ std::optional<std::string> start_time(long pid) {
   return field;
 }
 
+// The first line of `text`, each character `kept` does not let through
+// written '_'; "-" for no text or an empty line.
+template <typename Kept>
+std::string token(std::optional<std::string> text, Kept kept) {
+  std::string line = text ? text->substr(0, text->find('\n')) : std::string();
+  for (char &c : line)
+    if (!kept(static_cast<unsigned char>(c))) c = '_';
+  return line.empty() ? "-" : line;
+}
+
 }  // namespace
+
+std::string this_machine() {
+  std::optional<std::string> id = read_text("/etc/machine-id");
+  if (!id || id->empty()) id = read_text("/var/lib/dbus/machine-id");
+  char host[256] = {};
+  const bool named = ::gethostname(host, sizeof host - 1) == 0;
+  // No blank or dot, which the making name of a work folder gives its record
+  // for a blank, and nothing a file name cannot hold.
+  return token(id, [](unsigned char c) { return std::isxdigit(c) != 0; }) + '@' +
+         token(named ? std::optional<std::string>(host) : std::nullopt,
+               [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
+}
 
 std::string owner_record() {
   const std::optional<std::string> boot = boot_id();
   const long pid = ::getpid();
   const std::optional<std::string> start = start_time(pid);
   if (!boot || !start) return {};
-  return *boot + ' ' + std::to_string(pid) + ' ' + *start + '\n';
+  return *boot + ' ' + std::to_string(pid) + ' ' + *start + ' ' + this_machine() + '\n';
 }
 
 Owner recorded_owner(std::string_view record) {
@@ -53,11 +76,19 @@ Owner recorded_owner(std::string_view record) {
   std::string boot, pid_text, start;
   long pid = 0;
   if (!(fields >> boot >> pid_text >> start)) return Owner::unknown;
+  // Older versions recorded no machine.
+  std::string machine;
+  const bool machine_recorded = static_cast<bool>(fields >> machine);
   const auto [end, error] = std::from_chars(pid_text.data(), pid_text.data() + pid_text.size(), pid);
   if (error != std::errc() || end != pid_text.data() + pid_text.size() || pid <= 0) return Owner::unknown;
   const std::optional<std::string> now_boot = boot_id();
   if (!now_boot || !read_text("/proc/self/stat")) return Owner::unknown;
-  if (*now_boot != boot) return Owner::ended;
+  // Another machine on a shared cache: its processes are not to be seen
+  // from here, whichever boot it is in.
+  if (machine_recorded && machine != this_machine()) return Owner::unknown;
+  // Another boot of this machine ended every process of the one before; a
+  // record without its machine cannot tell that from another machine.
+  if (*now_boot != boot) return machine_recorded ? Owner::ended : Owner::unknown;
   const std::optional<std::string> now_start = start_time(pid);
   return now_start && *now_start == start ? Owner::running : Owner::ended;
 }

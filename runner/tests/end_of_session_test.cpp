@@ -18,6 +18,7 @@
 #include <nlohmann/json.hpp>
 
 #include "end_of_session.h"
+#include "refused_renameat2.h"
 
 namespace {
 
@@ -213,6 +214,34 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       EXPECT_FALSE(QFileInfo::exists(QString::fromUtf8(work.mid(5)))) << work.constData();
       server.terminate();
       server.waitForFinished(60000);
+    }
+  }
+}
+
+// Where renameat2 is refused (a kernel or sandbox without it, a seccomp
+// filter), the window still makes its work folder, opens the roll, saves
+// at the open (roll.json made) and at the end (roll.json replaced), and its
+// work folder goes with it.
+TEST_F(EndOfSessionTest, ARollOpensAndSavesWhereRenameat2IsRefused) {
+  for (int refusal : {ENOSYS, EPERM}) {
+    SCOPED_TRACE(refusal);
+    ASSERT_EQ(korvel::testing::refusedInAChild(refusal), refusal);
+    QDir(folder + "/inversion").removeRecursively();
+    for (double angle : {1.75, 5.5}) {
+      QProcess refused;
+      refused.setChildProcessModifier([refusal] {
+        if (!korvel::testing::refuseRenameat2(refusal)) ::_exit(127);
+      });
+      // (The second open tells only what it restored.)
+      const QByteArray notice = startAndEdit(refused, environment, folder, angle);
+      if (angle == 1.75) {
+        EXPECT_EQ(notice, "");
+      }
+      end(refused, SIGTERM);
+      EXPECT_EQ(savedAngle(), angle);
+      EXPECT_EQ(QDir(home.path() + "/.cache/korvel-invert/work")
+                    .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                QStringList{"lock"});
     }
   }
 }

@@ -1,6 +1,7 @@
 #include "common/file_calls.h"
 
 #include <fcntl.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -30,7 +31,11 @@ const FileCalls &systemFileCalls() {
       [](int fd) { return ::fsync(fd); },
       [](int fd) { return ::close(fd); },
       [](int folder, const char *from, const char *to, unsigned flags) {
-        return ::renameat2(folder, from, folder, to, flags);
+        // The kernel's own answer: the C library may turn a missing call
+        // (ENOSYS) into EINVAL. A plain rename is renameat(2), which a
+        // sandbox that refuses renameat2 still allows.
+        if (flags == 0) return ::renameat(folder, from, folder, to);
+        return static_cast<int>(::syscall(SYS_renameat2, folder, from, folder, to, flags));
       },
       [](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); },
       system_lock(),

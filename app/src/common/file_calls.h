@@ -19,7 +19,8 @@ struct FileCalls {
   std::function<int(int fd)> fsync;      // a folder's names
   std::function<int(int fd)> close;
   // renameat2(2) within one folder: `flags` 0, RENAME_EXCHANGE or
-  // RENAME_NOREPLACE.
+  // RENAME_NOREPLACE. Made through flaggedRename (flagged_rename.h), which
+  // falls back where the flags are refused.
   std::function<int(int folder, const char *from, const char *to, unsigned flags)> renameat;
   // Whether the program may write `name` of the folder, as faccessat(2) with
   // W_OK for the effective user answers: a roll's session folder checked at

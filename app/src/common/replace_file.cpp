@@ -8,6 +8,7 @@
 #include <string>
 
 #include "common/file_calls.h"
+#include "common/flagged_rename.h"
 #include "new_part.h"
 #include "part_names.h"
 #include "same_file.h"
@@ -74,8 +75,9 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
   // file (RENAME_EXCHANGE), and what the exchange took out of the name must
   // be the version the check passed; when it is not, the two are exchanged
   // back and the save refused. Where no file had the name, the part takes it
-  // only while none has it (RENAME_NOREPLACE). A file system that can do
-  // neither (EINVAL) gets the check and a plain rename, the best it allows.
+  // only while none has it (RENAME_NOREPLACE). Where the flags are refused
+  // (flagged_rename.h), the check runs again right before a plain rename,
+  // the best that allows.
   auto changed = [&] { return fail("changed", 0, false); };
   auto placed = [&]() -> std::optional<ReplaceFailure> {
     part.lock.release();
@@ -84,7 +86,6 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
     if (calls.fsync(folder) != 0 && errno != EINVAL) return ReplaceFailure{QStringLiteral("write"), errno};
     return std::nullopt;
   };
-  auto renamed = [&](unsigned flags) { return calls.renameat(folder, partName, name.constData(), flags) == 0; };
   for (int attempt = 0; attempt < kPlacingTries; ++attempt) {
     struct stat before {};
     const bool existed = ::fstatat(folder, name.constData(), &before, AT_SYMLINK_NOFOLLOW) == 0;
@@ -92,8 +93,19 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
     // A folder in the file's place is never exchanged, which would move it
     // aside under the part's name: the plain rename refuses it (EISDIR).
     const bool exchange = existed && !S_ISDIR(before.st_mode);
-    if (renamed(exchange ? RENAME_EXCHANGE : existed ? 0 : RENAME_NOREPLACE)) {
-      if (!exchange) return placed();
+    // The check again, for a plain rename in the exchange's place: the file
+    // looked at is still the one under the name, or none is.
+    auto unchanged = [&] {
+      struct stat now {};
+      const bool there = ::fstatat(folder, name.constData(), &now, AT_SYMLINK_NOFOLLOW) == 0;
+      if (there ? !sameVersion(before, now) : errno != ENOENT) return false;
+      return !options.replaceable || options.replaceable();
+    };
+    const Renamed renamed = flaggedRename(folder, partName, name.constData(),
+                                          exchange ? RENAME_EXCHANGE : existed ? 0 : RENAME_NOREPLACE, unchanged);
+    if (renamed == Renamed::replaced || (renamed == Renamed::done && !exchange)) return placed();
+    if (renamed == Renamed::refused) return changed();
+    if (renamed == Renamed::done) {
       struct stat out {};
       if (::fstatat(folder, partName, &out, AT_SYMLINK_NOFOLLOW) == 0 && sameVersion(before, out)) {
         ::unlinkat(folder, partName, 0);  // the file replaced
@@ -102,14 +114,13 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
       // The changed file goes back under its name, unless yet another
       // change has taken the name from the part meanwhile: then both stay,
       // the one taken out under the part's name.
-      if (still_names(folder, name.constData(), written) && renamed(RENAME_EXCHANGE)) return changed();
+      if (still_names(folder, name.constData(), written) &&
+          calls.renameat(folder, partName, name.constData(), RENAME_EXCHANGE) == 0)
+        return changed();
       return ReplaceFailure{QStringLiteral("changed"), 0};
     }
     // A file came (EEXIST) or went (ENOENT) since the look: judged afresh.
-    if (errno == EEXIST || errno == ENOENT) continue;
-    if (errno != EINVAL) return fail("rename", errno, false);
-    if (renamed(0)) return placed();
-    return fail("rename", errno, false);
+    if (errno != EEXIST && errno != ENOENT) return fail("rename", errno, false);
   }
   return changed();
 }

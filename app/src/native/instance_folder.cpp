@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 
+#include "common/flagged_rename.h"
 #include "descriptor.h"
 #include "ended_owner.h"
 #include "file_lock.h"
@@ -142,8 +143,9 @@ InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
   // Waits for a start that holds it; the lock goes with the descriptor.
   Descriptor baseLock(::openat(base.fd, kLockName, O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600));
   if (baseLock.fd < 0) throw systemError(basePath + '/' + kLockName, errno);
-  const bool baseLocked = lock_file(baseLock.fd, LOCK_EX, lockCall) == Locked::taken;
-  removeLeftovers(base.fd, baseLocked, lockCall);
+  const Locked baseLocked = lock_file(baseLock.fd, LOCK_EX, lockCall);
+  if (baseLocked == Locked::failed) throw systemError(basePath + '/' + kLockName, errno);
+  removeLeftovers(base.fd, baseLocked == Locked::taken, lockCall);
 
   const std::string record = owner_record();
   const std::string making = makingName(record);
@@ -163,7 +165,8 @@ InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
   // Held until the process ends, when the system lets it go: the next start
   // then knows the folder for an ended one's. A file system without locks
   // cannot hold it; the record tells there.
-  lock_file(lock.fd, LOCK_EX | LOCK_NB, lockCall);
+  if (lock_file(lock.fd, LOCK_EX | LOCK_NB, lockCall) == Locked::failed)
+    throw failed(makingPath + '/' + kLockName, errno);
   const ssize_t recorded = ::pwrite(lock.fd, record.data(), record.size(), 0);
   if (recorded != static_cast<ssize_t>(record.size()))
     throw failed(makingPath + '/' + kLockName, recorded < 0 ? errno : ENOSPC);
@@ -173,14 +176,9 @@ InstanceFolder::InstanceFolder(const QString &basePath, InstanceSeams seams) {
   std::string name;
   for (int attempt = 0; named != 0 && attempt < kNameTries; ++attempt) {
     name = random_letters(kNameLength);
-    named = ::renameat2(base.fd, making.c_str(), base.fd, name.c_str(), RENAME_NOREPLACE);
-    // A file system that cannot promise not to replace: the name is looked
-    // at first (renaming over an empty folder would take its place).
-    struct stat taken {};
-    if (named != 0 && errno == EINVAL) {
-      if (::fstatat(base.fd, name.c_str(), &taken, AT_SYMLINK_NOFOLLOW) == 0) errno = EEXIST;
-      else named = ::renameat(base.fd, making.c_str(), base.fd, name.c_str());
-    }
+    // Never over another folder (renaming over an empty one would take its
+    // place).
+    named = flaggedRename(base.fd, making.c_str(), name.c_str(), RENAME_NOREPLACE) == Renamed::done ? 0 : -1;
     if (named != 0 && errno != EEXIST) break;
   }
   if (named != 0) throw failed(makingPath, errno);

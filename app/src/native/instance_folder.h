@@ -28,7 +28,8 @@
 namespace korvel::native {
 
 // What a test puts in the place of the system's: the lock call (flock(2)
-// otherwise), to stand for a file system without locks, and a call made at
+// otherwise), to stand for a file system without locks or a failing lock
+// call, and a call made at
 // each step of the making ("made", "locked", "named"), to stop a start there
 // and kill it.
 struct InstanceSeams {
@@ -41,7 +42,8 @@ class InstanceFolder {
   // Makes `base` (with its parents) when it is missing, removes what ended
   // instances and older versions left in it, then makes and locks this
   // instance's own folder. Throws KorvelError "<path>: <system error text>"
-  // naming the folder or file that cannot be made or opened.
+  // naming the folder or file that cannot be made, opened or locked (a lock
+  // call that fails other than for a file system without locks).
   explicit InstanceFolder(const QString &base, InstanceSeams seams = {});
   // Removes the folder with whatever is still in it.
   ~InstanceFolder();

@@ -159,6 +159,8 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   saved_.reset();
   onDisk_.reset();
   unsaved_ = false;  // the edits that could not be saved were the roll before's
+  told_ = SaveTrouble::None;
+  keeping_ = Keeping::Kept;
   // The hold of the roll before goes first: opening the same folder again
   // must not find this window's own hold in the way.
   hold_.release();
@@ -195,6 +197,8 @@ void Roll::clearRoll() {
   saved_.reset();
   onDisk_.reset();
   unsaved_ = false;
+  told_ = SaveTrouble::None;
+  keeping_ = Keeping::Kept;
   hold_.release();
   readOnly_ = false;
   holdTimer_.stop();

@@ -28,6 +28,7 @@
 #include "edit/edit.h"
 #include "native/progress_relay.h"
 #include "roll/box.h"
+#include "roll/export_failure.h"
 #include "roll/file_stamp.h"
 #include "roll/kept_edits.h"
 #include "roll/picture_cache.h"
@@ -87,7 +88,7 @@ class Roll : public QObject {
   const std::optional<ExportResult> &lastExport() const { return lastExport_; }
   // Why the last export failed, kept until the next export starts or another
   // roll opens, so that it stays readable after its toast has gone.
-  const std::optional<QString> &exportFailure() const { return exportFailure_; }
+  const std::optional<ExportFailure> &exportFailure() const { return exportFailure_; }
   bool colourLock() const { return colourLock_; }
   // Counts the opens, cuts, engine switches and colour-lock changes; pictures
   // of an older generation are not kept.
@@ -173,15 +174,24 @@ class Roll : public QObject {
   // The last save failed, so the roll's latest edits are in no file: leaving
   // the roll now drops them.
   bool unsaved() const { return unsaved_ && isOpen(); }
-  // Saves that failed so far; each one is told, even with the text of the one
-  // before (a save refused again for the same hold or change is not counted
-  // again: nothing new happened).
+  // Save failures told so far: each cause once, even with the text of the
+  // one before. A save that fails for the cause already told (at the open, or
+  // by the failure before) is not counted again until a save works: the top
+  // bar shows it for as long as it lasts.
   int saveFailures() const { return saveFailures_; }
   // Why the latest edits are not safely saved; None when they are.
   SaveTrouble saveTrouble() const { return unsaved() ? trouble_ : SaveTrouble::None; }
   // The text of the failed save that left the edits unsaved, whatever the
   // roll's error has become since.
   QString saveError() const { return unsaved() ? saveError_ : QString(); }
+  // What the open found about keeping the roll's session here, shown for as
+  // long as it lasts: its folder cannot be written (until a save works), or
+  // the roll cannot be held for this window (a disk without locks, or a lock
+  // call that failed: holdFailure() tells its error), so that another window
+  // may save over it.
+  enum class Keeping { Kept, NotWritable, Unheld };
+  Keeping keeping() const { return isOpen() ? keeping_ : Keeping::Kept; }
+  int holdFailure() const { return hold_.failure(); }
   // Another window or program holds this roll: this one saves nothing over
   // its session.
   bool heldElsewhere() const { return hold_.heldElsewhere(); }
@@ -313,7 +323,7 @@ class Roll : public QObject {
   std::optional<QString> exportDir_;
   QStringList formats_{QStringLiteral("tiff")};
   std::optional<ExportResult> lastExport_;
-  std::optional<QString> exportFailure_;
+  std::optional<ExportFailure> exportFailure_;
   bool colourLock_ = false;
 
   int generation_ = 0;
@@ -328,6 +338,8 @@ class Roll : public QObject {
   SaveTrouble trouble_ = SaveTrouble::None;
   QString saveError_;
   int saveFailures_ = 0;
+  SaveTrouble told_ = SaveTrouble::None;  // the cause of unsaved edits the user was told
+  Keeping keeping_ = Keeping::Kept;
   RollHold hold_;
   bool readOnly_ = false;
   QTimer holdTimer_;

@@ -96,7 +96,7 @@ QFuture<void> Roll::exportFrames() {
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
       error_ = failure.message();
-      exportFailure_ = failure.message();
+      exportFailure_ = ExportFailure::of(failure.message());
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
     } catch (...) {
       endBusyOnFailure();

@@ -25,13 +25,14 @@ RollHold RollHold::take(const QString &folder) {
   }
   hold.elsewhere_ = locked == Locked::held_elsewhere;
   hold.unlockable_ = locked == Locked::no_locks;
+  if (locked == Locked::failed) hold.failure_ = errno;
   ::close(fd);
   return hold;
 }
 
 RollHold::RollHold(RollHold &&other) noexcept
     : fd_(std::exchange(other.fd_, -1)), elsewhere_(std::exchange(other.elsewhere_, false)),
-      unlockable_(std::exchange(other.unlockable_, false)) {}
+      unlockable_(std::exchange(other.unlockable_, false)), failure_(std::exchange(other.failure_, 0)) {}
 
 RollHold &RollHold::operator=(RollHold &&other) noexcept {
   if (this != &other) {
@@ -39,6 +40,7 @@ RollHold &RollHold::operator=(RollHold &&other) noexcept {
     fd_ = std::exchange(other.fd_, -1);
     elsewhere_ = std::exchange(other.elsewhere_, false);
     unlockable_ = std::exchange(other.unlockable_, false);
+    failure_ = std::exchange(other.failure_, 0);
   }
   return *this;
 }
@@ -50,6 +52,7 @@ void RollHold::release() {
   fd_ = -1;
   elsewhere_ = false;
   unlockable_ = false;
+  failure_ = 0;
 }
 
 }  // namespace korvel

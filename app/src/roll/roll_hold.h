@@ -12,7 +12,8 @@
 // exclude each other also within one process, so two windows of one program
 // are told apart. Where the file system has no such locks (some network
 // shares), nothing is held and nothing is refused, and the window is told at
-// its open; the session's check that roll.json did not change under the
+// its open, as it is, with the error, where the lock call fails otherwise;
+// the session's check that roll.json did not change under the
 // window still keeps one window's saved edits from being replaced unseen.
 #pragma once
 
@@ -39,6 +40,9 @@ class RollHold {
   // The folder's file system has no such locks: nothing is held, and another
   // window may open the roll unseen.
   bool unlockable() const { return unlockable_; }
+  // The lock call failed otherwise (its error number; 0 when it did not):
+  // nothing is held, as without locks, and the window is told why.
+  int failure() const { return failure_; }
   // Lets the hold go.
   void release();
 
@@ -46,6 +50,7 @@ class RollHold {
   int fd_ = -1;
   bool elsewhere_ = false;
   bool unlockable_ = false;
+  int failure_ = 0;
 };
 
 }  // namespace korvel

@@ -36,6 +36,7 @@
 
 #include "common/counted.h"
 #include "common/file_calls.h"
+#include "common/flagged_rename.h"
 #include "common/replace_file.h"
 #include "descriptor.h"
 #include "native/native.h"
@@ -268,7 +269,8 @@ void Roll::saveSession() {
   std::optional<SaveFailure> failure;
   auto changed = [&] {
     return SaveFailure{QStringLiteral("roll.json was changed by another window or program since this one read it, "
-                                      "and was left as it is; open the roll again to see its edits"),
+                                      "and was left as it is; take the roll over to see its edits, with yours "
+                                      "offered back"),
                        path, QString(), SaveTrouble::Changed};
   };
   // A window told at its open that its edits are not saved stays so until
@@ -313,6 +315,8 @@ void Roll::saveSession() {
   if (!failure) {
     saved_ = text;
     trouble_ = SaveTrouble::None;
+    told_ = SaveTrouble::None;
+    if (keeping_ == Keeping::NotWritable) keeping_ = Keeping::Kept;
     nowSaved();
     // The kept edits this window restored are in the roll now. Kept edits
     // of another window's stay: this one never showed them.
@@ -324,20 +328,28 @@ void Roll::saveSession() {
   if (!failure->osError.isEmpty()) told += QStringLiteral(": ") + failure->osError;
   QString error = QStringLiteral("Could not save the session: %1 (%2)").arg(told, failure->path);
   // A save refused again for the same hold or the same change is nothing new
-  // to tell or report; every other failure is, each time.
-  bool again = unsaved_ && trouble_ == failure->trouble && error_ == error &&
+  // to report; every other failure is, each time. The user is told each
+  // cause once, until a save works: the top bar shows it meanwhile.
+  bool again = unsaved_ && trouble_ == failure->trouble && saveError_ == error &&
                (failure->trouble == SaveTrouble::HeldElsewhere || failure->trouble == SaveTrouble::Changed);
+  bool toldBefore = told_ == failure->trouble;
+  bool changedState = !unsaved_ || trouble_ != failure->trouble || saveError_ != error;
   unsaved_ = true;
   trouble_ = failure->trouble;
   saveError_ = error;
-  if (again) return;
-  ++saveFailures_;
-  error_ = error;
+  if (!toldBefore) {
+    told_ = failure->trouble;
+    ++saveFailures_;
+    error_ = error;
+  }
   if (quietSave_) return;
-  QString report = failure->message + " (" + failure->path + ")";
-  if (!failure->osError.isEmpty()) report += ' ' + failure->osError;
-  telemetry().error(QStringLiteral("SessionNotSaved"), report);
-  // The error is shown, but does not schedule another try: the next change does.
+  if (!again) {
+    QString report = failure->message + " (" + failure->path + ")";
+    if (!failure->osError.isEmpty()) report += ' ' + failure->osError;
+    telemetry().error(QStringLiteral("SessionNotSaved"), report);
+  }
+  // Shown, but no other try is scheduled: the next change makes one.
+  if (toldBefore && !changedState) return;
   quietNotify_ = true;
   notify();
   quietNotify_ = false;
@@ -470,12 +482,17 @@ void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
 void Roll::tellSessionKeeping() {
   if (!folder_) return;
   std::optional<QString> note;
+  // Told here, the cause is not told again by the first save it refuses;
+  // the top bar shows it from now on.
   if (readOnly_) {
     note = QStringLiteral("Another window has %1 open: edits made here are not saved").arg(quotedName());
-  } else if (hold_.unlockable()) {
-    note = QStringLiteral("%1 is on a disk that cannot hold a roll for one window: another window that opens it may "
-                          "save over edits made here")
-               .arg(quotedName());
+    told_ = SaveTrouble::HeldElsewhere;
+  } else if (hold_.unlockable() || hold_.failure()) {
+    keeping_ = Keeping::Unheld;
+    note = (hold_.failure() ? QStringLiteral("%1 could not be held for this window (%2)")
+                                  .arg(quotedName(), QString::fromLocal8Bit(std::strerror(hold_.failure())))
+                            : QStringLiteral("%1 is on a disk that cannot hold a roll for one window").arg(quotedName())) +
+           QStringLiteral(": another window that opens it may save over edits made here");
   } else {
     // Where the session would be written: its folder, or the roll folder
     // that it would be made in. A link in its place was told by the restore.
@@ -483,9 +500,12 @@ void Roll::tellSessionKeeping() {
     struct stat status {};
     bool made = roll.fd >= 0 && ::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
     if (roll.fd >= 0 && !(made && S_ISLNK(status.st_mode)) &&
-        fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") != 0)
+        fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") != 0) {
       note = QStringLiteral("Edits of this roll cannot be saved: %1 (%2)")
                  .arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
+      keeping_ = Keeping::NotWritable;
+      told_ = SaveTrouble::NotWritable;
+    }
   }
   if (note) notice_ = notice_ ? *notice_ + QStringLiteral(". ") + *note : *note;
 }
@@ -503,10 +523,7 @@ std::optional<QString> Roll::keepAside(const QString &why) {
   for (int n = 2; folder.fd >= 0 && taken(name); ++n) name = QStringLiteral("roll-kept-%1-%2.json").arg(stamp).arg(n);
   if (folder.fd >= 0) {
     QByteArray to = QFile::encodeName(name);
-    int moved = ::renameat2(folder.fd, kSessionName, folder.fd, to.constData(), RENAME_NOREPLACE);
-    // A file system that cannot promise not to replace: the name was free a moment ago.
-    if (moved != 0 && errno == EINVAL) moved = ::renameat(folder.fd, kSessionName, folder.fd, to.constData());
-    if (moved == 0) {
+    if (flaggedRename(folder.fd, kSessionName, to.constData(), RENAME_NOREPLACE) == Renamed::done) {
       onDisk_ = OnDisk{};
       return name;
     }

@@ -14,7 +14,9 @@ namespace korvel::testing {
 class FailingFileCalls {
  public:
   // `failing` is "openat", "link", "write", "fdatasync", "close",
-  // "renameat", "fsync", "mayWrite" or "lock"; empty: none fails.
+  // "renameat", "fsync", "mayWrite" or "lock"; or "flagged renameat": a
+  // rename with flags, refused as a kernel or sandbox without renameat2
+  // refuses it. Empty: none fails.
   explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = systemFileCalls();
     setFileCalls(FileCalls{
@@ -49,7 +51,8 @@ class FailingFileCalls {
         },
         [this, &system](int folder, const char *from, const char *to, unsigned flags) {
           note(std::string("rename ") + (from == temporary_ ? "temporary" : from) + " to " + to);
-          return fails("renameat") ? -1 : system.renameat(folder, from, to, flags);
+          return fails("renameat") || (flags != 0 && fails("flagged renameat")) ? -1
+                                                                                : system.renameat(folder, from, to, flags);
         },
         [this, &system](int folder, const char *name) {
           note(std::string("may write ") + name);

@@ -52,4 +52,11 @@ QByteArray readFile(const QString &path) {
   return file.readAll();
 }
 
+std::string entryNames(const QString &folder) {
+  return QDir(folder)
+      .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name)
+      .join(' ')
+      .toStdString();
+}
+
 }  // namespace korvel::testing

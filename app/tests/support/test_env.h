@@ -43,5 +43,8 @@ void settleNativeCalls();
 // Writes a file, creating its folders.
 void writeFile(const QString &path, const QByteArray &content);
 QByteArray readFile(const QString &path);
+// The names in a folder, hidden ones too, in order, one string for a
+// readable failure.
+std::string entryNames(const QString &folder);
 
 }  // namespace korvel::testing

@@ -270,10 +270,12 @@ TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
   EXPECT_TRUE(questions.empty());  // a saved roll is left without a question
 }
 
-// With the disk full, every save that fails is told with its reason, also
-// when its text is the one already shown; once saves work again, the roll is
-// left without a question.
-TEST_F(ShellTest, EverySaveThatFailsIsToldWithItsReason) {
+// With the disk full, the failing save is told once with its reason: the
+// saves after it, at each edit and each change of step, fail for the same
+// cause, which the top bar shows for as long as it lasts. Once a save has
+// worked, the next failure is told again; once saves work, the roll is left
+// without a question.
+TEST_F(ShellTest, EachCauseOfFailingSavesIsToldOnceAndTheTopBarKeepsIt) {
   openWithShortcut({"a.dng"});
   FailingFileCalls disk("write", ENOSPC);
   model().setAngle(2);
@@ -286,28 +288,132 @@ TEST_F(ShellTest, EverySaveThatFailsIsToldWithItsReason) {
   EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
   // The top bar says so for as long as it lasts, after the toast has gone.
   shell->toast()->hide();
-  EXPECT_TRUE(shell->topBar()->saveBadge()->isVisible());
-  EXPECT_EQ(shell->topBar()->saveBadge()->label()->text(), "Not saved: the disk is full; free some space");
-  int shown = shell->toast()->shown();
+  SaveBadge *badge = shell->topBar()->saveBadge();
+  EXPECT_TRUE(badge->isVisible());
+  EXPECT_EQ(badge->label()->text(), "Not saved: the disk is full; free some space");
+  EXPECT_EQ(badge->label()->toolTip(),
+            sessionSaveError("No space left on device") +
+                "\n\nFree some space on the disk: the edits are saved with your next change. Quitting or opening "
+                "another folder with edits not saved asks first. A session that ends without a question (a logout) "
+                "keeps the edits made here in your state folder, and the roll's next open offers them.");
+  const int shown = shell->toast()->shown();
   for (int angle = 3; angle <= 4; ++angle) {
     model().setAngle(angle);
-    EXPECT_EQ(shell->toast()->shown(), shown) << "a change is not a failure";
-    ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == angle - 1; }));
+    ASSERT_TRUE(waitUntil([&] { return !model().savePending(); }));
     drainEvents();
-    EXPECT_EQ(shell->toast()->shown(), ++shown) << angle;
-    EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+    if (angle == 3) fake().script("pf_frame", replyOf(frameReply({0})));
+    await(model().go(angle == 3 ? Step::Adjust : Step::Frames));
+    ASSERT_TRUE(waitUntil([&] { return !model().savePending(); }));
+    drainEvents();
+    EXPECT_EQ(shell->toast()->shown(), shown) << angle;
+    EXPECT_EQ(model().saveFailures(), 1) << angle;
+    EXPECT_TRUE(model().unsaved()) << angle;
+    EXPECT_TRUE(badge->isVisible()) << angle;
   }
   EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
-
-  EXPECT_TRUE(shell->topBar()->saveBadge()->isVisible());
 
   disk.failWith({}, 0);
   model().setAngle(5);
   ASSERT_TRUE(waitUntil([&] { return !model().unsaved(); }));
   EXPECT_TRUE(readFile(model().sessionFile()).contains("5.0"));
-  EXPECT_FALSE(shell->topBar()->saveBadge()->isVisible());
+  EXPECT_FALSE(badge->isVisible());
+  // The disk full again: told again, with the same text.
+  disk.failWith("write", ENOSPC);
+  model().setAngle(6);
+  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 2; }));
+  drainEvents();
+  EXPECT_EQ(shell->toast()->shown(), shown + 1);
+  EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  disk.failWith({}, 0);
+  model().setAngle(7);
+  ASSERT_TRUE(waitUntil([&] { return !model().unsaved(); }));
   EXPECT_EQ(quitWithControlQ(), 0);
   EXPECT_TRUE(questions.empty());
+}
+
+// A roll whose folder cannot be written says so at its open and in the top
+// bar from then on, before any edit; its edits' saves, which that refuses,
+// are not told again. A roll on a disk that cannot hold it for one window,
+// or whose hold failed, keeps a mark of it in the top bar too.
+TEST_F(ShellTest, WhatTheOpenFindsAboutKeepingTheRollLastsInTheTopBar) {
+  SaveBadge *badge = shell->topBar()->saveBadge();
+  {
+    FailingFileCalls readOnly("mayWrite", EROFS);
+    openWithShortcut({"a.dng"});
+    drainEvents();
+    EXPECT_EQ(shell->toast()->description(),
+              "Edits of this roll cannot be saved: Read-only file system (" + folder + ")");
+    EXPECT_TRUE(badge->isVisible());
+    EXPECT_EQ(badge->label()->text(), "Not saved: the roll's folder cannot be written; export what you need");
+    EXPECT_TRUE(badge->label()->toolTip().startsWith("The roll's folder cannot be written")) << badge->label()->toolTip().toStdString();
+    const int shown = shell->toast()->shown();
+    readOnly.failWith("openat", EROFS);
+    model().setAngle(2);
+    ASSERT_TRUE(waitUntil([&] { return model().unsaved(); }));
+    drainEvents();
+    EXPECT_EQ(shell->toast()->shown(), shown);
+    EXPECT_EQ(model().saveFailures(), 0);
+    EXPECT_EQ(badge->label()->text(), "Not saved: the roll's folder cannot be written; export what you need");
+    EXPECT_TRUE(badge->label()->toolTip().startsWith(model().saveError() + "\n\nThe roll's folder cannot be written"));
+    // Writable again: the first save that works takes the mark away.
+    readOnly.failWith({}, 0);
+    model().setAngle(3);
+    ASSERT_TRUE(waitUntil([&] { return !model().unsaved(); }));
+    EXPECT_FALSE(badge->isVisible());
+  }
+  struct Case {
+    int error;
+    QString tooltip;
+  } cases[] = {
+      {ENOLCK, "\u201Croll7\u201D is on a disk that cannot hold a roll for one window (a file system without locks, "
+               "as some network shares)."},
+      {EIO, "\u201Croll7\u201D could not be held for this window (Input/output error)."},
+  };
+  for (const Case &c : cases) {
+    FailingFileCalls unheld("lock", c.error);
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(model().open(folder));
+    drainEvents();
+    EXPECT_TRUE(badge->isVisible()) << c.error;
+    EXPECT_EQ(badge->label()->text(),
+              "Not held: another window that opens \u201Croll7\u201D may save over edits made here")
+        << c.error;
+    EXPECT_EQ(badge->label()->toolTip(),
+              c.tooltip + " Edits are saved, but another window that opens the roll may save over them; a roll.json "
+                          "changed by another is never replaced unseen.")
+        << c.error;
+    model().setAngle(4);
+    model().saveSession();
+    EXPECT_FALSE(model().unsaved()) << c.error;
+    EXPECT_TRUE(badge->isVisible()) << c.error;
+  }
+}
+
+// A save refused because roll.json changed under the window gives one
+// instruction in its toast and its badge, which offers "Take over" with a
+// tooltip of what it does.
+TEST_F(ShellTest, AChangedRollJsonIsToldWithOneInstructionAndTakeOverSaysWhatItDoes) {
+  openWithShortcut({"a.dng"});
+  model().setAngle(1);
+  model().saveSession();
+  writeFile(model().sessionFile(), R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.7,0.7,3]}]})");
+  model().setAngle(2);
+  model().saveSession();
+  drainEvents();
+  ASSERT_EQ(model().saveTrouble(), SaveTrouble::Changed);
+  SaveBadge *badge = shell->topBar()->saveBadge();
+  EXPECT_TRUE(shell->toast()->description().contains("take the roll over to see its edits, with yours offered back"))
+      << shell->toast()->description().toStdString();
+  EXPECT_FALSE(shell->toast()->description().contains("open the roll again"));
+  EXPECT_EQ(badge->label()->text(),
+            "Not saved: roll.json changed under this window; take the roll over to see its edits, with yours offered "
+            "back");
+  ASSERT_TRUE(badge->takeOverButton()->isVisible());
+  EXPECT_EQ(badge->takeOverButton()->toolTip(),
+            "Open the roll here with what roll.json holds now; the edits made here are offered back to restore or "
+            "discard");
+  EXPECT_TRUE(badge->label()->toolTip().contains("\u201CTake over\u201D opens the roll with what roll.json holds now"));
+  EXPECT_FALSE(badge->label()->toolTip().contains("loses"));
 }
 
 // Quitting while the latest edits could not be saved asks first: going back
@@ -527,11 +633,17 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
             "window ends");
   EXPECT_FALSE(second.topBar()->saveBadge()->takeOverButton()->isVisible());
   EXPECT_FALSE(shell->topBar()->saveBadge()->isVisible());
+  const int shown = second.toast()->shown();
   second.roll().setAngle(6);
   ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
   EXPECT_EQ(readFile(model().sessionFile()), first);
-  EXPECT_EQ(second.toast()->title(), "Not saved");
+  // Told at the open: its first edit's refused save is not told again.
+  drainEvents();
+  EXPECT_EQ(second.toast()->shown(), shown);
   EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
+  EXPECT_FALSE(second.topBar()->saveBadge()->label()->toolTip().contains("loses"));
+  EXPECT_TRUE(second.topBar()->saveBadge()->label()->toolTip().endsWith(
+      "keeps the edits made here in your state folder, and the roll's next open offers them."));
   EXPECT_FALSE(second.close());
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
@@ -581,6 +693,15 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_EQ(badge->label()->text(),
             "Read only: the other window on \u201Croll7\u201D has ended; take the roll over to save here");
   ASSERT_TRUE(badge->takeOverButton()->isVisible());
+  EXPECT_EQ(badge->takeOverButton()->toolTip(),
+            "Open the roll here with its saved edits; this window saves from then on, and the edits made here are "
+            "offered back to restore or discard");
+  // The end of the first window is told by the badge alone.
+  const int shown = second.toast()->shown();
+  second.roll().setAngle(6.5);
+  second.roll().saveSession();
+  drainEvents();
+  EXPECT_EQ(second.toast()->shown(), shown);
   // Nothing is saved unseen meanwhile.
   second.roll().setAngle(7);
   second.roll().saveSession();
@@ -644,13 +765,20 @@ TEST_F(ShellTest, AFailedExportStaysReadableInTheExportPanel) {
   fake().script("pf_export", failure(full));
   await(model().exportFrames());
   drainEvents();
-  EXPECT_EQ(shell->toast()->description(), QString::fromStdString(full));
-  // The save tried again after the export replaces the export's toast.
-  ASSERT_TRUE(waitUntil([&] { return model().saveFailures() == 2; }));
+  // Titled for what failed, with what to do.
+  const QString advice = ". Free some space on the disk, or choose another folder with \u201CChange\u201D on the "
+                         "Export step, and export again";
+  EXPECT_EQ(shell->toast()->title(), "Export failed: the disk is full");
+  EXPECT_EQ(shell->toast()->description(), QString::fromStdString(full) + advice);
+  // The save tried again after the export fails for the cause already told:
+  // the export's toast stays.
+  const int shown = shell->toast()->shown();
+  ASSERT_TRUE(waitUntil([&] { return !model().savePending(); }));
   drainEvents();
-  EXPECT_EQ(shell->toast()->description(), sessionSaveError("No space left on device"));
+  EXPECT_EQ(model().saveFailures(), 1);
+  EXPECT_EQ(shell->toast()->shown(), shown);
   EXPECT_TRUE(exporting->failedLabel()->isVisibleTo(exporting));
-  EXPECT_EQ(exporting->failedLabel()->text(), "The export failed: " + QString::fromStdString(full));
+  EXPECT_EQ(exporting->failedLabel()->text(), "The export failed: " + QString::fromStdString(full) + advice);
 
   disk.failWith({}, 0);
   fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 1}}));

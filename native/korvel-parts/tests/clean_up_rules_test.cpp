@@ -56,24 +56,60 @@ TEST(CleanUpRules, ALockIsTakenHeldOrMissing) {
   EXPECT_EQ(lock_file(first, LOCK_EX | LOCK_NB), Locked::taken);
   EXPECT_EQ(lock_file(second, LOCK_EX | LOCK_NB), Locked::held_elsewhere);
   EXPECT_EQ(lock_file(second, LOCK_EX | LOCK_NB, no_locks), Locked::no_locks);
+  // Only these errors say that the file system has no locks; any other is a
+  // failure of the call. A signal is no answer: the call is made again.
+  struct Case {
+    int error;
+    Locked locked;
+  } cases[] = {{ENOLCK, Locked::no_locks}, {EOPNOTSUPP, Locked::no_locks}, {ENOTSUP, Locked::no_locks},
+               {ENOSYS, Locked::no_locks}, {EIO, Locked::failed},        {EINVAL, Locked::failed},
+               {EBADF, Locked::failed},    {ENOMEM, Locked::failed}};
+  for (const Case &c : cases) {
+    int calls = 0;
+    const LockCall failing = [&](int, int) {
+      errno = ++calls == 1 ? EINTR : c.error;
+      return -1;
+    };
+    errno = 0;
+    EXPECT_EQ(lock_file(second, LOCK_EX | LOCK_NB, failing), c.locked) << c.error;
+    EXPECT_EQ(calls, 2) << c.error;
+    if (c.locked == Locked::failed) {
+      EXPECT_EQ(errno, c.error);
+    }
+  }
   ::close(first);
   ::close(second);
 }
 
-TEST(CleanUpRules, AProcessIsKnownByItsBootIdAndStartTime) {
+TEST(CleanUpRules, AProcessIsKnownByItsBootIdStartTimeAndMachine) {
   const std::string own = owner_record();
   ASSERT_FALSE(own.empty()) << "no /proc to tell a process by";
   const std::string boot = own.substr(0, own.find(' '));
   EXPECT_EQ(boot, read_line("/proc/sys/kernel/random/boot_id"));
+  const std::string machine = this_machine();
+  EXPECT_EQ(own.substr(own.rfind(' ') + 1), machine + '\n');
+  EXPECT_EQ(machine.find_first_of(" ."), std::string::npos) << machine;
   const std::string pid_max = read_line("/proc/sys/kernel/pid_max");
+  const std::string other_boot = "00000000-0000-0000-0000-000000000000";
+  const std::string other_machine = "0123456789abcdef0123456789abcdef@elsewhere";
+  // The record without its machine, as older versions wrote it.
+  const std::string older = own.substr(0, own.rfind(' '));
   struct Case {
     std::string record;
     Owner owner;
   } cases[] = {
       {own, Owner::running},
-      {boot + ' ' + std::to_string(::getpid()) + " 1\n", Owner::ended},  // the id given to a later process
-      {boot + ' ' + pid_max + " 1\n", Owner::ended},                      // an id no process has
-      {"00000000-0000-0000-0000-000000000000" + own.substr(own.find(' ')), Owner::ended},
+      {older + '\n', Owner::running},
+      {boot + ' ' + std::to_string(::getpid()) + " 1 " + machine, Owner::ended},  // the id given to a later process
+      {boot + ' ' + pid_max + " 1 " + machine, Owner::ended},                      // an id no process has
+      {boot + ' ' + pid_max + " 1", Owner::ended},
+      {other_boot + older.substr(older.find(' ')) + ' ' + machine, Owner::ended},  // a reboot of this machine
+      // Another machine's, in its boot or another: never taken for ended.
+      {older + ' ' + other_machine, Owner::unknown},
+      {other_boot + older.substr(older.find(' ')) + ' ' + other_machine, Owner::unknown},
+      {boot + ' ' + pid_max + " 1 " + other_machine, Owner::unknown},
+      // An older record of another boot: another machine's, or this one's.
+      {other_boot + older.substr(older.find(' ')), Owner::unknown},
       {"", Owner::unknown},
       {boot + " 12x 1\n", Owner::unknown},
       {boot + ' ' + std::to_string(::getpid()) + '\n', Owner::unknown},

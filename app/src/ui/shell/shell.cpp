@@ -237,17 +237,22 @@ void Shell::onRoll() {
     lastError_.reset();
     lastNotice_.reset();
   }
-  // A failed save is told each time, even with the text of the one before:
-  // while saves keep failing, the user's edits keep going nowhere.
+  // A save failure the roll tells anew (a new cause, or the same once a
+  // save has worked in between) is shown even with the text of the one
+  // before; the top bar shows it for as long as it lasts.
   bool newSaveFailure = roll_->saveFailures() != toldSaveFailures_;
   toldSaveFailures_ = roll_->saveFailures();
   if (const auto &error = roll_->error(); error && (error != lastError_ || newSaveFailure)) {
     lastError_ = error;
-    // A save refused or failed is no fault of the program's: it says what
-    // was not saved.
-    bool notSaved = *error == roll_->saveError();
-    toast_->showMessage(Toast::Kind::Destructive,
-                        notSaved ? QStringLiteral("Not saved") : QStringLiteral("Something went wrong"), *error, 8000);
+    // A save refused or failed, or an export that could not be written, is
+    // no fault of the program's: it says what failed, and what to do.
+    const auto &exported = roll_->exportFailure();
+    if (*error == roll_->saveError())
+      toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Not saved"), *error, 8000);
+    else if (exported && *error == exported->message)
+      toast_->showMessage(Toast::Kind::Destructive, exported->title, exported->told(), 8000);
+    else
+      toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
   // Asked once the open has ended and the screen is built, outside this
   // notification.

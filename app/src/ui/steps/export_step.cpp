@@ -206,7 +206,7 @@ void ExportStep::refresh() {
   if (last) exportedText_->setText(QStringLiteral("Exported ") + QString::number(last->count));
   const auto &failure = roll_.exportFailure();
   failed_->setVisible(failure.has_value());
-  if (failure) failed_->setText(QStringLiteral("The export failed: ") + *failure);
+  if (failure) failed_->setText(QStringLiteral("The export failed: ") + failure->told());
   grid_->refresh();
 }
 
