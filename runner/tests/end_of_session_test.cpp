@@ -147,7 +147,7 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
   // restored and what was not saved.
   QProcess third;
   QByteArray notice = startAndEdit(third, environment, folder, 9);
-  EXPECT_TRUE(notice.startsWith("Restored the boxes and edits of 1 frame. Edits of 1 frame made on ")) << notice.constData();
+  EXPECT_TRUE(notice.startsWith("Restored the saved edits of frame 1. Edits of 1 frame made on ")) << notice.constData();
   EXPECT_TRUE(notice.endsWith(" could not be saved in the roll")) << notice.constData();
   end(third, SIGTERM);
   EXPECT_EQ(savedAngle(), 9);

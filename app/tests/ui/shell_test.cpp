@@ -518,7 +518,7 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   drainEvents();
   EXPECT_TRUE(second.toast()->isVisible());
   EXPECT_EQ(second.toast()->description(),
-            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are not saved");
+            "Restored the saved edits of frame 1. Another window has \u201Croll7\u201D open: edits made here are not saved");
   // The top bar says so for as long as the window lasts, edited or not.
   second.toast()->hide();
   EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
@@ -596,7 +596,7 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_EQ(second.roll().boxes()[0].angle(), 7);
   EXPECT_TRUE(second.roll().notice()->endsWith("; they are saved in the roll now")) << second.roll().notice()->toStdString();
   EXPECT_EQ(Json::parse(readFile(second.roll().sessionFile()).toStdString())["frames"][0]["box"][4], 7.0);
-  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_FALSE(badge->isVisible());
   EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
 }
