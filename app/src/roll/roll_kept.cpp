@@ -221,7 +221,7 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   QString told = QStringLiteral("Restored the edits of %1 made on %2").arg(listOf(frames, choices), offer.when());
   if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty())
     told += overChangedSince ? QStringLiteral(", over the roll's changes since")
-                             : QStringLiteral("; %1 changed in the roll since and keep the roll's").arg(offer.changedSinceText());
+                             : QStringLiteral("; the roll's own edits of %1, changed since, stay").arg(offer.changedSinceText());
   for (const QString &reset : taken.resetBoxes) told += QStringLiteral("; ") + reset;
   if (!engine && !lock) {
     finishRestore(told);
