@@ -151,6 +151,10 @@ void Roll::findKept() {
     }
     if (!offer) {
       KeptEdits::drop(kept.file);
+    } else if (readOnly_ && !offer->empty()) {
+      // Restored here they would be in no file either, and another
+      // window's edits may still come: they wait for a window that saves.
+      notes << offer->what() + QStringLiteral("; they are offered once a window can save the roll");
     } else if (!offer->empty()) {
       keptOffers_.push_back(*offer);
       notes << offer->what();
@@ -245,9 +249,8 @@ void Roll::finishRestore(const QString &told) {
   // Told as the save went: a roll that refuses it keeps its badge, and the
   // edits stay kept until a save takes them.
   saveSession();
-  notice_ = told + (readOnly()   ? QStringLiteral("; they are not saved in the roll while another window has it open")
-                    : unsaved() ? QStringLiteral("; they are not saved in the roll yet (%1)").arg(saveError_)
-                                : QStringLiteral("; they are saved in the roll now"));
+  notice_ = told + (unsaved() ? QStringLiteral("; they are not saved in the roll yet (%1)").arg(saveError_)
+                              : QStringLiteral("; they are saved in the roll now"));
   notify();
 }
 

@@ -547,11 +547,13 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
 // offers its own; restored, they are saved in the roll. A third window
 // that was told its edits are not saved stays so.
 TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
-  std::vector<QString> asked;
-  bool restore = true;
+  std::vector<QString> asked, told;
   setAnswerer([&](const Question &question) {
     asked.push_back(question.text);
-    return question.yes == "Take over" || restore;
+    told.push_back(question.information);
+    // Restore, and take the kept edit over the frame the first window
+    // saved since.
+    return question.yes == "Take over" || question.yes == "Restore";
   });
   auto guard = qScopeGuard([] { setAnswerer({}); });
   openWithShortcut({"a.dng"});
@@ -588,10 +590,13 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
 
   fake().script("pf_open", replyOf(scansReply({"a.dng"})));
   badge->takeOverButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return asked.size() == 2 && !second.roll().keptOffer(); }));
+  ASSERT_TRUE(waitUntil([&] { return asked.size() == 3 && !second.roll().keptOffer(); }));
   EXPECT_EQ(asked[0], "Take over \u201Croll7\u201D?");
   EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame made on ")) << asked[1].toStdString();
   EXPECT_TRUE(asked[1].endsWith(" could not be saved in the roll: restore them?")) << asked[1].toStdString();
+  EXPECT_EQ(told[1], "They were kept in your state folder when this window took the roll over. The roll has changed "
+                     "frame 1 since; you choose for those next. Discard drops them and keeps the roll as it was saved.");
+  EXPECT_EQ(asked[2], "Keep the roll's frame 1, or take the kept ones?");
   EXPECT_FALSE(second.roll().readOnly());
   EXPECT_EQ(second.roll().boxes()[0].angle(), 7);
   EXPECT_TRUE(second.roll().notice()->endsWith("; they are saved in the roll now")) << second.roll().notice()->toStdString();
