@@ -73,6 +73,11 @@ TEST_F(Kept, EveryKeepStaysAndIsOfferedInTurn) {
 
   Roll taker;
   openIn(taker);
+  // Read only, it says what is kept and leaves the offer to a window that
+  // can save it.
+  EXPECT_FALSE(taker.keptOffer());
+  EXPECT_TRUE(taker.notice()->endsWith(" could not be saved in the roll; they are offered once a window can save the roll"))
+      << taker.notice()->toStdString();
   turn(taker, 0, 7);
   taker.saveSession();
   roll.dispose();

@@ -606,6 +606,42 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
 }
 
+// Edits kept at the end of another window's session are offered at the
+// open, the question saying why they were kept and which frames Restore
+// puts back; Discard drops them and leaves the roll as saved.
+TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
+  std::vector<Question> asked;
+  setAnswerer([&](const Question &question) {
+    asked.push_back(question);
+    return false;
+  });
+  auto guard = qScopeGuard([] { setAnswerer({}); });
+  {
+    Roll holder, ending;
+    for (Roll *window : {&holder, &ending}) {
+      settleNativeCalls();
+      fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+      await(window->open(folder));
+    }
+    ending.select(1);
+    ending.setAngle(4);
+    ending.saveBeforeEnd();
+    ending.dispose();
+    holder.dispose();
+  }
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  openWithShortcut({"a.dng", "b.dng"});
+  ASSERT_TRUE(waitUntil([&] { return !asked.empty() && !model().keptOffer(); }));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].text.startsWith("Edits of 1 frame made on ")) << asked[0].text.toStdString();
+  EXPECT_EQ(asked[0].information,
+            "The session ended then without a chance to ask, and they were kept in your state folder. Restore puts "
+            "back frame 2, which the roll has not changed since. Discard drops them and keeps the roll as it was "
+            "saved.");
+  EXPECT_EQ(keptEditFiles(), QStringList());
+  EXPECT_EQ(model().boxes()[1].angle(), 0);
+}
+
 // A roll of one frame counts it as one; a read-only roll's advice and its
 // Export step point to "Change", since the default export folder lies
 // inside the roll; once another folder is chosen the Export step says
