@@ -154,6 +154,32 @@ TEST_F(Kept, ARestorePutsBackOnlyWhatTheWindowChangedAndAsksForWhatTheRollChange
   }
 }
 
+// Kept edits whose every frame the roll changed since, the roll's own
+// chosen: nothing is put back, and they go as the user chose.
+TEST_F(Kept, KeepingTheRollsOwnEditsForEveryFrameDropsTheKeptOnes) {
+  open(raws);
+  Roll ending;
+  openIn(ending);
+  turn(ending, 1, 5);
+  turn(roll, 1, 8);
+  roll.saveSession();
+  ending.saveBeforeEnd();
+  ending.dispose();
+  roll.dispose();
+
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{});
+  EXPECT_EQ(next.keptOffer()->changedSince, std::vector<int>{1});
+  QString when = next.keptOffer()->when();
+  next.restoreKept(false);
+  EXPECT_EQ(next.notice(), "The roll's own edits of frame 2, changed since the edits made on " + when +
+                               ", stay; those edits were discarded");
+  EXPECT_EQ(savedAngle(1), 8);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
 // The roll-wide choices a window changed are kept and put back with its
 // frames: JPEG unticked stays unticked, and so do "One colour" and
 // "Sharpen".

@@ -129,17 +129,21 @@ std::optional<QString> KeptEdits::keep() const {
             {"raws", rawList}, {"frames", frameList}, {"choices", choiceList}};
   // A name of its own: the time and random letters make it new, and the
   // check at the moment it is put in place makes sure.
-  QString name = QStringLiteral("%1-%2-%3-%4.json")
-                     .arg(folderHash(folder), rollHash(raws), now.toString(QStringLiteral("yyyyMMdd-HHmmss")))
-                     .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'));
-  QByteArray encoded = QFile::encodeName(name);
-  auto free = [&] {
-    struct stat status {};
-    return ::fstatat(dir.fd, encoded.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
-  };
-  if (replaceFile(dir.fd, encoded, QByteArray::fromStdString(json.dump(2)), {.replaceable = free}))
-    return std::nullopt;
-  return place() + '/' + name;
+  for (int tries = 0; tries < 3; ++tries) {
+    QString name = QStringLiteral("%1-%2-%3-%4.json")
+                       .arg(folderHash(folder), rollHash(raws), now.toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                       .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'));
+    QByteArray encoded = QFile::encodeName(name);
+    auto free = [&] {
+      struct stat status {};
+      return ::fstatat(dir.fd, encoded.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    };
+    std::optional<ReplaceFailure> failed =
+        replaceFile(dir.fd, encoded, QByteArray::fromStdString(json.dump(2)), {.replaceable = free});
+    if (!failed) return place() + '/' + name;
+    if (failed->step != QStringLiteral("changed")) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
 KeptEdits::Found KeptEdits::all() {

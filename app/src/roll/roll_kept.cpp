@@ -197,6 +197,17 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
     std::sort(frames.begin(), frames.end());
     choices.insert(choices.end(), offer.choicesChangedSince.begin(), offer.choicesChangedSince.end());
   }
+  if (frames.empty() && choices.empty()) {
+    // The roll's own edits were chosen over every kept one: nothing is put
+    // back, and they go as the user chose.
+    KeptEdits::drop(offer.kept.file);
+    notice_ = QStringLiteral("The roll's own edits of %1, changed since the edits made on %2, stay; those edits were "
+                             "discarded")
+                  .arg(offer.changedSinceText(), offer.when());
+    reviewKept();
+    notify();
+    return detail::finished();
+  }
   std::map<QString, const Json *> keptFrames;
   for (const KeptEdits::Frame &frame : offer.kept.frames) keptFrames[frame.raw] = &frame.change.kept;
   Json file = session();
