@@ -125,7 +125,7 @@ std::optional<QString> KeptEdits::keep() const {
   Json choiceList = Json::object();
   for (const auto &[key, change] : choices) choiceList[key] = Json{{"base", change.base}, {"kept", change.kept}};
   QDateTime now = QDateTime::currentDateTime();
-  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))}, {"why", whyName(why)}, {"folder", utf8(folder)},
+  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))}, {"why", whyName(why)}, {"folder", utf8(resolved(folder))},
             {"raws", rawList}, {"frames", frameList}, {"choices", choiceList}};
   // A name of its own: the time and random letters make it new, and the
   // check at the moment it is put in place makes sure.
