@@ -56,6 +56,11 @@ class Kept : public RollFixture {
     window.select(frame);
     window.setAngle(angle);
   }
+  // The name an earlier version gave the one file it kept for a folder.
+  QString earlierFile() const {
+    QByteArray path = QFileInfo(folder).canonicalFilePath().toUtf8();
+    return QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(32) + ".json";
+  }
   Json saved() const { return Json::parse(readFile(folder + "/inversion/roll.json").toStdString()); }
   double savedAngle(int frame) const { return saved()["frames"][frame]["box"][4]; }
 };
@@ -180,6 +185,49 @@ TEST_F(Kept, KeepingTheRollsOwnEditsForEveryFrameDropsTheKeptOnes) {
   EXPECT_EQ(keptEditFiles(), QStringList());
 }
 
+// A window that cut the roll and then changed one frame keeps that frame
+// alone: the cut's own turn of each frame is what the next cut gives again.
+TEST_F(Kept, ACutAloneIsNoEditToKeep) {
+  open(raws);
+  endWindowWith([](Roll &w) {
+    settleNativeCalls();
+    fake().script("pf_frame", replyOf(frameReply({0, 90, 180})));
+    await(w.go(Step::Adjust));
+    ASSERT_EQ(w.step(), Step::Adjust);
+    turn(w, 1, 5);
+  });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  Json kept = Json::parse(readFile(KeptEdits::place() + '/' + keptEditFiles()[0]).toStdString());
+  ASSERT_EQ(kept["frames"].size(), 1u);
+  EXPECT_EQ(kept["frames"][0]["raw"], "b.dng");
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{1});
+  EXPECT_EQ(next.keptOffer()->changedSince, std::vector<int>{});
+  next.restoreKept();
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(saved()["frames"][1]["upright"], 90);
+}
+
+// Edits an earlier version kept (its whole session, under the folder's
+// name) are offered too; with no word of what the roll held then, each
+// frame they change is the user's to choose for.
+TEST_F(Kept, EditsAnEarlierVersionKeptAreOfferedForTheUserToChoose) {
+  writeFile(KeptEdits::place() + '/' + earlierFile(),
+            QByteArray(R"({"folder":")") + folder.toUtf8() + R"(","kept_at":"2026-12-01T10:00:00","session":")" +
+                R"({\"formats\":[\"tiff\"],\"frames\":[{\"raw\":\"b.dng\",\"box\":[0.1,0.1,0.9,0.9,6]}]}"})");
+  open(raws);
+  ASSERT_TRUE(roll.keptOffer());
+  EXPECT_EQ(roll.keptOffer()->putBack, std::vector<int>{});
+  EXPECT_EQ(roll.keptOffer()->changedSince, std::vector<int>{1});
+  EXPECT_EQ(roll.keptOffer()->what(), "Edits of 1 frame made on 2026-12-01 10:00 could not be saved in the roll");
+  roll.restoreKept(true);
+  EXPECT_EQ(savedAngle(1), 6);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
 // The roll-wide choices a window changed are kept and put back with its
 // frames: JPEG unticked stays unticked, and so do "One colour" and
 // "Sharpen".
@@ -219,12 +267,7 @@ TEST_F(Kept, RollWideChoicesAreKeptAndRestored) {
 // A kept file that cannot be read is told at every open of its roll, with
 // where it is, and never deleted unasked.
 TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
-  // The name an earlier version gave the one file it kept for a folder.
-  const QString earlierName = QCryptographicHash::hash(QFileInfo(folder).canonicalFilePath().toUtf8(),
-                                                       QCryptographicHash::Sha256)
-                                  .toHex()
-                                  .left(32) +
-                              ".json";
+  const QString earlierName = earlierFile();
   struct Case {
     const char *what;
     std::function<QByteArray(const QByteArray &)> damage;

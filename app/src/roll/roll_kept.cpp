@@ -28,6 +28,25 @@ QString listOf(const std::vector<int> &frames, const std::vector<std::string> &c
   return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
 }
 
+// A frame object without the edit a cut gives by itself (none but the
+// upright turn): a window that cut the roll changed nothing of that frame
+// that the next cut would not give again.
+Json withoutPlainEdit(const Json &frame) {
+  const Json &edit = member(frame, "edit"), &upright = member(frame, "upright");
+  if (edit.is_null() || upright.is_null()) return frame;
+  try {
+    if (Edit::fromSession(edit).key() != Edit::upright(truncatedInt(upright, "\"upright\"")).key()) return frame;
+  } catch (const FormatError &) {
+    return frame;
+  }
+  Json plain = frame;
+  plain.erase("edit");
+  plain.erase("upright");
+  return plain;
+}
+
+bool sameFrame(const Json &a, const Json &b) { return a == b || withoutPlainEdit(a) == withoutPlainEdit(b); }
+
 }  // namespace
 
 QString Roll::choiceName(const std::string &key) {
@@ -63,7 +82,7 @@ KeptEdits Roll::changesSinceBase(KeptEdits::Why why) const {
     QString raw = textMember(frame, "raw");
     auto was = base.find(raw);
     Json before = was == base.end() ? Json() : was->second;
-    if (before != frame) kept.frames.push_back({raw, {before, frame}});
+    if (!sameFrame(before, frame)) kept.frames.push_back({raw, {before, frame}});
   }
   for (const char *key : kChoices) {
     const Json &before = member(base_, key), &mine = member(now, key);
@@ -106,8 +125,8 @@ std::optional<Roll::KeptOffer> Roll::offerOf(const KeptEdits &kept, const Json &
       continue;
     }
     const Json &mine = now["frames"][static_cast<std::size_t>(at->second)];
-    if (mine == frame.change.kept) continue;
-    (kept.baseKnown && mine == frame.change.base ? offer.putBack : offer.changedSince).push_back(at->second);
+    if (sameFrame(mine, frame.change.kept)) continue;
+    (kept.baseKnown && sameFrame(mine, frame.change.base) ? offer.putBack : offer.changedSince).push_back(at->second);
   }
   for (const auto &[key, change] : kept.choices) {
     checkChoice(key, change.kept);
