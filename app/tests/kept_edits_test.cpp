@@ -32,8 +32,8 @@ class Kept : public RollFixture {
   // Raw files with their own bytes: what their prints are taken from.
   void writeRaws(const QByteArray &film) {
     for (const std::string &raw : raws)
-      writeFile(folder + '/' + QString::fromStdString(raw), film + ' ' + QByteArray::fromStdString(raw) +
-                                                                QByteArray(20000, 'x'));
+      writeFile(folder + '/' + QString::fromStdString(raw),
+                film + ' ' + QByteArray::fromStdString(raw) + QByteArray(20000, 'x'));
   }
   void openIn(Roll &window) {
     settleNativeCalls();
@@ -81,7 +81,8 @@ TEST_F(Kept, EveryKeepStaysAndIsOfferedInTurn) {
   // Read only, it says what is kept and leaves the offer to a window that
   // can save it.
   EXPECT_FALSE(taker.keptOffer());
-  EXPECT_TRUE(taker.notice()->endsWith(" could not be saved in the roll; they are offered once a window can save the roll"))
+  EXPECT_TRUE(
+      taker.notice()->endsWith(" could not be saved in the roll; they are offered once a window can save the roll"))
       << taker.notice()->toStdString();
   turn(taker, 0, 7);
   taker.saveSession();
@@ -103,8 +104,8 @@ TEST_F(Kept, EveryKeepStaysAndIsOfferedInTurn) {
     taker.restoreKept();
   }
   EXPECT_EQ(offered, (std::vector<std::vector<int>>{{1}, {2}, {0}}));
-  EXPECT_EQ(why, (std::vector<KeptEdits::Why>{KeptEdits::Why::Ended, KeptEdits::Why::Ended,
-                                              KeptEdits::Why::TakenOver}));
+  EXPECT_EQ(why,
+            (std::vector<KeptEdits::Why>{KeptEdits::Why::Ended, KeptEdits::Why::Ended, KeptEdits::Why::TakenOver}));
   EXPECT_EQ(savedAngle(0), 7);
   EXPECT_EQ(savedAngle(1), 5);
   EXPECT_EQ(savedAngle(2), 6);
@@ -251,8 +252,9 @@ TEST_F(Kept, RollWideChoicesAreKeptAndRestored) {
   ASSERT_TRUE(next.keptOffer());
   EXPECT_EQ(next.formats(), QStringList({"jpeg", "tiff"}));
   EXPECT_EQ(next.keptOffer()->choicesPutBack, (std::vector<std::string>{"colour_lock", "formats", "sharpen"}));
-  EXPECT_EQ(next.keptOffer()->what(), "Edits of \u201COne colour\u201D, the export formats and \u201CSharpen\u201D made on " +
-                                          next.keptOffer()->when() + " could not be saved in the roll");
+  EXPECT_EQ(next.keptOffer()->what(),
+            "Edits of \u201COne colour\u201D, the export formats and \u201CSharpen\u201D made on " +
+                next.keptOffer()->when() + " could not be saved in the roll");
   fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
   await(next.restoreKept());
   EXPECT_EQ(next.formats(), QStringList{"tiff"});

@@ -41,7 +41,6 @@ QString rollHash(const std::map<QString, QString> &raws) {
 
 const char *whyName(KeptEdits::Why why) { return why == KeptEdits::Why::TakenOver ? "taken over" : "ended"; }
 
-
 KeptEdits::Change changeOf(const Json &value, const std::string &what) {
   if (!value.is_object() || !value.contains("base") || !value.contains("kept"))
     throw FormatError(what + " is not a base and a kept value");
@@ -125,8 +124,12 @@ std::optional<QString> KeptEdits::keep() const {
   Json choiceList = Json::object();
   for (const auto &[key, change] : choices) choiceList[key] = Json{{"base", change.base}, {"kept", change.kept}};
   QDateTime now = QDateTime::currentDateTime();
-  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))}, {"why", whyName(why)}, {"folder", utf8(resolved(folder))},
-            {"raws", rawList}, {"frames", frameList}, {"choices", choiceList}};
+  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))},
+            {"why", whyName(why)},
+            {"folder", utf8(resolved(folder))},
+            {"raws", rawList},
+            {"frames", frameList},
+            {"choices", choiceList}};
   // A name of its own: the time and random letters make it new, and the
   // check at the moment it is put in place makes sure.
   for (int tries = 0; tries < 3; ++tries) {

@@ -43,7 +43,7 @@ struct KeptEdits {
     QString why;
   };
 
-  QString file;  // where they are kept, once kept or found
+  QString file;    // where they are kept, once kept or found
   QString folder;  // the roll folder, as the window had it open
   QDateTime keptAt;
   Why why = Why::Ended;

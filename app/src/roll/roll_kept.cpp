@@ -156,9 +156,10 @@ void Roll::findKept() {
   Json now = session();
   for (const KeptEdits &kept : found.readable) {
     // Edits kept by an earlier version name only the folder.
-    bool ours = kept.baseKnown ? std::any_of(kept.raws.begin(), kept.raws.end(),
-                                             [&](const auto &raw) { return sameRaw(raw.first, raw.second, kept.folder); })
-                               : KeptEdits::sameFolder(kept.folder, *folder_);
+    bool ours = kept.baseKnown
+                    ? std::any_of(kept.raws.begin(), kept.raws.end(),
+                                  [&](const auto &raw) { return sameRaw(raw.first, raw.second, kept.folder); })
+                    : KeptEdits::sameFolder(kept.folder, *folder_);
     if (!ours) continue;
     std::optional<KeptOffer> offer;
     try {
@@ -188,7 +189,8 @@ void Roll::reviewKept() {
   Json now = session();
   std::vector<KeptOffer> left;
   for (const KeptOffer &offer : keptOffers_) {
-    std::optional<KeptOffer> fresh = offerOf(offer.kept, now);  // read whole at the open: it takes
+    // Checked whole at the open: it reads again.
+    std::optional<KeptOffer> fresh = offerOf(offer.kept, now);
     // Equal to the roll here, they go once it is saved.
     if (!fresh && !keptRestored_.contains(offer.kept.file)) keptRestored_ << offer.kept.file;
     if (fresh && !fresh->empty()) left.push_back(*fresh);
@@ -202,8 +204,9 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   keptOffers_.erase(keptOffers_.begin());
   if (!QFileInfo::exists(offer.kept.file)) {
     // Another window restored or discarded them meanwhile.
-    notice_ = QStringLiteral("The edits made on %1 could not be restored (they are gone from %2); the roll's saved "
-                             "edits are shown")
+    notice_ = QStringLiteral(
+                  "The edits made on %1 could not be restored (they are gone from %2); the roll's saved "
+                  "edits are shown")
                   .arg(offer.when(), offer.kept.file);
     reviewKept();
     notify();
@@ -220,8 +223,9 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
     // The roll's own edits were chosen over every kept one: nothing is put
     // back, and they go as the user chose.
     KeptEdits::drop(offer.kept.file);
-    notice_ = QStringLiteral("The roll's own edits of %1, changed since the edits made on %2, stay; those edits were "
-                             "discarded")
+    notice_ = QStringLiteral(
+                  "The roll's own edits of %1, changed since the edits made on %2, stay; those edits were "
+                  "discarded")
                   .arg(offer.changedSinceText(), offer.when());
     reviewKept();
     notify();
@@ -230,17 +234,22 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   std::map<QString, const Json *> keptFrames;
   for (const KeptEdits::Frame &frame : offer.kept.frames) keptFrames[frame.raw] = &frame.change.kept;
   Json file = session();
-  for (int frame : frames) file["frames"][static_cast<std::size_t>(frame)] = *keptFrames.at(scans_[static_cast<std::size_t>(frame)].name);
+  for (int frame : frames)
+    file["frames"][static_cast<std::size_t>(frame)] = *keptFrames.at(scans_[static_cast<std::size_t>(frame)].name);
   TakenFrames taken = takeFrames(file);  // every frame was checked at the open
 
   std::optional<QString> engine;
   std::optional<bool> lock;
   for (const std::string &key : choices) {
     const Json &value = offer.kept.choices.at(key).kept;
-    if (key == "engine") engine = qtext(value.get<std::string>());
-    else if (key == "colour_lock") lock = value.get<bool>();
-    else if (key == "sharpen") sharpen_ = qtext(value.get<std::string>());
-    else if (key == "export_dir") exportDir_ = value.is_null() ? std::nullopt : std::optional(qtext(value.get<std::string>()));
+    if (key == "engine")
+      engine = qtext(value.get<std::string>());
+    else if (key == "colour_lock")
+      lock = value.get<bool>();
+    else if (key == "sharpen")
+      sharpen_ = qtext(value.get<std::string>());
+    else if (key == "export_dir")
+      exportDir_ = value.is_null() ? std::nullopt : std::optional(qtext(value.get<std::string>()));
     else if (key == "formats") {
       formats_.clear();
       for (const Json &format : value) formats_ << qtext(format.get<std::string>());
@@ -254,8 +263,9 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
 
   QString told = QStringLiteral("Restored the edits of %1 made on %2").arg(listOf(frames, choices), offer.when());
   if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty())
-    told += overChangedSince ? QStringLiteral(", over the roll's changes since")
-                             : QStringLiteral("; the roll's own edits of %1, changed since, stay").arg(offer.changedSinceText());
+    told += overChangedSince
+                ? QStringLiteral(", over the roll's changes since")
+                : QStringLiteral("; the roll's own edits of %1, changed since, stay").arg(offer.changedSinceText());
   for (const QString &reset : taken.resetBoxes) told += QStringLiteral("; ") + reset;
   if (!engine && !lock) {
     finishRestore(told);
