@@ -43,8 +43,8 @@ struct KeptEdits {
     QString why;
   };
 
-  QString file;    // where they are kept, once kept or found
-  QString folder;  // the roll folder, as the window had it open
+  QString file;    // where they are kept, once found
+  QString folder;  // the roll folder the window had open
   QDateTime keptAt;
   Why why = Why::Ended;
   std::map<QString, QString> raws;  // every raw of the roll then, with its print

@@ -594,8 +594,9 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_EQ(asked[0], "Take over \u201Croll7\u201D?");
   EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame made on ")) << asked[1].toStdString();
   EXPECT_TRUE(asked[1].endsWith(" could not be saved in the roll: restore them?")) << asked[1].toStdString();
-  EXPECT_EQ(told[1], "They were kept in your state folder when this window took the roll over. The roll has changed "
-                     "frame 1 since; you choose for those next. Discard drops them and keeps the roll as it was saved.");
+  EXPECT_EQ(told[1],
+            "They were kept in your state folder when the window that made them took the roll over. The roll has "
+            "changed frame 1 since; you choose for those next. Discard drops them and keeps the roll as it was saved.");
   EXPECT_EQ(asked[2], "Keep the roll's frame 1, or take the kept ones?");
   EXPECT_FALSE(second.roll().readOnly());
   EXPECT_EQ(second.roll().boxes()[0].angle(), 7);

@@ -225,7 +225,8 @@ void Shell::offerKept() {
   if (!roll_->keptOffer() || roll_->busy() || roll_->keptOffer()->kept.file == unanswered_) return;
   const Roll::KeptOffer offer = *roll_->keptOffer();
   QString why = offer.kept.why == KeptEdits::Why::TakenOver
-                    ? QStringLiteral("They were kept in your state folder when this window took the roll over.")
+                    ? QStringLiteral("They were kept in your state folder when the window that made them took the "
+                                     "roll over.")
                     : QStringLiteral("The session ended then without a chance to ask, and they were kept in your "
                                      "state folder.");
   QStringList does{why};
@@ -251,7 +252,7 @@ void Shell::offerKept() {
   if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty()) {
     Question which{QStringLiteral("Keep the roll's %1, or take the kept ones?").arg(offer.changedSinceText()),
                    QStringLiteral("Another window or program changed them in the roll after these edits were "
-                                  "made. The roll's are what it holds now; the kept ones are those of %1.")
+                                  "made. The roll's are what it holds now; the kept ones are those made on %1.")
                        .arg(offer.when()),
                    QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ones"), true};
     std::optional<bool> theRolls = answerTo(window(), which);
