@@ -159,7 +159,8 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
 // third holds it) each keep theirs, beside each other. The roll folder
 // moved since, the next program finds both by the roll's raws, asks about
 // each in turn, and restoring them puts back only what each changed: one's
-// frame and JPEG ticked, the other's frame, over the holder's saved one.
+// frame, over the holder's saved one, and the other's frame and JPEG
+// ticked, which leaves the first one's restored frame as it is.
 TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   for (const char *raw : {"a.dng", "b.dng", "c.dng"}) {
     QFile file(folder + "/" + raw);
@@ -172,12 +173,12 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   while (savedAngle() != 2 && !deadline.hasExpired()) QThread::msleep(20);  // its own save, 0.8 s after the edit
   ASSERT_EQ(savedAngle(), 2);
   QProcess second, third;
-  EXPECT_TRUE(startAndEdit(second, environment, folder, 7, {"frame=2", "jpeg"}).endsWith(readOnly));
+  EXPECT_TRUE(startAndEdit(second, environment, folder, 8, {"frame=1"}).endsWith(readOnly));
   end(second, SIGTERM);
   // A window that cannot save the roll does not offer the first one's kept
   // edits, and says so.
-  QByteArray told = startAndEdit(third, environment, folder, 8, {"frame=1"});
-  EXPECT_TRUE(told.contains(readOnly + ". Edits of 1 frame and of the export formats made on ")) << told.constData();
+  QByteArray told = startAndEdit(third, environment, folder, 7, {"frame=2", "jpeg"});
+  EXPECT_TRUE(told.contains(readOnly + ". Edits of 1 frame made on ")) << told.constData();
   EXPECT_TRUE(told.endsWith("; they are offered once a window can save the roll")) << told.constData();
   end(third, SIGTERM);
   end(program, SIGTERM);
@@ -200,8 +201,9 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
     else if (line == "edited") edited = true;
     else ASSERT_TRUE(line.startsWith("notice: ")) << line.constData();
   }
-  EXPECT_TRUE(asked[0].startsWith("Edits of 1 frame and of the export formats made on ")) << asked[0].constData();
-  EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame made on ")) << asked[1].constData();
+  // The second program's frame 1 first; the third's restore leaves it.
+  EXPECT_TRUE(asked[0].startsWith("Edits of 1 frame made on ")) << asked[0].constData();
+  EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame and of the export formats made on ")) << asked[1].constData();
   end(fourth, SIGTERM);
   QFile file(moved + "/inversion/roll.json");
   ASSERT_TRUE(file.open(QIODevice::ReadOnly));
