@@ -277,6 +277,8 @@ TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
     bool earlier;
   } cases[] = {
       {"cut at half", [](const QByteArray &whole) { return whole.left(whole.size() / 2); }, "not JSON", false},
+      {"nested thousands deep", [](const QByteArray &) { return QByteArray(5000, '['); },
+       "nested more than 128 levels deep", false},
       {"a damaged frame",
        [](const QByteArray &whole) {
          Json json = Json::parse(whole.toStdString());

@@ -50,7 +50,7 @@ KeptEdits::Change changeOf(const Json &value, const std::string &what) {
 // Kept by an earlier version: the ending window's whole session, with no
 // word of what roll.json held then, nor of the roll's raws.
 void readWholeSession(const QString &text, KeptEdits &kept) {
-  Json session = Json::parse(utf8(text), nullptr, false);
+  Json session = parseFile(utf8(text));
   if (!session.is_object()) throw FormatError("its session is not a JSON object");
   kept.baseKnown = false;
   const Json &frames = member(session, "frames");
@@ -61,7 +61,7 @@ void readWholeSession(const QString &text, KeptEdits &kept) {
 }
 
 KeptEdits parse(const QByteArray &bytes, const QString &file) {
-  Json json = Json::parse(bytes.toStdString(), nullptr, false);
+  Json json = parseFile(bytes.toStdString());
   if (json.is_discarded()) throw FormatError("not JSON");
   if (!json.is_object()) throw FormatError("not a JSON object");
   KeptEdits kept;

@@ -12,8 +12,8 @@
 // takes the roll over), and never over a roll.json that changed since it
 // last read or wrote it: another window's or program's saved edits are not
 // replaced unseen. What a session that ends unasked cannot save in the roll
-// is kept in the user's state folder (kept_edits.h) and offered at the next
-// open.
+// is kept in the user's state folder and offered at the next open
+// (kept_edits.h, roll_kept.cpp).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -66,22 +66,6 @@ bool insideFolder(const QString &path, const QString &folder) {
   if (!resolved || !root) return false;
   std::filesystem::path relative = resolved->lexically_relative(*root);
   return !relative.empty() && *relative.begin() != "..";
-}
-
-// Lists and objects nested deeper than this are refused while the file is
-// read, before anything deep is built: the JSON object type copies its
-// members' values whole when it grows, so a value nested thousands deep
-// would overflow the stack. A session nests five deep.
-constexpr int kMaxSessionNesting = 128;
-
-Json parseSession(const std::string &text) {
-  auto nesting = [](int depth, Json::parse_event_t event, Json &) {
-    bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxSessionNesting)
-      throw FormatError("nested more than " + std::to_string(kMaxSessionNesting) + " levels deep");
-    return true;
-  };
-  return Json::parse(text, nesting, false);
 }
 
 // The session of a roll of thousands of frames is a few megabytes; a
@@ -548,7 +532,7 @@ QFuture<void> Roll::restore() {
   try {
     QByteArray bytes = readSessionFile(folder.fd, status);
     onDisk_ = OnDisk{FileStamp::of(status), bytes};
-    file = parseSession(bytes.toStdString());
+    file = parseFile(bytes.toStdString());
     taken = takeFrames(file);
   } catch (const std::exception &failure) {
     restoreFailed(QString::fromUtf8(failure.what()));
