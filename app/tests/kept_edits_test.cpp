@@ -266,6 +266,39 @@ TEST_F(Kept, RollWideChoicesAreKeptAndRestored) {
   EXPECT_EQ(keptEditFiles(), QStringList());
 }
 
+// A choice the library refuses at the restore is said, and stays kept: the
+// next open offers it alone.
+TEST_F(Kept, AChoiceTheLibraryRefusesAtTheRestoreStaysKept) {
+  open(raws);
+  endWindowWith([](Roll &w) {
+    turn(w, 1, 5);
+    fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
+    await(w.setColourLock(true));
+  });
+  roll.dispose();
+  {
+    Roll next;
+    openIn(next);
+    ASSERT_TRUE(next.keptOffer());
+    QString when = next.keptOffer()->when();
+    fake().script("pf_set_colour_lock", failure("the lock is refused"));
+    await(next.restoreKept());
+    EXPECT_FALSE(next.colourLock());
+    EXPECT_EQ(next.notice(),
+              "Restored the edits of frame 2 and \u201COne colour\u201D made on " + when +
+                  "; \u201COne colour\u201D could not be set: kept for the next open; they are saved in the roll "
+                  "now");
+    EXPECT_EQ(savedAngle(1), 5);
+    next.dispose();
+  }
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  Roll again;
+  openIn(again);
+  ASSERT_TRUE(again.keptOffer());
+  EXPECT_EQ(again.keptOffer()->frames(), 0);
+  EXPECT_EQ(again.keptOffer()->choicesPutBack, std::vector<std::string>{"colour_lock"});
+}
+
 // A kept file that cannot be read is told at every open of its roll, with
 // where it is, and never deleted unasked.
 TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {

@@ -273,10 +273,22 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   }
   auto promise = detail::newPromise<void>();
   QFuture<void> engineSet = engine ? setEngine(*engine) : detail::finished();
-  detail::whenDone(engineSet, this, [this, lock, told, promise](QFuture<void>) {
+  QString kept = offer.kept.file;
+  detail::whenDone(engineSet, this, [this, engine, lock, told, kept, promise](QFuture<void>) {
     QFuture<void> lockSet = lock ? setColourLock(*lock) : detail::finished();
-    detail::whenDone(lockSet, this, [this, told, promise](QFuture<void>) {
-      finishRestore(told);
+    detail::whenDone(lockSet, this, [this, engine, lock, told, kept, promise](QFuture<void>) {
+      // The library may refuse either (its error is shown): the kept edits
+      // stay, and offer it again at the next open.
+      QStringList refused;
+      if (engine && engine_ != *engine) refused << choiceName("engine");
+      if (lock && colourLock_ != *lock) refused << choiceName("colour_lock");
+      QString said = told;
+      if (!refused.isEmpty()) {
+        keptRestored_.removeAll(kept);
+        said +=
+            QStringLiteral("; %1 could not be set: kept for the next open").arg(refused.join(QStringLiteral(" and ")));
+      }
+      finishRestore(said);
       promise->finish();
     });
   });
