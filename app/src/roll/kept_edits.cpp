@@ -60,7 +60,7 @@ void readWholeSession(const QString &text, KeptEdits &kept) {
     if (session.contains(key)) kept.choices[key] = {Json(), session[key]};
 }
 
-KeptEdits parse(const QByteArray &bytes, const QString &file) {
+KeptEdits parseKept(const QByteArray &bytes, const QString &file) {
   Json json = parseFile(bytes.toStdString());
   if (json.is_discarded()) throw FormatError("not JSON");
   if (!json.is_object()) throw FormatError("not a JSON object");
@@ -94,7 +94,7 @@ KeptEdits parse(const QByteArray &bytes, const QString &file) {
   return kept;
 }
 
-QByteArray read(const QString &file) {
+QByteArray readKept(const QString &file) {
   QFile in(file);
   if (!in.open(QIODevice::ReadOnly)) throw FormatError(in.errorString().toStdString());
   if (in.size() > kMaxKeptBytes) throw FormatError("larger than 64 MiB");
@@ -154,7 +154,7 @@ KeptEdits::Found KeptEdits::all() {
   // Hidden names are the parts of keeps still being written.
   for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
     try {
-      found.readable.push_back(parse(read(entry.filePath()), entry.filePath()));
+      found.readable.push_back(parseKept(readKept(entry.filePath()), entry.filePath()));
     } catch (const std::exception &failure) {
       found.unreadable.push_back({entry.filePath(), QString::fromUtf8(failure.what())});
     }
