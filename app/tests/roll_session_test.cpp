@@ -139,7 +139,7 @@ TEST_F(Session, ReopeningRestoresTheWork) {
   Roll again;
   fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
   await(again.open(folder));
-  EXPECT_EQ(again.notice(), "Restored the boxes and edits of 3 frames");
+  EXPECT_EQ(again.notice(), "Restored the saved edits of frames 1, 2 and 3");
   EXPECT_FALSE(again.heldElsewhere());
   EXPECT_EQ(again.boxes()[0], Box({0.2, 0.2, 0.8, 0.8}, 3.25));
   EXPECT_EQ(again.checked(), (std::set<int>{0, 2}));
@@ -157,7 +157,7 @@ TEST_F(Session, OnlyMatchingFramesAreRestored) {
     {"raw":"gone.dng","box":[0,0,1,1,0]},
     {"raw":"b.dng","box":[0.3,0.3,0.6,0.6,1.0],"upright":90.7}]})");
   open({"a.dng", "b.dng"});
-  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame");
+  EXPECT_EQ(roll.notice(), "Restored the saved edits of frame 2");
   EXPECT_EQ(roll.boxes()[0], roll.scans()[0].box);
   EXPECT_EQ(roll.boxes()[1], Box({0.3, 0.3, 0.6, 0.6}, 1.0));
   EXPECT_EQ(roll.upright(), (std::vector<int>{0, 90}));
@@ -232,6 +232,38 @@ TEST_F(Session, AnUnreadableFileIsKeptAsideWithANotice) {
   }
 }
 
+// The open names the frames that the session holds edits of, as the
+// screens number them: a frame saved as the library found it is none.
+TEST_F(Session, TheOpenNamesTheFramesWithSavedEdits) {
+  struct Case {
+    const char *frames;
+    const char *told;
+  } cases[] = {
+      {R"({"raw":"a.dng","box":[0.05,0.1,0.95,0.9,0]},{"raw":"b.dng","box":[0.06,0.1,0.95,0.9,0]})",
+       "Restored the saved session: no frame is edited in it"},
+      {R"({"raw":"a.dng","box":[0.05,0.1,0.95,0.9,0]},{"raw":"b.dng","box":[0.06,0.1,0.95,0.9,0],"skip":true})",
+       "Restored the saved edits of frame 2"},
+      {R"({"raw":"a.dng","box":[0.05,0.1,0.95,0.9,0],"edit":{"clicks":{"cr":2},"rotate":0},"upright":0},
+          {"raw":"b.dng","box":[0.06,0.1,0.95,0.9,0],"edit":{"rotate":90},"upright":90})",
+       "Restored the saved edits of frame 1"},
+  };
+  for (const Case &c : cases) {
+    writeSession(QByteArray(R"({"frames":[)") + c.frames + "]}");
+    open({"a.dng", "b.dng"});
+    EXPECT_EQ(roll.notice().value_or(""), c.told) << c.frames;
+  }
+  // A long list is cut short.
+  std::vector<std::string> names;
+  QByteArray frames;
+  for (int i = 0; i < 9; ++i) {
+    names.push_back("f" + std::to_string(i) + ".dng");
+    frames += QByteArray(i ? "," : "") + R"({"raw":"f)" + QByteArray::number(i) + R"(.dng","box":[0,0,1,1,0]})";
+  }
+  writeSession("{\"frames\":[" + frames + "]}");
+  open(names);
+  EXPECT_EQ(roll.notice().value_or(""), "Restored the saved edits of frames 1, 2, 3, 4, 5 and 4 more");
+}
+
 TEST_F(Session, BoxesTheEditorMakesAreRestored) {
   struct Case {
     const char *box;
@@ -248,7 +280,7 @@ TEST_F(Session, BoxesTheEditorMakesAreRestored) {
     writeSession(withBox(c.box));
     open({"a.dng"});
     EXPECT_EQ(roll.boxes()[0], c.restored) << c.box;
-    EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame") << c.box;
+    EXPECT_EQ(roll.notice(), "Restored the saved edits of frame 1") << c.box;
   }
 }
 
@@ -261,7 +293,7 @@ TEST_F(Session, ABoxReachingTooFarKeepsTheWholeSession) {
     {"raw":"b.dng","box":[0.4,0.1,6.2,0.9,-3],"edit":{"clicks":{"sat":-1},"rotate":90},"upright":90,"skip":true},
     {"raw":"c.dng","box":[0.1,0.1,0.9,0.9,0],"edit":{"clicks":{"dn":3},"rotate":0},"upright":0}]})");
   open({"a.dng", "b.dng", "c.dng"});
-  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 3 frames");
+  EXPECT_EQ(roll.notice(), "Restored the saved edits of frames 1, 2 and 3");
   EXPECT_TRUE(keptFiles().isEmpty());
   EXPECT_EQ(roll.boxes()[0], Box({0.2, 0.2, 0.7, 0.7}, 1.5));
   EXPECT_EQ(roll.boxes()[1], Box({0.4, 0.1, 2, 0.9}, -3));
@@ -293,7 +325,7 @@ TEST_F(Session, ABoxTheCutCannotTakeIsResetAlone) {
     Roll fresh;
     fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
     await(fresh.open(folder));
-    EXPECT_EQ(fresh.notice(), "Restored the boxes and edits of 2 frames; the box of frame 2 " + c.why +
+    EXPECT_EQ(fresh.notice(), "Restored the saved edits of frames 1 and 2; the box of frame 2 " + c.why +
                                   ", so it was reset")
         << c.box;
     EXPECT_TRUE(keptFiles().isEmpty()) << c.box;
@@ -388,7 +420,7 @@ TEST_F(Session, ASavedColourLockIsSetAgain) {
   open({"a.dng"});
   EXPECT_TRUE(roll.colourLock());
   EXPECT_EQ(fake().calls("pf_set_colour_lock").at(0).args[0], "true");
-  EXPECT_EQ(roll.notice(), "Restored the boxes and edits of 1 frame");
+  EXPECT_EQ(roll.notice(), "Restored the saved edits of frame 1");
 }
 
 TEST_F(Session, AnExportFolderOutsideTheRollFolderIsNotTakenOver) {

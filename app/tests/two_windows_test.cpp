@@ -54,7 +54,7 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   EXPECT_TRUE(second.heldElsewhere());
   EXPECT_FALSE(roll.heldElsewhere());
   EXPECT_EQ(second.notice(),
-            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are not saved");
+            "Restored the saved edits of frame 1. Another window has \u201Croll7\u201D open: edits made here are not saved");
   EXPECT_EQ(second.boxes()[0].angle(), 2);  // it shows what the first one saved
 
   second.setAngle(7);
@@ -106,11 +106,12 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   EXPECT_FALSE(second.readOnly());
   EXPECT_EQ(second.boxes()[0].angle(), 3);
   ASSERT_TRUE(second.keptOffer());
-  EXPECT_EQ(second.keptOffer()->frames, 1);
-  EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(second.keptOffer()->frames(), 1);
+  EXPECT_EQ(second.keptOffer()->kept.why, KeptEdits::Why::TakenOver);
+  EXPECT_EQ(keptEditFiles().size(), 1);
   second.discardKept();
   EXPECT_EQ(second.boxes()[0].angle(), 3);
-  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_TRUE(second.notice()->endsWith(" were discarded; the roll's saved edits are shown"));
   second.setAngle(11);
   second.saveSession();
@@ -152,7 +153,7 @@ TEST_F(TwoWindows, TheSecondWindowSavesNothingUnseenOnceTheFirstHasEnded) {
   openIn(third);
   EXPECT_TRUE(third.heldElsewhere());
   EXPECT_EQ(third.notice(),
-            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are "
+            "Restored the saved edits of frame 1. Another window has \u201Croll7\u201D open: edits made here are "
             "not saved");
   third.lookAtHold();
   EXPECT_FALSE(third.mayTakeOver());
@@ -171,7 +172,7 @@ TEST_F(TwoWindows, EditsThatCouldNotBeSavedAtTheEndAreKeptAndOfferedAtTheNextOpe
     openIn(second);
     second.setAngle(8);
     second.saveBeforeEnd();
-    EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+    EXPECT_EQ(keptEditFiles().size(), 1);
     second.dispose();
   }
   roll.dispose();
@@ -180,23 +181,27 @@ TEST_F(TwoWindows, EditsThatCouldNotBeSavedAtTheEndAreKeptAndOfferedAtTheNextOpe
   openIn(next);
   EXPECT_EQ(next.boxes()[0].angle(), 2);
   ASSERT_TRUE(next.keptOffer());
-  EXPECT_EQ(next.keptOffer()->frames, 1);
-  EXPECT_TRUE(next.notice()->startsWith("Restored the boxes and edits of 1 frame. Edits of 1 frame made on "))
+  EXPECT_EQ(next.keptOffer()->frames(), 1);
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{0});
+  EXPECT_TRUE(next.notice()->startsWith("Restored the saved edits of frame 1. Edits of 1 frame made on "))
       << next.notice()->toStdString();
   EXPECT_TRUE(next.notice()->endsWith(" could not be saved in the roll")) << next.notice()->toStdString();
   next.restoreKept();
   EXPECT_EQ(next.boxes()[0].angle(), 8);
   EXPECT_EQ(savedAngle(), 8.0);
-  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_TRUE(next.notice()->endsWith("; they are saved in the roll now")) << next.notice()->toStdString();
 
-  // Kept edits the roll holds already are not offered.
-  ASSERT_TRUE(KeptEdits::keep(folder, qtext(next.session().dump(2))));
+  // Kept edits the roll holds already are not offered, and go: every one
+  // was read and equals the roll's.
+  KeptEdits same{.folder = folder, .keptAt = QDateTime::currentDateTime(), .raws = {{"a.dng", ""}}};
+  same.frames.push_back({"a.dng", {Json(), next.session()["frames"][0]}});
+  ASSERT_TRUE(same.keep());
   next.dispose();
   Roll again;
   openIn(again);
   EXPECT_FALSE(again.keptOffer());
-  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles(), QStringList());
 }
 
 // Edits restored while the roll cannot be saved are told as not saved yet,
@@ -205,7 +210,13 @@ TEST_F(TwoWindows, EditsRestoredWhileSavesFailAreToldAsNotSavedYet) {
   open({"a.dng"});
   roll.setAngle(2);
   roll.saveSession();
-  ASSERT_TRUE(KeptEdits::keep(folder, R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,8]}]})"));
+  {
+    Roll second;
+    openIn(second);
+    second.setAngle(8);
+    second.saveBeforeEnd();
+    second.dispose();
+  }
   roll.dispose();
   Roll next;
   openIn(next);
@@ -218,7 +229,7 @@ TEST_F(TwoWindows, EditsRestoredWhileSavesFailAreToldAsNotSavedYet) {
   EXPECT_EQ(savedAngle(), 2.0);
   EXPECT_TRUE(next.notice()->endsWith("; they are not saved in the roll yet (" + next.saveError() + ")"))
       << next.notice()->toStdString();
-  EXPECT_TRUE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles().size(), 1);
 }
 
 // A window that opens the roll again (or another roll) lets its hold go
@@ -316,8 +327,11 @@ TEST_F(TwoWindows, AWindowWhoseRollJsonChangedTakesTheRollOverWithItsEditsOffere
   ASSERT_TRUE(roll.isOpen());
   EXPECT_EQ(roll.boxes()[0].angle(), 3);  // what the file holds now
   EXPECT_FALSE(roll.mayTakeOver());
-  ASSERT_TRUE(roll.keptOffer().has_value());
-  roll.restoreKept();
+  ASSERT_TRUE(roll.keptOffer());
+  // The frame the file holds now is another window's save since: the user
+  // chose the kept edit over it.
+  EXPECT_EQ(roll.keptOffer()->changedSince, std::vector<int>{0});
+  roll.restoreKept(true);
   EXPECT_EQ(roll.boxes()[0].angle(), 6);
   roll.saveSession();
   EXPECT_FALSE(roll.error().has_value()) << roll.error().value_or("").toStdString();

@@ -1,22 +1,31 @@
-// The runner's window on a roll of one raw, over the fake native library:
-// it opens the roll folder it is given, writes the open's notice ("notice:
-// <text>", when there is one), turns the frame's box by the angle given,
-// writes "edited" to its standard output once the edit is in the roll (its
-// save still pending), and runs until it is ended. The end-of-session tests
-// end it. With "held" after the angle, it first starts the cut, which the
-// fake library holds for ever, and turns the box while the cut is inside
-// the library: only the end of the session can save that edit, and the
-// roll's own end never comes.
+// The runner's window over the fake native library, on the raws of the roll
+// folder it is given (*.dng, each a frame; "a.dng" when there are none): it
+// opens the folder, writes the open's notice ("notice: <text>", when there
+// is one), turns a frame's box by the angle given, writes "edited" to its
+// standard output once the edit is in the roll (its save still pending),
+// and runs until it is ended. The end-of-session tests end it. Options after
+// the angle:
+// - "held": it first starts the cut, which the fake library holds for
+//   ever, and turns the box while the cut is inside the library: only the
+//   end of the session can save that edit, and the roll's own end never
+//   comes;
+// - "frame=<n>": the frame turned, from 1 (the first by default);
+// - "jpeg": JPEG is ticked or unticked in Export with the edit;
+// - "restore": every question of the window is answered with its first
+//   answer (Restore), and written first ("asked: <text>").
 #include <dlfcn.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QTimer>
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "app_delegate.h"
 #include "fake_native.h"
 #include "main_window.h"
 #include "roll/roll.h"
+#include "ui/common/question_box.h"
 #include "ui/shell/korvel_invert.h"
 #include "ui/shell/shell.h"
 
@@ -26,17 +35,32 @@ int main(int argc, char **argv) {
   if (::dladdr(reinterpret_cast<void *>(&fake_native), &fake) == 0 || fake.dli_fname == nullptr) return 3;
   qputenv("KORVEL_NATIVE_LIBRARY", fake.dli_fname);
   QApplication app(argc, argv);
-  if (app.arguments().size() != 3 && !(app.arguments().size() == 4 && app.arguments().at(3) == "held")) {
-    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle> [held]\n");
+  QStringList options = app.arguments().mid(3);
+  bool held = options.removeAll("held") > 0, jpeg = options.removeAll("jpeg") > 0,
+       restore = options.removeAll("restore") > 0;
+  int frame = 0;
+  if (!options.isEmpty() && options.front().startsWith("frame=")) frame = options.takeFirst().mid(6).toInt() - 1;
+  if (app.arguments().size() < 3 || !options.isEmpty()) {
+    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle> [held] [frame=<n>] [jpeg] [restore]\n");
     return 2;
   }
   double angle = app.arguments().at(2).toDouble();
-  bool held = app.arguments().size() == 4;
+  if (restore)
+    korvel::ui::setAnswerer([](const korvel::ui::Question &question) {
+      std::printf("asked: %s\n", qPrintable(question.text));
+      std::fflush(stdout);
+      return true;
+    });
   korvel::runner::AppDelegate delegate(app);
   korvel::runner::MainWindow window(app);
   window.show();
+  QStringList raws = QDir(app.arguments().at(1)).entryList({"*.dng"}, QDir::Files, QDir::Name);
+  if (raws.isEmpty()) raws << "a.dng";
+  nlohmann::json list = nlohmann::json::array();
+  for (const QString &raw : raws)
+    list.push_back({{"name", raw.toStdString()}, {"w", 6000}, {"h", 4000}, {"box", {0.05, 0.1, 0.95, 0.9, 0.0}}});
   FakeReply scans;
-  scans.text = R"({"ok":true,"scans":[{"name":"a.dng","w":6000,"h":4000,"box":[0.05,0.1,0.95,0.9,0.0]}]})";
+  scans.text = nlohmann::json{{"ok", true}, {"scans", list}}.dump();
   fake_native()->script("pf_open", scans);
   korvel::Roll &roll = window.content()->shell()->roll();
   FakeReply cut;
@@ -44,7 +68,7 @@ int main(int argc, char **argv) {
   cut.hold = true;
   fake_native()->script("pf_frame", cut);
   QTimer look;
-  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, angle, held] {
+  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, angle, held, frame, jpeg] {
     if (!roll.isOpen()) {
       std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
     } else if (held) {
@@ -62,7 +86,9 @@ int main(int argc, char **argv) {
       look.start(0);
     } else {
       if (roll.notice()) std::printf("notice: %s\n", qPrintable(*roll.notice()));
+      roll.select(frame);
       roll.setAngle(angle);
+      if (jpeg) roll.toggleFormat("jpeg");
       std::printf(roll.savePending() ? "edited\n" : "edited, but no save is pending\n");
     }
     std::fflush(stdout);

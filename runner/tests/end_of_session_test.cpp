@@ -9,12 +9,14 @@
 
 #include <signal.h>
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QThread>
 #include <nlohmann/json.hpp>
 
 #include "end_of_session.h"
@@ -148,10 +150,70 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
   // restored and what was not saved.
   QProcess third;
   QByteArray notice = startAndEdit(third, environment, folder, 9);
-  EXPECT_TRUE(notice.startsWith("Restored the boxes and edits of 1 frame. Edits of 1 frame made on ")) << notice.constData();
+  EXPECT_TRUE(notice.startsWith("Restored the saved edits of frame 1. Edits of 1 frame made on ")) << notice.constData();
   EXPECT_TRUE(notice.endsWith(" could not be saved in the roll")) << notice.constData();
   end(third, SIGTERM);
   EXPECT_EQ(savedAngle(), 9);
+}
+
+// Two programs that end with edits they could not save in the roll (a
+// third holds it) each keep theirs, beside each other. The roll folder
+// moved since, the next program finds both by the roll's raws, asks about
+// each in turn, and restoring them puts back only what each changed: one's
+// frame, over the holder's saved one, and the other's frame and JPEG
+// ticked, which leaves the first one's restored frame as it is.
+TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
+  for (const char *raw : {"a.dng", "b.dng", "c.dng"}) {
+    QFile file(folder + "/" + raw);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(raw) + QByteArray(30000, 'r'));
+  }
+  const QByteArray readOnly = "Another window has \u201Croll7\u201D open: edits made here are not saved";
+  EXPECT_EQ(startAndEdit(program, environment, folder, 2), "");
+  QDeadlineTimer deadline(60000);
+  while (savedAngle() != 2 && !deadline.hasExpired()) QThread::msleep(20);  // its own save, 0.8 s after the edit
+  ASSERT_EQ(savedAngle(), 2);
+  QProcess second, third;
+  EXPECT_TRUE(startAndEdit(second, environment, folder, 8, {"frame=1"}).endsWith(readOnly));
+  end(second, SIGTERM);
+  // A window that cannot save the roll does not offer the first one's kept
+  // edits, and says so.
+  QByteArray told = startAndEdit(third, environment, folder, 7, {"frame=2", "jpeg"});
+  EXPECT_TRUE(told.contains(readOnly + ". Edits of 1 frame made on ")) << told.constData();
+  EXPECT_TRUE(told.endsWith("; they are offered once a window can save the roll")) << told.constData();
+  end(third, SIGTERM);
+  end(program, SIGTERM);
+  QDir kept(home.path() + "/.local/state/korvel-invert/kept-edits");
+  EXPECT_EQ(kept.entryList(QDir::Files).size(), 2);
+
+  QString moved = home.path() + "/moved roll";
+  ASSERT_TRUE(QDir().rename(folder, moved));
+  QProcess fourth;
+  fourth.setProcessEnvironment(environment);
+  fourth.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  fourth.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {moved, "9", "frame=3", "restore"});
+  ASSERT_TRUE(fourth.waitForStarted());
+  // The questions come as the open ends, around its own edit.
+  QList<QByteArray> asked;
+  bool edited = false;
+  while (asked.size() < 2 || !edited) {
+    QByteArray line = nextLine(fourth);
+    if (line.startsWith("asked: ")) asked << line.mid(7);
+    else if (line == "edited") edited = true;
+    else ASSERT_TRUE(line.startsWith("notice: ")) << line.constData();
+  }
+  // The second program's frame 1 first; the third's restore leaves it.
+  EXPECT_TRUE(asked[0].startsWith("Edits of 1 frame made on ")) << asked[0].constData();
+  EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame and of the export formats made on ")) << asked[1].constData();
+  end(fourth, SIGTERM);
+  QFile file(moved + "/inversion/roll.json");
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  nlohmann::json saved = nlohmann::json::parse(file.readAll().toStdString());
+  EXPECT_EQ(saved["frames"][0]["box"][4], 8);
+  EXPECT_EQ(saved["frames"][1]["box"][4], 7);
+  EXPECT_EQ(saved["frames"][2]["box"][4], 9);
+  EXPECT_EQ(saved["formats"], nlohmann::json::array({"jpeg", "tiff"}));
+  EXPECT_EQ(kept.entryList(QDir::Files), QStringList());
 }
 
 // Qt's X11 platform ends the program at once when its display goes; the

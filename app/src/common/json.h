@@ -80,4 +80,21 @@ inline qint64 integerMember(const Json &object, const char *key) {
   return value.get<std::int64_t>();
 }
 
+// The text of a file of the application (the session, kept edits) as
+// JSON, discarded when it is not JSON. Lists and objects nested deeper than
+// 128 are refused while it is read, before anything deep is built: the JSON
+// object type copies its members' values whole when it grows, so a value
+// nested thousands deep would overflow the stack. A session nests five
+// deep, kept edits seven.
+inline Json parseFile(const std::string &text) {
+  constexpr int kMaxNesting = 128;
+  auto nesting = [](int depth, Json::parse_event_t event, Json &) {
+    bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
+    if (opens && depth >= kMaxNesting)
+      throw FormatError("nested more than " + std::to_string(kMaxNesting) + " levels deep");
+    return true;
+  };
+  return Json::parse(text, nesting, false);
+}
+
 }  // namespace korvel

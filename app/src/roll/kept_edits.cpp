@@ -1,59 +1,176 @@
 #include "roll/kept_edits.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
+#include <algorithm>
 
-#include "common/json.h"
 #include "common/replace_file.h"
+#include "descriptor.h"
 
 namespace korvel {
 namespace {
 
-QString keptFolder() {
+// A kept file holds a few frames of a roll; a much longer one is not read
+// into memory.
+constexpr qint64 kMaxKeptBytes = qint64(64) << 20;
+
+QString hashOf(const QByteArray &bytes) {
+  return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
+}
+
+// One name for a folder however it was reached (a link, a trailing "/").
+QString resolved(const QString &folder) {
+  QString path = QFileInfo(folder).canonicalFilePath();
+  return path.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : path;
+}
+
+QString folderHash(const QString &folder) { return hashOf(resolved(folder).toUtf8()); }
+
+QString rollHash(const std::map<QString, QString> &raws) {
+  QByteArray all;
+  for (const auto &[name, print] : raws) all += name.toUtf8() + '\0' + print.toUtf8() + '\n';
+  return hashOf(all);
+}
+
+const char *whyName(KeptEdits::Why why) { return why == KeptEdits::Why::TakenOver ? "taken over" : "ended"; }
+
+KeptEdits::Change changeOf(const Json &value, const std::string &what) {
+  if (!value.is_object() || !value.contains("base") || !value.contains("kept"))
+    throw FormatError(what + " is not a base and a kept value");
+  return {value["base"], value["kept"]};
+}
+
+// Kept by an earlier version: the ending window's whole session, with no
+// word of what roll.json held then, nor of the roll's raws.
+void readWholeSession(const QString &text, KeptEdits &kept) {
+  Json session = parseFile(utf8(text));
+  if (!session.is_object()) throw FormatError("its session is not a JSON object");
+  kept.baseKnown = false;
+  const Json &frames = member(session, "frames");
+  if (!frames.is_array()) throw FormatError("its session's \"frames\" is not a list");
+  for (const Json &frame : frames) kept.frames.push_back({textMember(frame, "raw"), {Json(), frame}});
+  for (const char *key : {"engine", "colour_lock", "sharpen", "formats", "export_dir"})
+    if (session.contains(key)) kept.choices[key] = {Json(), session[key]};
+}
+
+KeptEdits parseKept(const QByteArray &bytes, const QString &file) {
+  Json json = parseFile(bytes.toStdString());
+  if (json.is_discarded()) throw FormatError("not JSON");
+  if (!json.is_object()) throw FormatError("not a JSON object");
+  KeptEdits kept;
+  kept.file = file;
+  kept.folder = textMember(json, "folder");
+  kept.keptAt = QDateTime::fromString(textMember(json, "kept_at"), Qt::ISODate);
+  if (!kept.keptAt.isValid()) throw FormatError("\"kept_at\" is not a time");
+  if (json.contains("session")) {
+    readWholeSession(textMember(json, "session"), kept);
+    return kept;
+  }
+  kept.why = textMember(json, "why") == QLatin1String(whyName(KeptEdits::Why::TakenOver)) ? KeptEdits::Why::TakenOver
+                                                                                          : KeptEdits::Why::Ended;
+  const Json &raws = member(json, "raws");
+  if (!raws.is_object()) throw FormatError("\"raws\" is not an object");
+  for (const auto &[name, print] : raws.items()) {
+    if (!print.is_string()) throw FormatError("a raw's print is not a text");
+    kept.raws[qtext(name)] = qtext(print.get<std::string>());
+  }
+  const Json &frames = member(json, "frames");
+  if (!frames.is_array()) throw FormatError("\"frames\" is not a list");
+  for (const Json &frame : frames) {
+    KeptEdits::Change change = changeOf(frame, "a frame");
+    if (!change.kept.is_object()) throw FormatError("a kept frame is not an object");
+    kept.frames.push_back({textMember(frame, "raw"), change});
+  }
+  const Json &choices = member(json, "choices");
+  if (!choices.is_object()) throw FormatError("\"choices\" is not an object");
+  for (const auto &[key, change] : choices.items()) kept.choices[key] = changeOf(change, "\"" + key + "\"");
+  return kept;
+}
+
+QByteArray readKept(const QString &file) {
+  QFile in(file);
+  if (!in.open(QIODevice::ReadOnly)) throw FormatError(in.errorString().toStdString());
+  if (in.size() > kMaxKeptBytes) throw FormatError("larger than 64 MiB");
+  QByteArray bytes = in.readAll();
+  if (in.error() != QFileDevice::NoError) throw FormatError(in.errorString().toStdString());
+  return bytes;
+}
+
+}  // namespace
+
+QString KeptEdits::place() {
   QString state = qEnvironmentVariable("XDG_STATE_HOME");
   if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
   return state + QStringLiteral("/korvel-invert/kept-edits");
 }
 
-// One name for a folder however it was reached (a link, a trailing "/").
-QByteArray nameOf(const QString &folder) {
-  QString resolved = QFileInfo(folder).canonicalFilePath();
-  if (resolved.isEmpty()) resolved = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
-  return QCryptographicHash::hash(resolved.toUtf8(), QCryptographicHash::Sha256).toHex().left(32) + ".json";
+std::optional<QString> KeptEdits::keep() const {
+  if (!QDir().mkpath(place())) return std::nullopt;
+  Descriptor dir(::open(QFile::encodeName(place()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return std::nullopt;
+  Json rawList = Json::object();
+  for (const auto &[name, print] : raws) rawList[utf8(name)] = utf8(print);
+  Json frameList = Json::array();
+  for (const Frame &frame : frames) {
+    frameList.push_back(Json{{"raw", utf8(frame.raw)}, {"base", frame.change.base}, {"kept", frame.change.kept}});
+  }
+  Json choiceList = Json::object();
+  for (const auto &[key, change] : choices) choiceList[key] = Json{{"base", change.base}, {"kept", change.kept}};
+  QDateTime now = QDateTime::currentDateTime();
+  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))},
+            {"why", whyName(why)},
+            {"folder", utf8(resolved(folder))},
+            {"raws", rawList},
+            {"frames", frameList},
+            {"choices", choiceList}};
+  // A name of its own: the time and random letters make it new, and the
+  // check at the moment it is put in place makes sure.
+  for (int tries = 0; tries < 3; ++tries) {
+    QString name = QStringLiteral("%1-%2-%3-%4.json")
+                       .arg(folderHash(folder), rollHash(raws), now.toString(QStringLiteral("yyyyMMdd-HHmmss")))
+                       .arg(QRandomGenerator::global()->generate64() & 0xffffffffffULL, 10, 16, QLatin1Char('0'));
+    QByteArray encoded = QFile::encodeName(name);
+    auto free = [&] {
+      struct stat status {};
+      return ::fstatat(dir.fd, encoded.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
+    };
+    std::optional<ReplaceFailure> failed =
+        replaceFile(dir.fd, encoded, QByteArray::fromStdString(json.dump(2)), {.replaceable = free});
+    if (!failed) return place() + '/' + name;
+    if (failed->step != QStringLiteral("changed")) return std::nullopt;
+  }
+  return std::nullopt;
 }
 
-}  // namespace
-
-QString KeptEdits::fileOf(const QString &folder) {
-  return keptFolder() + '/' + QString::fromLatin1(nameOf(folder));
+KeptEdits::Found KeptEdits::all() {
+  Found found;
+  // Hidden names are the parts of keeps still being written.
+  for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+    try {
+      found.readable.push_back(parseKept(readKept(entry.filePath()), entry.filePath()));
+    } catch (const std::exception &failure) {
+      found.unreadable.push_back({entry.filePath(), QString::fromUtf8(failure.what())});
+    }
+  }
+  std::stable_sort(found.readable.begin(), found.readable.end(),
+                   [](const KeptEdits &a, const KeptEdits &b) { return a.keptAt < b.keptAt; });
+  return found;
 }
 
-bool KeptEdits::keep(const QString &folder, const QString &session) {
-  if (!QDir().mkpath(keptFolder())) return false;
-  int fd = ::open(QFile::encodeName(keptFolder()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return false;
-  Json kept{{"folder", utf8(folder)},
-            {"kept_at", utf8(QDateTime::currentDateTime().toString(Qt::ISODate))},
-            {"session", utf8(session)}};
-  bool written = !replaceFile(fd, nameOf(folder), QByteArray::fromStdString(kept.dump(2)));
-  ::close(fd);
-  return written;
+bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::map<QString, QString> &raws) {
+  QString name = QFileInfo(file).fileName();
+  return name.startsWith(folderHash(folder)) || (!raws.empty() && name.mid(17, 16) == rollHash(raws));
 }
 
-std::optional<KeptEdits> KeptEdits::find(const QString &folder) {
-  QFile file(fileOf(folder));
-  if (!file.open(QIODevice::ReadOnly)) return std::nullopt;
-  Json kept = Json::parse(file.readAll().toStdString(), nullptr, false);
-  if (!kept.is_object() || !kept["session"].is_string() || !kept["kept_at"].is_string()) return std::nullopt;
-  return KeptEdits{folder, qtext(kept["session"].get<std::string>()),
-                   QDateTime::fromString(qtext(kept["kept_at"].get<std::string>()), Qt::ISODate)};
-}
+bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolved(a) == resolved(b); }
 
-void KeptEdits::drop(const QString &folder) { QFile::remove(fileOf(folder)); }
+void KeptEdits::drop(const QString &file) { QFile::remove(file); }
 
 }  // namespace korvel

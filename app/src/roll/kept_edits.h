@@ -1,32 +1,81 @@
-// The edits of a roll that could not be saved in the roll itself when a
-// session ended with no one to ask (a logout, a signal, the display gone):
-// its session kept in the user's own state folder,
-// $XDG_STATE_HOME/korvel-invert/kept-edits (~/.local/state when unset), one
-// file for each roll folder, named by a hash of the folder's resolved path.
-// The next open of that roll offers them; once the roll has saved, or the
-// user has chosen, they go.
+// The edits of a roll that a window could not save in the roll itself when
+// its session ended with no one to ask (a logout, a signal, the display
+// gone), or that it set aside to take the roll over: what it changed since
+// it last read or saved roll.json, kept in the user's own state folder,
+// $XDG_STATE_HOME/korvel-invert/kept-edits (~/.local/state when unset).
+//
+// Every keep is a file of its own, made under a name no other file has, so
+// that no keep replaces another: two windows that end together, a Take
+// over after an end, two ends days apart all stay until the user restores
+// or discards each. A kept file names the roll by what it is (each raw's
+// name and print, raw_print.h) and by where it was; its name starts with a
+// hash of each, so that one that cannot be read can still be told at the
+// open of its roll.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
+#include <map>
 #include <optional>
+#include <vector>
+
+#include "common/json.h"
 
 namespace korvel {
 
 struct KeptEdits {
-  QString folder;    // the roll folder, as the window had it open
-  QString session;   // the session text that could not be saved there
-  QDateTime keptAt;  // when the session ended
+  enum class Why { Ended, TakenOver };
+  // One thing the window changed: what roll.json held of it when the
+  // window last read or saved it (a frame object or a roll-wide value of
+  // the session; null when not known: edits kept by an earlier version,
+  // which kept its whole session), and the window's own value.
+  struct Change {
+    Json base;
+    Json kept;
+  };
+  struct Frame {
+    QString raw;
+    Change change;
+  };
+  // A kept file that cannot be read, and why.
+  struct Unreadable {
+    QString file;
+    QString why;
+  };
 
-  // Keeps `session` for `folder`, replacing what was kept for it before.
-  // False when the state folder cannot be written.
-  static bool keep(const QString &folder, const QString &session);
-  // What is kept for `folder`, if anything readable is.
-  static std::optional<KeptEdits> find(const QString &folder);
-  // Drops what is kept for `folder`.
-  static void drop(const QString &folder);
-  // The file that keeps the edits of `folder`.
-  static QString fileOf(const QString &folder);
+  QString file;    // where they are kept, once found
+  QString folder;  // the roll folder the window had open
+  QDateTime keptAt;
+  Why why = Why::Ended;
+  std::map<QString, QString> raws;  // every raw of the roll then, with its print
+  std::vector<Frame> frames;        // in the roll's frame order
+  // By the session's key: "engine", "colour_lock", "sharpen", "formats",
+  // "export_dir" (null when none was chosen).
+  std::map<std::string, Change> choices;
+  // False for edits kept by an earlier version: every base is unknown.
+  bool baseKnown = true;
+
+  bool empty() const { return frames.empty() && choices.empty(); }
+
+  // Keeps them in a new file; its path, or none when the state folder
+  // cannot be written.
+  std::optional<QString> keep() const;
+  // Everything kept in the state folder, oldest first, and the files there
+  // that cannot be read.
+  struct Found {
+    std::vector<KeptEdits> readable;
+    std::vector<Unreadable> unreadable;
+  };
+  static Found all();
+  // Whether the name of `file` says it was kept for the roll at `folder` or
+  // for a roll of these raws.
+  static bool namedFor(const QString &file, const QString &folder, const std::map<QString, QString> &raws);
+  // Whether two paths lead to one folder.
+  static bool sameFolder(const QString &a, const QString &b);
+  // Drops one kept file.
+  static void drop(const QString &file);
+  // The state folder that holds them.
+  static QString place();
 };
 
 }  // namespace korvel

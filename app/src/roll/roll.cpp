@@ -112,6 +112,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
         detail::fail(*promise, std::current_exception());
         return;
       }
+      base_ = session();
       tellSessionKeeping();
       findKept();
       finishOpen(path, clock.elapsed());
@@ -166,8 +167,10 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   hold_.release();
   hold_ = RollHold::take(path);
   readOnly_ = hold_.heldElsewhere();
-  keptOffer_.reset();
-  keptRestored_ = false;
+  keptOffers_.clear();
+  keptRestored_.clear();
+  base_ = Json();
+  raws_.clear();
   if (readOnly_) holdTimer_.start();
   else holdTimer_.stop();
 }
@@ -202,8 +205,10 @@ void Roll::clearRoll() {
   hold_.release();
   readOnly_ = false;
   holdTimer_.stop();
-  keptOffer_.reset();
-  keptRestored_ = false;
+  keptOffers_.clear();
+  keptRestored_.clear();
+  base_ = Json();
+  raws_.clear();
   telemetry().setScrubNames({});
 }
 

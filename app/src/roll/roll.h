@@ -19,6 +19,7 @@
 #include <QTimer>
 #include <exception>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -219,21 +220,40 @@ class Roll : public QObject {
   // What cannot be saved in the roll is kept in the user's state folder.
   void saveBeforeEnd();
 
-  // Edits of this roll that an earlier session could not save in it, found
-  // at the open and not yet restored or discarded.
+  // Edits of this roll that a window could not save in it, kept at its end
+  // or when it took the roll over (kept_edits.h), found at the open and not
+  // yet restored or discarded; each is offered in turn, oldest first.
   struct KeptOffer {
-    int frames = 0;  // frames whose box or edit differs from the roll's saved ones
-    QDateTime keptAt;
+    KeptEdits kept;
+    // Frames (indices) and roll-wide choices (session keys) whose kept edit
+    // differs from the roll now: those the roll has not changed since the
+    // window last read or saved it, which a restore puts back, and those it
+    // has (another window or program saved them), which the user chooses
+    // for.
+    std::vector<int> putBack, changedSince;
+    std::vector<std::string> choicesPutBack, choicesChangedSince;
+    int frames() const { return static_cast<int>(putBack.size() + changedSince.size()); }
+    bool empty() const { return frames() == 0 && choicesPutBack.empty() && choicesChangedSince.empty(); }
     // "2027-01-01 16:53", as every text about the offer names it.
-    QString when() const { return keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
-    // "Edits of 3 frames made on <when> could not be saved in the roll"
+    QString when() const { return kept.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
+    // "Edits of 3 frames made on <when> could not be saved in the roll",
+    // naming the roll-wide choices too.
     QString what() const;
+    // "frames 2 and 5 and the export formats": what a restore puts back of
+    // the roll that has not changed since; and what the roll changed since.
+    QString putBackText() const;
+    QString changedSinceText() const;
   };
-  const std::optional<KeptOffer> &keptOffer() const { return keptOffer_; }
-  // The kept edits replace the frames' saved ones, and are saved with the
-  // next save; or they are dropped.
-  void restoreKept();
+  const KeptOffer *keptOffer() const { return keptOffers_.empty() ? nullptr : &keptOffers_.front(); }
+  // The kept edits of the offer replace the roll's of the frames and
+  // choices it has not changed since, and, with `overChangedSince`, also
+  // of those it has; they are saved with the save that follows, which
+  // drops the kept file. Or they are dropped. The next offer comes then.
+  QFuture<void> restoreKept(bool overChangedSince = false);
   void discardKept();
+  // The name of a roll-wide choice of the session in the texts: "the export
+  // formats".
+  static QString choiceName(const std::string &key);
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
@@ -276,6 +296,9 @@ class Roll : public QObject {
 
   // Session file.
   void saveSoon();
+  // The frame's box, export inclusion or edit differ from what the native
+  // library gave.
+  bool frameTouched(std::size_t frame) const;
   QFuture<void> restore();
   void restoreFailed(const QString &description);
   // The frames of a session file taken onto the roll's scans.
@@ -284,7 +307,24 @@ class Roll : public QObject {
     QStringList resetBoxes;
   };
   TakenFrames takeFrames(const Json &file);
+  // Throws a FormatError when a frame object or a roll-wide choice of a
+  // session is not one the roll can take.
+  static void checkFrame(const Json &frame);
+  static void checkChoice(const std::string &key, const Json &value);
+  // Kept edits.
   void findKept();
+  std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;
+  bool sameRaw(const QString &name, const QString &print, const QString &keptFolder) const;
+  // What this window changed since it last read or saved roll.json.
+  KeptEdits changesSinceBase(KeptEdits::Why why) const;
+  // Keeps them, when there are any; false when they cannot be kept. The
+  // kept edits this window restored are in them, and go.
+  bool keepChanges(KeptEdits::Why why);
+  // After a restore, once the engine and colour lock are set: saves, and
+  // says how it went, after `told`.
+  void finishRestore(const QString &told);
+  // The offers left, told again against the roll as it is now.
+  void reviewKept();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // At the end of an open: says when this window's edits of the roll cannot
@@ -343,8 +383,15 @@ class Roll : public QObject {
   RollHold hold_;
   bool readOnly_ = false;
   QTimer holdTimer_;
-  std::optional<KeptOffer> keptOffer_;
-  bool keptRestored_ = false;  // restored, and gone from the state folder once saved
+  std::vector<KeptOffer> keptOffers_;
+  // The kept files restored here, dropped once the roll has saved them.
+  QStringList keptRestored_;
+  // The session as this window last read or saved roll.json (the roll's
+  // state at its open, or the last session it saved there): what kept
+  // edits are told against.
+  Json base_;
+  // Every raw of the roll with its print (raw_print.h), taken at the open.
+  std::map<QString, QString> raws_;
   // roll.json as this window last read or wrote it: none before the roll's
   // first look at its session folder; a stamp that does not exist when there
   // was no file.

@@ -12,8 +12,8 @@
 // takes the roll over), and never over a roll.json that changed since it
 // last read or wrote it: another window's or program's saved edits are not
 // replaced unseen. What a session that ends unasked cannot save in the roll
-// is kept in the user's state folder (kept_edits.h) and offered at the next
-// open.
+// is kept in the user's state folder and offered at the next open
+// (kept_edits.h, roll_kept.cpp).
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -40,6 +40,7 @@
 #include "common/replace_file.h"
 #include "descriptor.h"
 #include "native/native.h"
+#include "roll/frame_list.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
 #include "telemetry/telemetry.h"
@@ -66,22 +67,6 @@ bool insideFolder(const QString &path, const QString &folder) {
   if (!resolved || !root) return false;
   std::filesystem::path relative = resolved->lexically_relative(*root);
   return !relative.empty() && *relative.begin() != "..";
-}
-
-// Lists and objects nested deeper than this are refused while the file is
-// read, before anything deep is built: the JSON object type copies its
-// members' values whole when it grows, so a value nested thousands deep
-// would overflow the stack. A session nests five deep.
-constexpr int kMaxSessionNesting = 128;
-
-Json parseSession(const std::string &text) {
-  auto nesting = [](int depth, Json::parse_event_t event, Json &) {
-    bool opens = event == Json::parse_event_t::object_start || event == Json::parse_event_t::array_start;
-    if (opens && depth >= kMaxSessionNesting)
-      throw FormatError("nested more than " + std::to_string(kMaxSessionNesting) + " levels deep");
-    return true;
-  };
-  return Json::parse(text, nesting, false);
 }
 
 // The session of a roll of thousands of frames is a few megabytes; a
@@ -231,16 +216,16 @@ Json Roll::session() const {
 
 QString Roll::sessionText() const { return qtext(session().dump(2)); }
 
+bool Roll::frameTouched(std::size_t i) const {
+  if (!(boxes_[i] == scans_[i].box) || !checked_.contains(static_cast<int>(i))) return true;
+  if (i >= edits_.size()) return false;
+  return i >= upright_.size() || edits_[i].key() != Edit::upright(upright_[i]).key();
+}
+
 bool Roll::untouched() const {
   if (colourLock_ || sharpen_ != QStringLiteral("off") || exportDir_) return false;
-  if (checked_.size() != scans_.size()) return false;
-  for (std::size_t i = 0; i < scans_.size(); ++i) {
-    if (!(boxes_[i] == scans_[i].box)) return false;
-    if (i < edits_.size()) {
-      if (i >= upright_.size()) return false;
-      if (edits_[i].key() != Edit::upright(upright_[i]).key()) return false;
-    }
-  }
+  for (std::size_t i = 0; i < scans_.size(); ++i)
+    if (frameTouched(i)) return false;
   return true;
 }
 
@@ -252,7 +237,8 @@ void Roll::saveSoon() {
 void Roll::saveSession() {
   saveTimer_.stop();
   if (!isOpen()) return;
-  QString text = sessionText();
+  Json now = session();
+  QString text = qtext(now.dump(2));
   QString path = sessionFile();
   // Once the edits are safe again, the screens stop showing that they are not.
   auto nowSaved = [this] {
@@ -304,6 +290,7 @@ void Roll::saveSession() {
       // Only the folder's sync failed: the file holds the edits, which the
       // disk may not have yet. It is this window's own from now on.
       noteOnDisk(folder.fd, bytes);
+      base_ = now;
       failure = systemFailure(QStringLiteral("Cannot sync the folder"), inversionDir(), replaced->error);
       failure->trouble = SaveTrouble::NotSynced;
     } else {
@@ -311,6 +298,7 @@ void Roll::saveSession() {
     }
   } else {
     noteOnDisk(folder.fd, bytes);
+    base_ = now;
   }
   if (!failure) {
     saved_ = text;
@@ -320,7 +308,7 @@ void Roll::saveSession() {
     nowSaved();
     // The kept edits this window restored are in the roll now. Kept edits
     // of another window's stay: this one never showed them.
-    if (std::exchange(keptRestored_, false)) KeptEdits::drop(*folder_);
+    for (const QString &file : std::exchange(keptRestored_, {})) KeptEdits::drop(file);
     return;
   }
   // The user is told why, as the reports are: a full disk is the user's to mend.
@@ -359,9 +347,9 @@ void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
-  if (unsaved() && !KeptEdits::keep(*folder_, sessionText()))
-    qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either:"
-                         << KeptEdits::fileOf(*folder_);
+  if (unsaved() && !keepChanges(KeptEdits::Why::Ended))
+    qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either in"
+                         << KeptEdits::place();
 }
 
 QString Roll::quotedName() const {
@@ -386,82 +374,13 @@ QFuture<void> Roll::takeOver() {
   saveTimer_.stop();
   // The edits made here go to the state folder, which the open offers; when
   // they cannot, the roll is not taken over, which would drop them.
-  if ((!saved_ || *saved_ != sessionText()) && !KeptEdits::keep(path, sessionText())) {
+  if (!keepChanges(KeptEdits::Why::TakenOver)) {
     error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
-                 .arg(KeptEdits::fileOf(path));
+                 .arg(KeptEdits::place());
     notify();
     return detail::finished();
   }
   return readFolder(path);
-}
-
-QString Roll::KeptOffer::what() const {
-  return QStringLiteral("Edits of %1 made on %2 could not be saved in the roll").arg(counted(frames, QStringLiteral("frame")), when());
-}
-
-void Roll::findKept() {
-  keptOffer_.reset();
-  std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
-  if (!kept) return;
-  std::map<QString, Json> ours;
-  Json now = session();
-  for (const Json &frame : now["frames"]) ours[textMember(frame, "raw")] = frame;
-  int differing = 0;
-  try {
-    Json file = parseSession(utf8(kept->session));
-    for (const Json &frame : member(file, "frames")) {
-      auto found = ours.find(textMember(frame, "raw"));
-      if (found != ours.end() && found->second != frame) ++differing;
-    }
-  } catch (const std::exception &) {
-    // Kept edits that cannot be read are no edits to offer.
-  }
-  if (differing == 0) {
-    // Nothing in them that the roll does not hold already.
-    KeptEdits::drop(*folder_);
-    return;
-  }
-  keptOffer_ = KeptOffer{differing, kept->keptAt};
-  QString note = keptOffer_->what();
-  notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
-}
-
-void Roll::restoreKept() {
-  if (!keptOffer_) return;
-  KeptOffer offer = *keptOffer_;
-  keptOffer_.reset();
-  std::optional<KeptEdits> kept = KeptEdits::find(*folder_);
-  QString when = offer.when();
-  try {
-    if (!kept) throw FormatError("they are gone from " + utf8(KeptEdits::fileOf(*folder_)));
-    TakenFrames taken = takeFrames(parseSession(utf8(kept->session)));
-    keptRestored_ = true;
-    newRenders();
-    notice_ = QStringLiteral("Restored the edits of %1 made on %2").arg(counted(offer.frames, QStringLiteral("frame")), when);
-    for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
-  } catch (const std::exception &failure) {
-    notice_ = QStringLiteral("The edits made on %1 could not be restored (%2); the roll's saved edits are shown")
-                  .arg(when, QString::fromUtf8(failure.what()));
-    notify();
-    saveSession();
-    return;
-  }
-  // Told as the save went: a roll that refuses it keeps its badge, and
-  // the edits stay kept until a save takes them.
-  saveSession();
-  *notice_ += readOnly()   ? QStringLiteral("; they are not saved in the roll while another window has it open")
-              : unsaved() ? QStringLiteral("; they are not saved in the roll yet (%1)").arg(saveError_)
-                          : QStringLiteral("; they are saved in the roll now");
-  notify();
-}
-
-void Roll::discardKept() {
-  if (!keptOffer_) return;
-  QString when = keptOffer_->when();
-  keptOffer_.reset();
-  KeptEdits::drop(*folder_);
-  notice_ = QStringLiteral("The edits made on %1 were discarded; the roll's saved edits are shown").arg(when);
-  notify();
 }
 
 bool Roll::changedOnDisk(int folder) const {
@@ -542,6 +461,33 @@ void Roll::restoreFailed(const QString &description) {
   notice_ = text;
 }
 
+void Roll::checkFrame(const Json &frame) {
+  if (!frame.is_object()) throw FormatError("a frame is not an object");
+  textMember(frame, "raw");
+  sessionBox(member(frame, "box"));
+  if (const Json &upright = member(frame, "upright"); !upright.is_null()) truncatedInt(upright, "\"upright\"");
+  if (const Json &edit = member(frame, "edit"); !edit.is_null()) Edit::fromSession(edit);
+}
+
+void Roll::checkChoice(const std::string &key, const Json &value) {
+  auto text = [&] {
+    if (!value.is_string()) throw FormatError("\"" + key + "\" is not a text");
+  };
+  if (key == "engine" || key == "sharpen") {
+    text();
+  } else if (key == "colour_lock") {
+    if (!value.is_boolean()) throw FormatError("\"colour_lock\" is not true or false");
+  } else if (key == "export_dir") {
+    if (!value.is_null()) text();
+  } else if (key == "formats") {
+    if (!value.is_array()) throw FormatError("\"formats\" is not a list");
+    for (const Json &format : value)
+      if (!format.is_string()) throw FormatError("a format is not a text");
+  } else {
+    throw FormatError("\"" + key + "\" is no choice of a roll");
+  }
+}
+
 Roll::TakenFrames Roll::takeFrames(const Json &file) {
   if (file.is_discarded()) throw FormatError("not JSON");
   if (!file.is_object()) throw FormatError("not a JSON object");
@@ -603,7 +549,7 @@ QFuture<void> Roll::restore() {
   try {
     QByteArray bytes = readSessionFile(folder.fd, status);
     onDisk_ = OnDisk{FileStamp::of(status), bytes};
-    file = parseSession(bytes.toStdString());
+    file = parseFile(bytes.toStdString());
     taken = takeFrames(file);
   } catch (const std::exception &failure) {
     restoreFailed(QString::fromUtf8(failure.what()));
@@ -651,7 +597,12 @@ QFuture<void> Roll::restore() {
 
   auto finish = [this, taken] {
     saved_ = sessionText();
-    notice_ = QStringLiteral("Restored the boxes and edits of ") + counted(taken.restored, QStringLiteral("frame"));
+    // What the file holds beyond what the native library gives.
+    std::vector<int> edited;
+    for (std::size_t i = 0; i < scans_.size(); ++i)
+      if (frameTouched(i)) edited.push_back(static_cast<int>(i));
+    notice_ = edited.empty() ? QStringLiteral("Restored the saved session: no frame is edited in it")
+                             : QStringLiteral("Restored the saved edits of ") + frameList(edited);
     for (const QString &reset : taken.resetBoxes) *notice_ += QStringLiteral("; ") + reset;
   };
   if (!lock) {

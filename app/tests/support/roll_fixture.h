@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <string>
@@ -63,6 +64,8 @@ class RollFixture : public ::testing::Test {
     QObject::connect(&telemetry(), &Telemetry::sending, &roll,
                      [this](const QByteArray &body) { reports.push_back(Json::parse(body.toStdString())); });
     reports.clear();
+    // Each test starts with nothing kept from another's rolls.
+    QDir(KeptEdits::place()).removeRecursively();
   }
   void TearDown() override {
     settleNativeCalls();
@@ -93,6 +96,8 @@ class RollFixture : public ::testing::Test {
       if (r.value("event_name", "") == name) found.push_back(r);
     return found;
   }
+  // The files of kept edits in the state folder.
+  static QStringList keptEditFiles() { return QDir(KeptEdits::place()).entryList({"*.json"}, QDir::Files); }
   static Json properties(const Json &report) { return Json::parse(report["properties"].get<std::string>()); }
 
   QTemporaryDir dir;

@@ -624,7 +624,7 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   drainEvents();
   EXPECT_TRUE(second.toast()->isVisible());
   EXPECT_EQ(second.toast()->description(),
-            "Restored the boxes and edits of 1 frame. Another window has \u201Croll7\u201D open: edits made here are not saved");
+            "Restored the saved edits of frame 1. Another window has \u201Croll7\u201D open: edits made here are not saved");
   // The top bar says so for as long as the window lasts, edited or not.
   second.toast()->hide();
   EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
@@ -659,11 +659,13 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
 // offers its own; restored, they are saved in the roll. A third window
 // that was told its edits are not saved stays so.
 TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
-  std::vector<QString> asked;
-  bool restore = true;
+  std::vector<QString> asked, told;
   setAnswerer([&](const Question &question) {
     asked.push_back(question.text);
-    return question.yes == "Take over" || restore;
+    told.push_back(question.information);
+    // Restore, and take the kept edit over the frame the first window
+    // saved since.
+    return question.yes == "Take over" || question.yes == "Restore";
   });
   auto guard = qScopeGuard([] { setAnswerer({}); });
   openWithShortcut({"a.dng"});
@@ -709,17 +711,57 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
 
   fake().script("pf_open", replyOf(scansReply({"a.dng"})));
   badge->takeOverButton()->click();
-  ASSERT_TRUE(waitUntil([&] { return asked.size() == 2 && !second.roll().keptOffer(); }));
+  ASSERT_TRUE(waitUntil([&] { return asked.size() == 3 && !second.roll().keptOffer(); }));
   EXPECT_EQ(asked[0], "Take over \u201Croll7\u201D?");
   EXPECT_TRUE(asked[1].startsWith("Edits of 1 frame made on ")) << asked[1].toStdString();
   EXPECT_TRUE(asked[1].endsWith(" could not be saved in the roll: restore them?")) << asked[1].toStdString();
+  EXPECT_EQ(told[1],
+            "They were kept in your state folder when the window that made them took the roll over. The roll has "
+            "changed frame 1 since; you choose for those next. Discard drops them and keeps the roll as it was saved.");
+  EXPECT_EQ(asked[2], "Keep the roll's frame 1, or take the kept ones?");
   EXPECT_FALSE(second.roll().readOnly());
   EXPECT_EQ(second.roll().boxes()[0].angle(), 7);
   EXPECT_TRUE(second.roll().notice()->endsWith("; they are saved in the roll now")) << second.roll().notice()->toStdString();
   EXPECT_EQ(Json::parse(readFile(second.roll().sessionFile()).toStdString())["frames"][0]["box"][4], 7.0);
-  EXPECT_FALSE(QFileInfo::exists(KeptEdits::fileOf(folder)));
+  EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_FALSE(badge->isVisible());
   EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
+}
+
+// Edits kept at the end of another window's session are offered at the
+// open, the question saying why they were kept and which frames Restore
+// puts back; Discard drops them and leaves the roll as saved.
+TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
+  std::vector<Question> asked;
+  setAnswerer([&](const Question &question) {
+    asked.push_back(question);
+    return false;
+  });
+  auto guard = qScopeGuard([] { setAnswerer({}); });
+  {
+    Roll holder, ending;
+    for (Roll *window : {&holder, &ending}) {
+      settleNativeCalls();
+      fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+      await(window->open(folder));
+    }
+    ending.select(1);
+    ending.setAngle(4);
+    ending.saveBeforeEnd();
+    ending.dispose();
+    holder.dispose();
+  }
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  openWithShortcut({"a.dng", "b.dng"});
+  ASSERT_TRUE(waitUntil([&] { return !asked.empty() && !model().keptOffer(); }));
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].text.startsWith("Edits of 1 frame made on ")) << asked[0].text.toStdString();
+  EXPECT_EQ(asked[0].information,
+            "The session ended then without a chance to ask, and they were kept in your state folder. Restore puts "
+            "back frame 2, which the roll has not changed since. Discard drops them and keeps the roll as it was "
+            "saved.");
+  EXPECT_EQ(keptEditFiles(), QStringList());
+  EXPECT_EQ(model().boxes()[1].angle(), 0);
 }
 
 // A roll of one frame counts it as one; a read-only roll's advice and its

@@ -38,6 +38,11 @@ namespace {
 
 bool readyToExport(const Roll &roll) { return !roll.checked().empty() && !roll.formats().isEmpty(); }
 
+// The user's own answer, `yes` or `no`; none when the question ended with
+// no button clicked (the program ending under it), so that nothing it asks
+// about is done unasked. (ask() tells no such end apart from `no` yet.)
+std::optional<bool> answerTo(QWidget *parent, const Question &question) { return ask(parent, question); }
+
 }  // namespace
 
 Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>()) {
@@ -217,16 +222,47 @@ void Shell::takeOver() {
 
 void Shell::offerKept() {
   offering_ = false;
-  const std::optional<Roll::KeptOffer> &offer = roll_->keptOffer();
-  if (!offer || roll_->busy()) return;
-  Question question{
-      offer->what() + QStringLiteral(": restore them?"),
-      QStringLiteral("The session ended then without a chance to ask, and they were kept in your state folder. "
-                     "Restore puts them in place of the roll's saved edits of those frames; Discard drops them "
-                     "and keeps the roll as it was saved."),
-      QStringLiteral("Restore"), QStringLiteral("Discard"), true};
-  if (ask(window(), question)) roll_->restoreKept();
-  else roll_->discardKept();
+  if (!roll_->keptOffer() || roll_->busy() || roll_->keptOffer()->kept.file == unanswered_) return;
+  const Roll::KeptOffer offer = *roll_->keptOffer();
+  QString why = offer.kept.why == KeptEdits::Why::TakenOver
+                    ? QStringLiteral("They were kept in your state folder when the window that made them took the "
+                                     "roll over.")
+                    : QStringLiteral("The session ended then without a chance to ask, and they were kept in your "
+                                     "state folder.");
+  QStringList does{why};
+  if (!offer.putBack.empty() || !offer.choicesPutBack.empty())
+    does << QStringLiteral("Restore puts back %1, which the roll has not changed since.").arg(offer.putBackText());
+  if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty())
+    does << QStringLiteral("The roll has changed %1 since; you choose for those next.").arg(offer.changedSinceText());
+  does << QStringLiteral("Discard drops them and keeps the roll as it was saved.");
+  Question question{offer.what() + QStringLiteral(": restore them?"), does.join(' '), QStringLiteral("Restore"),
+                    QStringLiteral("Discard"), true};
+  // Each answer acts on these kept edits only, and only when the user gave it.
+  auto still = [&] { return roll_->keptOffer() && roll_->keptOffer()->kept.file == offer.kept.file; };
+  std::optional<bool> restore = answerTo(window(), question);
+  if (!restore || !still()) {
+    if (!restore) unanswered_ = offer.kept.file;
+    return;
+  }
+  if (!*restore) {
+    roll_->discardKept();
+    return;
+  }
+  bool overChangedSince = false;
+  if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty()) {
+    Question which{QStringLiteral("Keep the roll's %1, or take the kept ones?").arg(offer.changedSinceText()),
+                   QStringLiteral("Another window or program changed them in the roll after these edits were "
+                                  "made. The roll's are what it holds now; the kept ones are those made on %1.")
+                       .arg(offer.when()),
+                   QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ones"), true};
+    std::optional<bool> theRolls = answerTo(window(), which);
+    if (!theRolls || !still()) {
+      if (!theRolls) unanswered_ = offer.kept.file;
+      return;
+    }
+    overChangedSince = !*theRolls;
+  }
+  roll_->restoreKept(overChangedSince);
 }
 
 void Shell::onRoll() {

@@ -115,6 +115,9 @@ class Shell : public QWidget {
   QMetaObject::Connection life_;
   bool closed_ = false;
   bool offering_ = false;
+  // The kept edits whose question ended with no answer: not asked again in
+  // this window; they stay kept for the next open.
+  QString unanswered_;
 };
 
 }  // namespace korvel::ui

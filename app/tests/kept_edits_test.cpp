@@ -1,0 +1,401 @@
+// Edits that windows could not save in the roll, kept in the state folder:
+// every keep stays until the user restores or discards it; each holds what
+// its window changed since it last read or saved roll.json, frames and
+// roll-wide choices alike; a restore puts back only what the roll has not
+// changed since, and what it has only when the user says so; the kept
+// edits find their roll by its raws wherever it is, and never another
+// film's; a kept file that cannot be read is told, with where it is, and
+// left.
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <functional>
+
+#include "roll_fixture.h"
+
+using namespace korvel;
+using namespace korvel::testing;
+
+namespace {
+
+class Kept : public RollFixture {
+ protected:
+  const std::vector<std::string> raws{"a.dng", "b.dng", "c.dng"};
+
+  void SetUp() override {
+    RollFixture::SetUp();
+    writeRaws("film one");
+  }
+  // Raw files with their own bytes: what their prints are taken from.
+  void writeRaws(const QByteArray &film) {
+    for (const std::string &raw : raws)
+      writeFile(folder + '/' + QString::fromStdString(raw),
+                film + ' ' + QByteArray::fromStdString(raw) + QByteArray(20000, 'x'));
+  }
+  void openIn(Roll &window) {
+    settleNativeCalls();
+    fake().script("pf_open", replyOf(scansReply(raws)));
+    await(window.open(folder));
+    ASSERT_TRUE(window.isOpen());
+  }
+  // A window of its own on the roll `roll` holds: it cannot save there,
+  // and keeps its edits at its end.
+  void endWindowWith(const std::function<void(Roll &)> &edit) {
+    Roll window;
+    openIn(window);
+    ASSERT_TRUE(window.readOnly());
+    edit(window);
+    window.saveBeforeEnd();
+    window.dispose();
+  }
+  // Sets frame i's angle and saves.
+  static void turn(Roll &window, int frame, double angle) {
+    window.select(frame);
+    window.setAngle(angle);
+  }
+  // The name an earlier version gave the one file it kept for a folder.
+  QString earlierFile() const {
+    QByteArray path = QFileInfo(folder).canonicalFilePath().toUtf8();
+    return QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(32) + ".json";
+  }
+  Json saved() const { return Json::parse(readFile(folder + "/inversion/roll.json").toStdString()); }
+  double savedAngle(int frame) const { return saved()["frames"][frame]["box"][4]; }
+};
+
+// Two windows that end with edits they could not save, and a third that
+// takes the roll over after them: three keeps, none replacing another,
+// each offered in turn and put back.
+TEST_F(Kept, EveryKeepStaysAndIsOfferedInTurn) {
+  open(raws);
+  turn(roll, 0, 1);
+  roll.saveSession();
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  endWindowWith([](Roll &w) { turn(w, 2, 6); });
+  EXPECT_EQ(keptEditFiles().size(), 2);
+
+  Roll taker;
+  openIn(taker);
+  // Read only, it says what is kept and leaves the offer to a window that
+  // can save it.
+  EXPECT_FALSE(taker.keptOffer());
+  EXPECT_TRUE(
+      taker.notice()->endsWith(" could not be saved in the roll; they are offered once a window can save the roll"))
+      << taker.notice()->toStdString();
+  turn(taker, 0, 7);
+  taker.saveSession();
+  roll.dispose();
+  taker.lookAtHold();
+  ASSERT_TRUE(taker.mayTakeOver());
+  settleNativeCalls();
+  fake().script("pf_open", replyOf(scansReply(raws)));
+  await(taker.takeOver());
+  EXPECT_EQ(keptEditFiles().size(), 3);
+  EXPECT_TRUE(taker.notice()->contains("Edits of 1 frame made on ")) << taker.notice()->toStdString();
+
+  std::vector<std::vector<int>> offered;
+  std::vector<KeptEdits::Why> why;
+  while (const Roll::KeptOffer *offer = taker.keptOffer()) {
+    offered.push_back(offer->putBack);
+    why.push_back(offer->kept.why);
+    ASSERT_LT(offered.size(), 4u);
+    taker.restoreKept();
+  }
+  EXPECT_EQ(offered, (std::vector<std::vector<int>>{{1}, {2}, {0}}));
+  EXPECT_EQ(why,
+            (std::vector<KeptEdits::Why>{KeptEdits::Why::Ended, KeptEdits::Why::Ended, KeptEdits::Why::TakenOver}));
+  EXPECT_EQ(savedAngle(0), 7);
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(savedAngle(2), 6);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// A restore changes only what the ending window changed: a frame it never
+// touched keeps what another window saved since; a frame it changed that
+// the roll has not changed since is put back; one both changed is the
+// user's choice.
+TEST_F(Kept, ARestorePutsBackOnlyWhatTheWindowChangedAndAsksForWhatTheRollChangedSince) {
+  for (bool over : {false, true}) {
+    SCOPED_TRACE(over);
+    QDir(folder + "/inversion").removeRecursively();
+    Roll holder;
+    openIn(holder);
+    turn(holder, 0, 1);
+    holder.saveSession();
+    Roll ending;
+    openIn(ending);
+    turn(ending, 0, 4);
+    turn(ending, 1, 5);
+    // The holder saves its own moves of frames 2 and 3 since.
+    turn(holder, 1, 8);
+    turn(holder, 2, 9);
+    holder.saveSession();
+    ending.saveBeforeEnd();
+    ending.dispose();
+    holder.dispose();
+
+    Roll next;
+    openIn(next);
+    const Roll::KeptOffer *offer = next.keptOffer();
+    ASSERT_TRUE(offer);
+    EXPECT_EQ(offer->putBack, std::vector<int>{0});
+    EXPECT_EQ(offer->changedSince, std::vector<int>{1});
+    EXPECT_EQ(offer->what(), "Edits of 2 frames made on " + offer->when() + " could not be saved in the roll");
+    EXPECT_EQ(offer->putBackText(), "frame 1");
+    EXPECT_EQ(offer->changedSinceText(), "frame 2");
+    QString when = offer->when();
+    next.restoreKept(over);
+    EXPECT_EQ(savedAngle(0), 4);
+    EXPECT_EQ(savedAngle(1), over ? 5 : 8);
+    EXPECT_EQ(savedAngle(2), 9);
+    EXPECT_EQ(next.notice(), over ? "Restored the edits of frames 1 and 2 made on " + when +
+                                        ", over the roll's changes since; they are saved in the roll now"
+                                  : "Restored the edits of frame 1 made on " + when +
+                                        "; the roll's own edits of frame 2, changed since, stay; they are saved in "
+                                        "the roll now");
+    EXPECT_EQ(keptEditFiles(), QStringList());
+    next.dispose();
+  }
+}
+
+// Kept edits whose every frame the roll changed since, the roll's own
+// chosen: nothing is put back, and they go as the user chose.
+TEST_F(Kept, KeepingTheRollsOwnEditsForEveryFrameDropsTheKeptOnes) {
+  open(raws);
+  Roll ending;
+  openIn(ending);
+  turn(ending, 1, 5);
+  turn(roll, 1, 8);
+  roll.saveSession();
+  ending.saveBeforeEnd();
+  ending.dispose();
+  roll.dispose();
+
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{});
+  EXPECT_EQ(next.keptOffer()->changedSince, std::vector<int>{1});
+  QString when = next.keptOffer()->when();
+  next.restoreKept(false);
+  EXPECT_EQ(next.notice(), "The roll's own edits of frame 2, changed since the edits made on " + when +
+                               ", stay; those edits were discarded");
+  EXPECT_EQ(savedAngle(1), 8);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// A window that cut the roll and then changed one frame keeps that frame
+// alone: the cut's own turn of each frame is what the next cut gives again.
+TEST_F(Kept, ACutAloneIsNoEditToKeep) {
+  open(raws);
+  endWindowWith([](Roll &w) {
+    settleNativeCalls();
+    fake().script("pf_frame", replyOf(frameReply({0, 90, 180})));
+    await(w.go(Step::Adjust));
+    ASSERT_EQ(w.step(), Step::Adjust);
+    turn(w, 1, 5);
+  });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  Json kept = Json::parse(readFile(KeptEdits::place() + '/' + keptEditFiles()[0]).toStdString());
+  ASSERT_EQ(kept["frames"].size(), 1u);
+  EXPECT_EQ(kept["frames"][0]["raw"], "b.dng");
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{1});
+  EXPECT_EQ(next.keptOffer()->changedSince, std::vector<int>{});
+  next.restoreKept();
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(saved()["frames"][1]["upright"], 90);
+}
+
+// Edits an earlier version kept (its whole session, under the folder's
+// name) are offered too; with no word of what the roll held then, each
+// frame they change is the user's to choose for.
+TEST_F(Kept, EditsAnEarlierVersionKeptAreOfferedForTheUserToChoose) {
+  writeFile(KeptEdits::place() + '/' + earlierFile(),
+            QByteArray(R"({"folder":")") + folder.toUtf8() + R"(","kept_at":"2026-12-01T10:00:00","session":")" +
+                R"({\"formats\":[\"tiff\"],\"frames\":[{\"raw\":\"b.dng\",\"box\":[0.1,0.1,0.9,0.9,6]}]}"})");
+  open(raws);
+  ASSERT_TRUE(roll.keptOffer());
+  EXPECT_EQ(roll.keptOffer()->putBack, std::vector<int>{});
+  EXPECT_EQ(roll.keptOffer()->changedSince, std::vector<int>{1});
+  EXPECT_EQ(roll.keptOffer()->what(), "Edits of 1 frame made on 2026-12-01 10:00 could not be saved in the roll");
+  roll.restoreKept(true);
+  EXPECT_EQ(savedAngle(1), 6);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// The roll-wide choices a window changed are kept and put back with its
+// frames: JPEG unticked stays unticked, and so do "One colour" and
+// "Sharpen".
+TEST_F(Kept, RollWideChoicesAreKeptAndRestored) {
+  open(raws);
+  turn(roll, 0, 1);
+  roll.toggleFormat("jpeg");
+  roll.saveSession();
+  ASSERT_EQ(saved()["formats"], Json::array({"jpeg", "tiff"}));
+  endWindowWith([](Roll &w) {
+    w.toggleFormat("jpeg");
+    w.setSharpen("low");
+    fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
+    await(w.setColourLock(true));
+    ASSERT_TRUE(w.colourLock());
+  });
+  roll.dispose();
+
+  Roll next;
+  openIn(next);
+  ASSERT_TRUE(next.keptOffer());
+  EXPECT_EQ(next.formats(), QStringList({"jpeg", "tiff"}));
+  EXPECT_EQ(next.keptOffer()->choicesPutBack, (std::vector<std::string>{"colour_lock", "formats", "sharpen"}));
+  EXPECT_EQ(next.keptOffer()->what(),
+            "Edits of \u201COne colour\u201D, the export formats and \u201CSharpen\u201D made on " +
+                next.keptOffer()->when() + " could not be saved in the roll");
+  fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
+  await(next.restoreKept());
+  EXPECT_EQ(next.formats(), QStringList{"tiff"});
+  EXPECT_EQ(next.sharpen(), "low");
+  EXPECT_TRUE(next.colourLock());
+  EXPECT_EQ(saved()["formats"], Json::array({"tiff"}));
+  EXPECT_EQ(saved()["sharpen"], "low");
+  EXPECT_EQ(saved()["colour_lock"], true);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// A choice the library refuses at the restore is said, and stays kept: the
+// next open offers it alone.
+TEST_F(Kept, AChoiceTheLibraryRefusesAtTheRestoreStaysKept) {
+  open(raws);
+  endWindowWith([](Roll &w) {
+    turn(w, 1, 5);
+    fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"colour", nullptr}}));
+    await(w.setColourLock(true));
+  });
+  roll.dispose();
+  {
+    Roll next;
+    openIn(next);
+    ASSERT_TRUE(next.keptOffer());
+    QString when = next.keptOffer()->when();
+    fake().script("pf_set_colour_lock", failure("the lock is refused"));
+    await(next.restoreKept());
+    EXPECT_FALSE(next.colourLock());
+    EXPECT_EQ(next.notice(),
+              "Restored the edits of frame 2 and \u201COne colour\u201D made on " + when +
+                  "; \u201COne colour\u201D could not be set: kept for the next open; they are saved in the roll "
+                  "now");
+    EXPECT_EQ(savedAngle(1), 5);
+    next.dispose();
+  }
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  Roll again;
+  openIn(again);
+  ASSERT_TRUE(again.keptOffer());
+  EXPECT_EQ(again.keptOffer()->frames(), 0);
+  EXPECT_EQ(again.keptOffer()->choicesPutBack, std::vector<std::string>{"colour_lock"});
+}
+
+// A kept file that cannot be read is told at every open of its roll, with
+// where it is, and never deleted unasked.
+TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
+  const QString earlierName = earlierFile();
+  struct Case {
+    const char *what;
+    std::function<QByteArray(const QByteArray &)> damage;
+    const char *why;
+    bool earlier;
+  } cases[] = {
+      {"cut at half", [](const QByteArray &whole) { return whole.left(whole.size() / 2); }, "not JSON", false},
+      {"nested thousands deep", [](const QByteArray &) { return QByteArray(5000, '['); },
+       "nested more than 128 levels deep", false},
+      {"a damaged frame",
+       [](const QByteArray &whole) {
+         Json json = Json::parse(whole.toStdString());
+         json["frames"][0]["kept"]["box"] = "wide";
+         return QByteArray::fromStdString(json.dump());
+       },
+       "a \"box\" is not a list", false},
+      {"damaged session text of an earlier version",
+       [this](const QByteArray &) {
+         return QByteArray(R"({"folder":")") + folder.toUtf8() +
+                R"(","kept_at":"2026-12-01T10:00:00","session":"{\"frames\":[{\"raw\":"})";
+       },
+       "its session is not a JSON object", true},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(KeptEdits::place()).removeRecursively();
+    {
+      Roll holder;
+      openIn(holder);
+      endWindowWith([](Roll &w) { turn(w, 1, 5); });
+      holder.dispose();
+    }
+    ASSERT_EQ(keptEditFiles().size(), 1);
+    QString file = KeptEdits::place() + '/' + keptEditFiles()[0];
+    QByteArray damaged = c.damage(readFile(file));
+    if (c.earlier) {
+      QFile::remove(file);
+      file = KeptEdits::place() + '/' + earlierName;
+    }
+    writeFile(file, damaged);
+    for (int opens = 0; opens < 2; ++opens) {
+      Roll next;
+      openIn(next);
+      EXPECT_FALSE(next.keptOffer());
+      EXPECT_TRUE(next.notice()->endsWith(QStringLiteral("Kept edits of this roll could not be read (%1) and were left "
+                                                         "as they are: %2")
+                                              .arg(c.why, file)))
+          << next.notice()->toStdString();
+      next.dispose();
+      EXPECT_EQ(readFile(file), damaged);
+    }
+  }
+}
+
+// A roll folder renamed since finds its kept edits by its raws; another film
+// put in the folder under the same raw names is not offered them, and they
+// stay for the film they belong to.
+TEST_F(Kept, KeptEditsFindTheirRollByItsRawsWhereverItIs) {
+  open(raws);
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+
+  QString first = folder;
+  folder = dir.path() + "/roll7 scanned again";
+  writeRaws("film two");
+  {
+    Roll other;
+    openIn(other);
+    EXPECT_FALSE(other.keptOffer());
+    EXPECT_FALSE(other.notice().value_or("").contains("Edits of")) << other.notice()->toStdString();
+    other.dispose();
+  }
+  // The first film moved: the other film's folder is the first one's old place.
+  ASSERT_TRUE(QDir().rename(first, dir.path() + "/moved"));
+  ASSERT_TRUE(QDir().rename(folder, first));
+  {
+    folder = first;
+    Roll other;
+    openIn(other);
+    EXPECT_FALSE(other.keptOffer());
+    other.dispose();
+  }
+  EXPECT_EQ(keptEditFiles().size(), 1);
+
+  folder = dir.path() + "/moved";
+  Roll moved;
+  openIn(moved);
+  ASSERT_TRUE(moved.keptOffer());
+  EXPECT_EQ(moved.keptOffer()->putBack, std::vector<int>{1});
+  moved.restoreKept();
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+}  // namespace
