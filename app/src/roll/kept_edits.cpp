@@ -10,15 +10,12 @@
 
 #include "common/json.h"
 #include "common/replace_file.h"
+#include "common/state_folder.h"
 
 namespace korvel {
 namespace {
 
-QString keptFolder() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
-  return state + QStringLiteral("/korvel-invert/kept-edits");
-}
+QString keptFolder() { return programState() + QStringLiteral("/kept-edits"); }
 
 // One name for a folder however it was reached (a link, a trailing "/").
 QByteArray nameOf(const QString &folder) {
