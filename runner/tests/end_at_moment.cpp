@@ -8,9 +8,10 @@
 //           emulated OEM stage, run on many threads) is running
 //   export  cuts, then exports, turning the box meanwhile
 //   save    turns the box; its save is due 0.8 s later
-// It writes "work <folder>" (its work folder) at the start and "in <moment>"
-// once the edit is made and, but for "save", the moment's call is running
-// inside the library; then it runs until it is ended. An edit made while a
+// It writes "work <folder>" (its work folder) at the start, "notice: <text>"
+// when the open has one to tell, and "in <moment>" once the edit is made
+// and, but for "save", the moment's call is running inside the library;
+// then it runs until it is ended. An edit made while a
 // call runs is not saved by a timer (the roll saves when the call ends), so
 // only the end of the session can save it.
 #include <QApplication>
@@ -73,6 +74,7 @@ int main(int argc, char **argv) {
       say("not opened: " + roll.error().value_or(QString()));
       return;
     }
+    if (roll.notice()) say("notice: " + *roll.notice());
     if (moment == "open") {
       roll.setAngle(angle);
       roll.open(folder);

@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "end_of_session.h"
@@ -27,6 +28,13 @@ QByteArray nextLine(QProcess &process) {
   while (!process.canReadLine())
     if (!process.waitForReadyRead(60000)) return process.readAll();
   return process.readLine().trimmed();
+}
+
+// The next line that is not the open's notice.
+QByteArray lineAfterNotices(QProcess &process) {
+  QByteArray line = nextLine(process);
+  while (line.startsWith("notice: ")) line = nextLine(process);
+  return line;
 }
 
 class EndOfSessionTest : public ::testing::Test {
@@ -87,6 +95,28 @@ class EndOfSessionTest : public ::testing::Test {
     server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
     if (!server.waitForStarted()) return {};
     return ":" + QString::fromLatin1(nextLine(server));
+  }
+  // Starts `path` with `arguments` in a window of its own X server.
+  bool startShown(QProcess &window, QProcess &server, const std::string &path, const QStringList &arguments) {
+    QString display = startServer(server);
+    if (display == ":") return false;
+    QProcessEnvironment shown = environment;
+    shown.insert("QT_QPA_PLATFORM", "xcb");
+    shown.insert("DISPLAY", display);
+    window.setProcessEnvironment(shown);
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.start(QString::fromStdString(path), arguments);
+    return window.waitForStarted();
+  }
+  // Every file kept in the state folder, with its bytes.
+  std::map<QString, QByteArray> keptFiles() const {
+    std::map<QString, QByteArray> files;
+    QDir kept(home.path() + "/.local/state/korvel-invert/kept-edits");
+    for (const QString &name : kept.entryList(QDir::Files | QDir::Hidden)) {
+      QFile file(kept.filePath(name));
+      if (file.open(QIODevice::ReadOnly)) files[name] = file.readAll();
+    }
+    return files;
   }
   QString sessionPath() const { return folder + "/inversion/roll.json"; }
   double savedAngle() const {
@@ -153,6 +183,79 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
   EXPECT_EQ(savedAngle(), 9);
 }
 
+// An end while the question of kept edits is open answers nothing: the
+// edits stay kept, and the next open asks again. (The second program's end
+// kept them: it could not save over the first one's roll.)
+TEST_F(EndOfSessionTest, AnEndWhileTheKeptEditsQuestionIsOpenKeepsThem) {
+  startAndEdit(program, environment, folder, 2);
+  QProcess second;
+  startAndEdit(second, environment, folder, 7);
+  end(second, SIGTERM);
+  end(program, SIGTERM);
+  const std::map<QString, QByteArray> kept = keptFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  const int kDisplayLost = 0;
+  for (int way : {SIGTERM, SIGHUP, SIGINT, kDisplayLost}) {
+    SCOPED_TRACE(way);
+    QProcess server, window;
+    ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "0", "asked"}));
+    const QByteArray asked = nextLine(window);
+    EXPECT_TRUE(asked.startsWith("asked: Edits of 1 frame ")) << asked.constData();
+    if (way == kDisplayLost) server.terminate();
+    else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
+                                                     : korvel::runner::EndOfSession::exitCode(way));
+    EXPECT_EQ(keptFiles(), kept);
+    server.terminate();
+    server.waitForFinished(60000);
+  }
+  EXPECT_EQ(savedAngle(), 2);
+}
+
+// Closing the window while an export runs asks first: "Keep exporting"
+// leaves the window open, "Stop and quit" quits with the quit's own code.
+// The library cannot stop an export (the fake one here never answers), so
+// the program ends past the end's wait either way, a logout or the quit;
+// the next start removes the parts the export left, and the open says
+// which frames it did not export.
+TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItLeft) {
+  const QString part = folder + "/positives/TIFF/.a.tif.abcdefghijkl.korvel-part";
+  for (const char *mode : {"keep-exporting", "stop-exporting"}) {
+    SCOPED_TRACE(mode);
+    QDir(folder + "/positives").removeRecursively();
+    QProcess server, window;
+    ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "0", mode}));
+    EXPECT_EQ(lineAfterNotices(window), "asked: An export of 1 frame is running: stop it and quit?");
+    if (std::string(mode) == "keep-exporting") {
+      EXPECT_EQ(nextLine(window), "still open");
+      end(window, SIGTERM);
+    } else {
+      ASSERT_TRUE(window.waitForFinished(60000));
+      EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(window.exitCode(), 0);
+    }
+    server.terminate();
+    server.waitForFinished(60000);
+    // A part of the picture the export was writing, its writer gone.
+    ASSERT_TRUE(QDir().mkpath(folder + "/positives/TIFF"));
+    QFile left(part);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    QProcess next;
+    const QByteArray notice = startAndEdit(next, environment, folder, 1);
+    EXPECT_TRUE(notice.contains("The export of 1 frame to " + folder.toUtf8() + "/positives on ")) << notice.constData();
+    EXPECT_TRUE(notice.endsWith(" stopped before its end; not exported: a.dng")) << notice.constData();
+    EXPECT_FALSE(QFileInfo::exists(part));
+    end(next, SIGTERM);
+    // Told once: the record went with the telling.
+    QProcess again;
+    EXPECT_FALSE(startAndEdit(again, environment, folder, 1).contains("not exported"));
+    end(again, SIGTERM);
+  }
+}
+
 // Qt's X11 platform ends the program at once when its display goes; the
 // edit is saved on the way out.
 TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
@@ -199,7 +302,7 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       ASSERT_TRUE(window.waitForStarted());
       const QByteArray work = nextLine(window);
       ASSERT_TRUE(work.startsWith("work "));
-      ASSERT_EQ(nextLine(window), QByteArray("in ") + moment);
+      ASSERT_EQ(lineAfterNotices(window), QByteArray("in ") + moment);
       if (way == kDisplayLost) server.terminate();
       else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
       ASSERT_TRUE(window.waitForFinished(60000));

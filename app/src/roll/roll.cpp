@@ -114,6 +114,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
       }
       tellSessionKeeping();
       findKept();
+      tellStoppedExports();
       finishOpen(path, clock.elapsed());
       busy_.reset();
       notify();
@@ -431,9 +432,13 @@ void Roll::pickAll() {
 void Roll::dispose() {
   if (disposed_) return;
   saveSession();
+  native::close();
+  sessionEnded();
+}
+
+void Roll::sessionEnded() {
   holdTimer_.stop();
   hold_.release();
-  native::close();
   disposed_ = true;
   disconnect(this, &Roll::changed, nullptr, nullptr);
 }

@@ -28,6 +28,7 @@
 #include "edit/edit.h"
 #include "native/progress_relay.h"
 #include "roll/box.h"
+#include "roll/export_record.h"
 #include "roll/file_stamp.h"
 #include "roll/kept_edits.h"
 #include "roll/picture_cache.h"
@@ -120,9 +121,14 @@ class Roll : public QObject {
   void pick(int frame, bool shift, bool toggle = false);
   void pickAll();
 
-  // The end of the model: saves the session, closes the native roll and
-  // releases the observers.
+  // The end of the model, where the session's own end has not come first
+  // (a test, a window that goes while the program goes on): saves the
+  // session, closes the native roll and releases the observers.
   void dispose();
+  // The session's end has saved and ended the use of the native library
+  // (Shell::end): the roll lets its hold and its observers go, and its
+  // dispose does nothing more.
+  void sessionEnded();
 
   // ---- adjusting and rendering ---------------------------------------------
   // The picture of a frame with an edit, `size` pixels on the long side.
@@ -158,6 +164,8 @@ class Roll : public QObject {
   void checkAll(bool on);
   void toggleChecked(int frame);
   QFuture<void> exportFrames();
+  // The frames of the export that runs, 0 when none does.
+  int exporting() const { return exporting_; }
 
   // ---- session file -------------------------------------------------------
   QString inversionDir() const;
@@ -275,6 +283,9 @@ class Roll : public QObject {
   };
   TakenFrames takeFrames(const Json &file);
   void findKept();
+  // At the end of an open: says which frames an export of this roll that
+  // stopped before its end did not write (export_record.h).
+  void tellStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // At the end of an open: says when this window's edits of the roll cannot
@@ -315,6 +326,8 @@ class Roll : public QObject {
   std::optional<ExportResult> lastExport_;
   std::optional<QString> exportFailure_;
   bool colourLock_ = false;
+  int exporting_ = 0;
+  std::optional<ExportRecord> exportRecord_;  // of the export that runs
 
   int generation_ = 0;
   PictureCache renders_{kCacheSize};

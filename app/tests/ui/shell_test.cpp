@@ -47,12 +47,7 @@ class ShellTest : public UiFixture {
       chooserCalls.push_back({confirm, start});
       return chosen;
     });
-    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why, SaveTrouble trouble) {
-      questions.push_back({leaving, why});
-      troubles.push_back(trouble);
-      if (afterQuestion) afterQuestion();
-      return answerLeave;
-    });
+    setAnswerer([this](const Question &question) { return answer(question); });
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -64,7 +59,7 @@ class ShellTest : public UiFixture {
   void TearDown() override {
     shell.reset();
     setFolderChooser({});
-    setUnsavedQuestion({});
+    setAnswerer({});
     UiFixture::TearDown();
   }
   Roll &model() { return shell->roll(); }
@@ -121,11 +116,34 @@ class ShellTest : public UiFixture {
   std::unique_ptr<Shell> shell;
   std::optional<QString> chosen;
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
+  // The fixture's answerer: the question before unsaved edits are dropped is
+  // noted, with its reason, and answered with `answerLeave`; every other
+  // question is noted in `otherQuestions` and answered with `otherAnswer`.
+  Answer answer(const Question &question) {
+    for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
+      for (SaveTrouble trouble : {SaveTrouble::NoSpace, SaveTrouble::NotWritable, SaveTrouble::NotSynced,
+                                  SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::Other}) {
+        const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
+        const Question unsaved = unsavedQuestion(leaving, why, trouble);
+        if (question.text != unsaved.text || question.information != unsaved.information ||
+            question.yes != unsaved.yes || question.no != unsaved.no)
+          continue;
+        questions.push_back({leaving, why});
+        troubles.push_back(trouble);
+        if (afterQuestion) afterQuestion();
+        return answerLeave ? Answer::Yes : Answer::No;
+      }
+    }
+    otherQuestions.push_back(question);
+    return otherAnswer;
+  }
   // The questions asked before the roll's unsaved edits are dropped, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
   std::vector<SaveTrouble> troubles;  // the reason each question was given
   bool answerLeave = false;
   std::function<void()> afterQuestion;
+  std::vector<Question> otherQuestions;
+  Answer otherAnswer = Answer::None;
 };
 
 TEST_F(ShellTest, WithoutARollOnlyTheOpenStepIsAvailable) {
@@ -465,7 +483,7 @@ TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
 // The question itself: a box whose default and Escape go back, and whose
 // other button leaves, named for what leaving is.
 TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
-  setUnsavedQuestion({});
+  setAnswerer({});
   struct Case {
     Leaving leaving;
     const char *press;  // the button's text, or none for Escape
@@ -491,7 +509,7 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace);
+    bool leaves = ask(shell.get(), unsavedQuestion(c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace)) == Answer::Yes;
     EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
     EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
                                 "file: No space left on device (/r/inversion/roll.json)\n\n" +
@@ -551,7 +569,7 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   bool restore = true;
   setAnswerer([&](const Question &question) {
     asked.push_back(question.text);
-    return question.yes == "Take over" || restore;
+    return question.yes == "Take over" || restore ? Answer::Yes : Answer::No;
   });
   auto guard = qScopeGuard([] { setAnswerer({}); });
   openWithShortcut({"a.dng"});

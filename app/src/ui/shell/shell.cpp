@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/counted.h"
 #include "native/native.h"
@@ -118,11 +119,21 @@ void Shell::pickFolder() {
 bool Shell::mayLeave(Leaving leaving) {
   roll_->saveSession();
   if (!roll_->unsaved()) return true;
-  return leaveWithoutEdits(window(), leaving, roll_->saveError(), roll_->saveTrouble());
+  return ask(window(), unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble())) == Answer::Yes;
+}
+
+bool Shell::mayStopExport() {
+  const int frames = roll_->exporting();
+  if (frames == 0) return true;
+  Question question{QStringLiteral("An export of %1 is running: stop it and quit?").arg(counted(frames, QStringLiteral("frame"))),
+                    QStringLiteral("Stopping it leaves the frames it has not written yet unexported; the next open of "
+                                   "the roll says which. Keep exporting to quit once it is done."),
+                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true};
+  return ask(window(), question) == Answer::Yes;
 }
 
 bool Shell::mayQuit() {
-  if (!quitting_) quitting_ = mayLeave(Leaving::Quit);
+  if (!quitting_) quitting_ = mayStopExport() && mayLeave(Leaving::Quit);
   return quitting_;
 }
 
@@ -194,11 +205,14 @@ void Shell::keyPressEvent(QKeyEvent *event) {
   QWidget::keyPressEvent(event);
 }
 
-void Shell::exitRequested() {
-  if (closed_) return;
-  closed_ = true;
-  roll_->saveSession();
-  native::finish(0);
+void Shell::exitRequested() { end(0, true); }
+
+void Shell::end(int exitCode, bool asked) {
+  if (std::exchange(ended_, true)) return;
+  if (asked) roll_->saveSession();
+  else roll_->saveBeforeEnd();
+  native::finish(exitCode);
+  roll_->sessionEnded();
 }
 
 void Shell::takeOver() {
@@ -212,7 +226,7 @@ void Shell::takeOver() {
                  : QStringLiteral("The roll opens again here with its saved edits, and this window saves its edits "
                                   "from then on."),
       QStringLiteral("Take over"), QStringLiteral("Not now"), false};
-  if (ask(window(), question)) roll_->takeOver();
+  if (ask(window(), question) == Answer::Yes) roll_->takeOver();
 }
 
 void Shell::offerKept() {
@@ -225,8 +239,11 @@ void Shell::offerKept() {
                      "Restore puts them in place of the roll's saved edits of those frames; Discard drops them "
                      "and keeps the roll as it was saved."),
       QStringLiteral("Restore"), QStringLiteral("Discard"), true};
-  if (ask(window(), question)) roll_->restoreKept();
-  else roll_->discardKept();
+  switch (ask(window(), question)) {
+    case Answer::Yes: roll_->restoreKept(); break;
+    case Answer::No: roll_->discardKept(); break;
+    case Answer::None: break;  // the session ended: the kept edits stay, and are offered again
+  }
 }
 
 void Shell::onRoll() {
