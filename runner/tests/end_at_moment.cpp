@@ -7,6 +7,8 @@
 //   balance the same, there once the cut says that its scene balance (the
 //           emulated OEM stage, run on many threads) is running
 //   export  cuts, then exports, turning the box meanwhile
+//   written the same, there once the export says that it has written a
+//           frame (with KORVEL_EXPORT_THREADS=1 the next is being written)
 //   save    turns the box; its save is due 0.8 s later
 // It writes "work <folder>" (its work folder) at the start, "notice: <text>"
 // when the open has one to tell, and "in <moment>" once the edit is made
@@ -55,7 +57,7 @@ void whenInside(QObject *context, const korvel::Roll &roll, std::function<void()
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (app.arguments().size() != 5) {
-    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|balance|export|save> <angle> <frames>\n");
+    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|balance|export|written|save> <angle> <frames>\n");
     return 2;
   }
   const QString folder = app.arguments().at(1), moment = app.arguments().at(2);
@@ -88,13 +90,16 @@ int main(int argc, char **argv) {
             inMoment();
           },
           moment == "balance" ? QStringLiteral("OEM scene balance") : QString());
-    } else if (moment == "export") {
+    } else if (moment == "export" || moment == "written") {
       roll.go(korvel::Step::Adjust).then(&window, [&] {
         roll.exportFrames();
-        whenInside(&window, roll, [&] {
-          roll.setAngle(angle);
-          inMoment();
-        });
+        whenInside(
+            &window, roll,
+            [&] {
+              roll.setAngle(angle);
+              inMoment();
+            },
+            moment == "written" ? QStringLiteral("Exported frame") : QString());
       });
     } else {
       roll.setAngle(angle);

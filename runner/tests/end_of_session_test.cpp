@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <cstdio>
 #include <map>
 #include <nlohmann/json.hpp>
 
@@ -253,6 +254,49 @@ TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItL
     QProcess again;
     EXPECT_FALSE(startAndEdit(again, environment, folder, 1).contains("not exported"));
     end(again, SIGTERM);
+  }
+}
+
+// A kill during an export of the real library, one frame written and the
+// next being written, leaves its part of that picture; the next start
+// removes it, and its open says which frames have no picture from that
+// export.
+TEST_F(EndOfSessionTest, AnExportKilledLeavesNoPartPastTheNextStart) {
+  environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
+  environment.insert("KORVEL_EXPORT_THREADS", "1");
+  const QString roll = home.path() + "/roll-killed";
+  auto parts = [&] {
+    return QDir(roll + "/positives/TIFF").entryList({".*.korvel-part"}, QDir::Files | QDir::Hidden);
+  };
+  QProcess server, window;
+  ASSERT_TRUE(startShown(window, server, KORVEL_END_AT_MOMENT, {roll, "written", "1", "3"}));
+  ASSERT_TRUE(nextLine(window).startsWith("work "));
+  ASSERT_EQ(lineAfterNotices(window), "in written");
+  ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), SIGKILL), 0);
+  ASSERT_TRUE(window.waitForFinished(60000));
+  EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
+  QStringList missing;
+  for (const char *raw : {"roll_01", "roll_02", "roll_03"})
+    if (!QFileInfo::exists(roll + "/positives/TIFF/" + raw + ".tif")) missing << QString(raw) + ".dng";
+  std::printf("killed in the export: %lld parts left, %lld of 3 frames without a picture\n",
+              static_cast<long long>(parts().size()), static_cast<long long>(missing.size()));
+  EXPECT_FALSE(QFileInfo::exists(roll + "/positives/TIFF/roll_03.tif"));
+
+  QProcess nextServer, next;
+  ASSERT_TRUE(startShown(next, nextServer, KORVEL_END_AT_MOMENT, {roll, "save", "2", "3"}));
+  ASSERT_TRUE(nextLine(next).startsWith("work "));
+  QByteArray line = nextLine(next), notice;
+  if (line.startsWith("notice: ")) {
+    notice = line;
+    line = nextLine(next);
+  }
+  ASSERT_EQ(line, "in save");
+  EXPECT_TRUE(parts().isEmpty()) << parts().join(", ").toStdString();
+  EXPECT_TRUE(notice.endsWith("stopped before its end; not exported: " + missing.join(", ").toUtf8())) << notice.constData();
+  end(next, SIGTERM);
+  for (QProcess *x : {&server, &nextServer}) {
+    x->terminate();
+    x->waitForFinished(60000);
   }
 }
 
