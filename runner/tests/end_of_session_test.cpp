@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -182,6 +188,40 @@ TEST_F(EndOfSessionTest, ASecondProgramOnTheRollIsToldAndSavesNothingOverTheFirs
   EXPECT_TRUE(notice.endsWith(" could not be saved in the roll")) << notice.constData();
   end(third, SIGTERM);
   EXPECT_EQ(savedAngle(), 9);
+}
+
+// The display lost, told from a thread of the platform's own, while a
+// signal's end runs: that second request waits for the first end to finish,
+// and the program leaves with the first way's code.
+std::mutex secondLock;
+std::condition_variable secondCame;
+bool secondTold = false;
+
+void noteSecond(QtMsgType, const QMessageLogContext &, const QString &message) {
+  if (!message.startsWith("The X11 connection broke")) return;
+  std::lock_guard guard(secondLock);
+  secondTold = true;
+  secondCame.notify_all();
+}
+
+TEST(EndOfSessionDeathTest, ASecondEndRequestWaitsForTheFirstEndsFinish) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        qInstallMessageHandler(&noteSecond);
+        korvel::runner::EndOfSession watch([](int code) {
+          std::thread([] { qWarning("The X11 connection broke (error 1). Did the X11 server die?"); }).detach();
+          std::unique_lock guard(secondLock);
+          secondCame.wait(guard, [] { return secondTold; });
+          std::fprintf(stderr, "the first end ran to its finish with %d\n", code);
+          std::fflush(stderr);
+        });
+        ::raise(SIGTERM);
+        QCoreApplication::exec();
+        for (;;) ::pause();  // the second request's exit ends the program
+      },
+      ::testing::ExitedWithCode(korvel::runner::EndOfSession::exitCode(SIGTERM)),
+      "the first end ran to its finish with 143");
 }
 
 // An end while the question of kept edits is open answers nothing: the
