@@ -115,6 +115,18 @@ class EndOfSessionTest : public ::testing::Test {
     window.start(QString::fromStdString(path), arguments);
     return window.waitForStarted();
   }
+  // The loss of the display, as a way to end.
+  static constexpr int kDisplayLost = 0;
+  // Ends the shown window in `way` (a signal, or its X server gone), and
+  // sees that it ends with the way's own code.
+  static void endIn(QProcess &window, QProcess &server, int way) {
+    if (way == kDisplayLost) server.terminate();
+    else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
+                                                     : korvel::runner::EndOfSession::exitCode(way));
+  }
   // Every file kept in the state folder, with its bytes.
   std::map<QString, QByteArray> keptFiles() const {
     std::map<QString, QByteArray> files;
@@ -235,19 +247,13 @@ TEST_F(EndOfSessionTest, AnEndWhileTheKeptEditsQuestionIsOpenKeepsThem) {
   end(program, SIGTERM);
   const std::map<QString, QByteArray> kept = keptFiles();
   ASSERT_EQ(kept.size(), 1u);
-  const int kDisplayLost = 0;
   for (int way : {SIGTERM, SIGHUP, SIGINT, kDisplayLost}) {
     SCOPED_TRACE(way);
     QProcess server, window;
     ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "0", "asked"}));
     const QByteArray asked = nextLine(window);
     EXPECT_TRUE(asked.startsWith("asked: Edits of 1 frame ")) << asked.constData();
-    if (way == kDisplayLost) server.terminate();
-    else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
-    ASSERT_TRUE(window.waitForFinished(60000));
-    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
-    EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
-                                                     : korvel::runner::EndOfSession::exitCode(way));
+    endIn(window, server, way);
     EXPECT_EQ(keptFiles(), kept);
     server.terminate();
     server.waitForFinished(60000);
@@ -363,7 +369,6 @@ TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
 // it did not wait for the library's workers. (scripts/soak-end-of-session
 // runs each many times.)
 TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
-  const int kDisplayLost = 0;
   environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
   double angle = 1;
   for (const char *moment : {"open", "cut", "balance", "export", "save"}) {
@@ -373,26 +378,12 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       QDir(roll + "/inversion").removeRecursively();
       QDir(roll + "/positives").removeRecursively();
       angle += 0.25;
-      QProcess server;
-      QString display = startServer(server);
-      ASSERT_NE(display, ":");
-      QProcessEnvironment shown = environment;
-      shown.insert("QT_QPA_PLATFORM", "xcb");
-      shown.insert("DISPLAY", display);
-      QProcess window;
-      window.setProcessEnvironment(shown);
-      window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      window.start(QString::fromStdString(KORVEL_END_AT_MOMENT), {roll, moment, QString::number(angle), "2"});
-      ASSERT_TRUE(window.waitForStarted());
+      QProcess server, window;
+      ASSERT_TRUE(startShown(window, server, KORVEL_END_AT_MOMENT, {roll, moment, QString::number(angle), "2"}));
       const QByteArray work = nextLine(window);
       ASSERT_TRUE(work.startsWith("work "));
       ASSERT_EQ(lineAfterNotices(window), QByteArray("in ") + moment);
-      if (way == kDisplayLost) server.terminate();
-      else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
-      ASSERT_TRUE(window.waitForFinished(60000));
-      EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
-      EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
-                                                       : korvel::runner::EndOfSession::exitCode(way));
+      endIn(window, server, way);
       QFile file(roll + "/inversion/roll.json");
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][0]["box"][4], angle);
