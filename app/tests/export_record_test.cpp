@@ -110,6 +110,9 @@ TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotWrittenAreTold) {
   EXPECT_TRUE(takeStoppedExports(elsewhere).empty());
 
   writeFile(stopped, "part");
+  // Records that cannot be read are no stopped exports to tell.
+  writeFile(ExportRecord::folder() + "/damaged00001.json", R"({"roll": 3, "frames": [{"raw": 1}]})");
+  writeFile(ExportRecord::folder() + "/damaged00002.json", R"({"roll": ")");
   std::vector<StoppedExport> told = takeStoppedExports(folder + "/");
   ::close(holder);
   ASSERT_EQ(told.size(), 1u);
@@ -119,6 +122,7 @@ TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotWrittenAreTold) {
             (std::vector<ExportedFrame>{{1, "b.dng"}, {2, "c.dng"}, {3, "c.nef"}}));
   EXPECT_FALSE(QFileInfo::exists(stopped));
   EXPECT_FALSE(QFileInfo::exists(record));
+  EXPECT_EQ(records(), (QStringList{"damaged00001.json", "damaged00002.json"}));
   EXPECT_TRUE(takeStoppedExports(folder).empty());
 }
 

@@ -60,8 +60,11 @@ std::vector<Stopped> takeStopped(int folder) {
     std::string text(static_cast<std::size_t>(status.st_size), '\0');
     if (::pread(held.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) continue;
     Json record = Json::parse(text, nullptr, false);
-    if (!record.is_object() || !record["out"].is_string() || !record["roll"].is_string() ||
-        !record["formats"].is_array() || !record["frames"].is_array())
+    auto holds = [&](const char *key, bool (Json::*kind)() const noexcept) {
+      return record.contains(key) && (record[key].*kind)();
+    };
+    if (!record.is_object() || !holds("out", &Json::is_string) || !holds("roll", &Json::is_string) ||
+        !holds("formats", &Json::is_array) || !holds("frames", &Json::is_array))
       continue;
     found.push_back(Stopped{std::move(held), name, std::move(record), status.st_mtim});
   }
@@ -102,7 +105,9 @@ StoppedExport toldOf(const Stopped &stopped) {
   std::vector<ExportedFrame> frames;
   std::vector<std::string> stems;
   for (const Json &frame : record["frames"]) {
-    if (!frame.is_object() || !frame["frame"].is_number_integer() || !frame["raw"].is_string()) continue;
+    if (!frame.is_object() || !frame.contains("frame") || !frame["frame"].is_number_integer() ||
+        !frame.contains("raw") || !frame["raw"].is_string())
+      continue;
     frames.push_back(ExportedFrame{frame["frame"].get<int>(), qtext(frame["raw"].get<std::string>())});
     stems.push_back(export_stem_of(frame["raw"].get<std::string>(), frames.size() - 1));
   }
