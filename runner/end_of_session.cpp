@@ -6,12 +6,13 @@
 #include <QCoreApplication>
 #include <QSocketNotifier>
 #include <cerrno>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <mutex>
+#include <thread>
 #include <utility>
-
-#include "native/native.h"
 
 namespace korvel::runner {
 namespace {
@@ -28,6 +29,14 @@ QtMessageHandler messagesBefore = nullptr;
 // The socket's writing end, for the handler: a plain int it can read safely.
 volatile sig_atomic_t signalSocket = -1;
 
+// The one end of the process's session: whether it has started and ended,
+// on which thread it runs, and the exit code of the way that asked first.
+std::mutex endLock;
+std::condition_variable endDone;
+enum class Stage { waiting, running, done } stage = Stage::waiting;
+std::thread::id endThread;
+int endCode = 0;
+
 bool tellsDisplayLost(const QString &message) {
   for (const char *start : kDisplayLost)
     if (message.startsWith(QLatin1String(start))) return true;
@@ -36,7 +45,7 @@ bool tellsDisplayLost(const QString &message) {
 
 }  // namespace
 
-EndOfSession::EndOfSession(std::function<void()> save, QObject *parent) : QObject(parent), save_(std::move(save)) {
+EndOfSession::EndOfSession(std::function<void(int)> end, QObject *parent) : QObject(parent), end_(std::move(end)) {
   if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, socket_) == 0) {
     notifier_ = new QSocketNotifier(socket_[1], QSocketNotifier::Read, this);
     connect(notifier_, &QSocketNotifier::activated, this, &EndOfSession::onSignal);
@@ -79,30 +88,38 @@ void EndOfSession::noteSignal(int signal) {
 
 void EndOfSession::passOver(int) {}
 
-void EndOfSession::end(int code) {
-  // Once: a warning of the display's loss given again while the end runs,
-  // or the exit handler after it, finds the end under way.
-  static bool ending = false;
-  if (std::exchange(ending, true)) return;
-  save_();
-  native::finish(code);
+int EndOfSession::end(int code) {
+  std::unique_lock guard(endLock);
+  if (stage == Stage::waiting) {
+    stage = Stage::running;
+    endThread = std::this_thread::get_id();
+    endCode = code;
+    guard.unlock();
+    end_(code);
+    guard.lock();
+    stage = Stage::done;
+    endDone.notify_all();
+  } else if (endThread != std::this_thread::get_id()) {
+    endDone.wait(guard, [] { return stage == Stage::done; });
+  }
+  return endCode;
 }
 
 void EndOfSession::onSignal() {
   unsigned char number = 0;
   if (::read(socket_[1], &number, 1) != 1) return;
-  end(exitCode(number));
-  // Ends the loop as a quit does; no window is asked whether it may close.
-  QCoreApplication::exit(exitCode(number));
+  // Ends the loop as a quit does (a question open then ends unanswered); no
+  // window is asked whether it may close.
+  QCoreApplication::exit(end(exitCode(number)));
 }
 
 void EndOfSession::onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message) {
   if (messagesBefore) messagesBefore(type, context, message);
   EndOfSession *self = watching;
   if (self == nullptr || type != QtWarningMsg || !tellsDisplayLost(message)) return;
-  self->end(kDisplayLostCode);
+  const int code = self->end(kDisplayLostCode);
   std::fflush(nullptr);
-  ::_exit(kDisplayLostCode);
+  ::_exit(code);
 }
 
 void EndOfSession::atExit() {

@@ -1,11 +1,20 @@
 // The ends of the program that no one is asked about: SIGTERM and SIGHUP (a
 // logout, a shutdown, a closed terminal), SIGINT (Ctrl+C in the terminal the
 // program was started from) and the loss of the display (the X server gone,
-// or the connection to it broken). Each runs the one end of a session: the
-// pending edit is saved without a question (there is no one to answer), the
-// native library's calls in flight are waited for within a bound, the
-// library is closed and the work folder removed (native::finish), and the
-// program ends.
+// or the connection to it broken). Each runs the one end of a session
+// (Shell::end): the pending edit is saved without a question (there is no
+// one to answer), the native library's calls in flight are waited for
+// within a bound, the library is closed and the work folder removed
+// (native::finish), and the program ends. A question open then gets no
+// answer (question_box.h).
+//
+// The end runs once, to its finish, with the exit code of the way that
+// asked first: a second request (the display's loss after a logout's
+// SIGTERM, a second warning of it, the exit handler after an exit) finds it
+// done, or, made on another thread while it runs (a platform that warns
+// from a thread of its own), waits for it; then the program leaves with the
+// first way's code. The end runs no event loop, so no request can come from
+// inside it on its own thread.
 //
 // A signal is only noted by its handler, which writes its number to a socket
 // (write(2) is safe in a handler; nothing else there is); the event loop
@@ -36,9 +45,9 @@ class EndOfSession : public QObject {
   Q_OBJECT
 
  public:
-  // `save` writes the pending edit, and keeps what cannot be written, and
-  // shows nothing.
-  explicit EndOfSession(std::function<void()> save, QObject *parent = nullptr);
+  // `end` is the session's one end for the exit code it is given, which
+  // saves what no one is asked about and shows nothing (Shell::end).
+  explicit EndOfSession(std::function<void(int exitCode)> end, QObject *parent = nullptr);
   ~EndOfSession() override;
   EndOfSession(const EndOfSession &) = delete;
   EndOfSession &operator=(const EndOfSession &) = delete;
@@ -51,14 +60,15 @@ class EndOfSession : public QObject {
 
  private:
   void onSignal();
-  // The end's sequence; returns only when every call has left the library.
-  void end(int code);
+  // The end's sequence, once; returns only when every call has left the
+  // library, with the exit code of the end that ran.
+  int end(int code);
   static void noteSignal(int signal);
   static void passOver(int signal);
   static void onMessage(QtMsgType type, const QMessageLogContext &context, const QString &message);
   static void atExit();
 
-  std::function<void()> save_;
+  std::function<void(int)> end_;
   int socket_[2] = {-1, -1};
   QSocketNotifier *notifier_ = nullptr;
   struct sigaction before_[3] {};  // one for each signal watched

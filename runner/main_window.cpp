@@ -3,7 +3,6 @@
 #include <QApplication>
 #include <QScreen>
 
-#include "roll/roll.h"
 #include "ui/shell/korvel_invert.h"
 #include "ui/shell/shell.h"
 
@@ -17,8 +16,8 @@ void MainWindow::setUp(QApplication &app) {
   std::unique_ptr<ui::KorvelInvert> content = ui::startApplication(app);
   content_ = content.release();
   setCentralWidget(content_);
-  Roll &roll = content_->shell()->roll();
-  end_ = std::make_unique<EndOfSession>([&roll] { roll.saveBeforeEnd(); });
+  ui::Shell *shell = content_->shell();
+  end_ = std::make_unique<EndOfSession>([shell](int code) { shell->end(code, false); });
   setWindowTitle(content_->windowTitle());
   setMinimumSize(kMinWidth, kMinHeight);
   resize(kWidth, kHeight);

@@ -34,4 +34,9 @@ void remove_stale_parts(int folder, const std::vector<std::string> &final_names)
     if (names_a_part_of(name, final_names)) remove_if_stale(folder, name);
 }
 
+void remove_stopped_parts(int folder) {
+  for (const std::string &name : folder_entries(folder))
+    if (is_part_name(name)) remove_if_stale(folder, name);
+}
+
 }  // namespace korvel

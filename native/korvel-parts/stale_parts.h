@@ -18,4 +18,10 @@ namespace korvel {
 // stays.
 void remove_stale_parts(int folder, const std::vector<std::string> &final_names);
 
+// The same for the parts of every file that a write which stopped before
+// its end left: the stale parts of any name in `folder`, which must be a
+// folder only writes of the program put parts in (an export's TIFF or JPEG
+// folder whose export is known to have stopped).
+void remove_stopped_parts(int folder);
+
 }  // namespace korvel

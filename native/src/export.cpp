@@ -39,34 +39,19 @@ ExportFormat export_format_of(std::string_view text) {
   throw Failure("unknown format: " + std::string(text));
 }
 
-std::string_view export_folder_name(ExportFormat format) { return format == ExportFormat::tiff ? "TIFF" : "JPEG"; }
+namespace {
 
-std::string_view export_extension(ExportFormat format) { return format == ExportFormat::tiff ? "tif" : "jpg"; }
+// The names of the formats, which the shared naming rule takes.
+std::string_view export_format_name(ExportFormat format) { return format == ExportFormat::tiff ? "tiff" : "jpeg"; }
+
+}  // namespace
+
+std::string_view export_folder_name(ExportFormat format) { return export_folder_name(export_format_name(format)); }
+
+std::string_view export_extension(ExportFormat format) { return export_extension(export_format_name(format)); }
 
 std::string export_stem(const fs::path &scan_path, std::size_t position) {
-  const fs::path name = scan_path.filename();
-  if (!name.empty() && name != "." && name != "..") return utf8_lossy(name.stem().native());
-  const std::string number = std::to_string(position + 1);
-  return "frame_" + (number.size() < 2 ? "0" + number : number);
-}
-
-std::vector<std::string> distinct_export_stems(std::vector<std::string> stems) {
-  // Names of the frames as given are reserved first, so that a suffixed name
-  // never takes the name of a later frame.
-  std::set<std::string> taken(stems.begin(), stems.end());
-  std::set<std::string> used;
-  for (std::string &stem : stems) {
-    if (used.insert(stem).second) continue;
-    for (std::uint64_t n = 2;; ++n) {
-      std::string candidate = stem + "-" + std::to_string(n);
-      if (taken.count(candidate) == 0 && used.count(candidate) == 0) {
-        stem = std::move(candidate);
-        used.insert(stem);
-        break;
-      }
-    }
-  }
-  return stems;
+  return utf8_lossy(export_stem_of(scan_path.filename().native(), position));
 }
 
 std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::optional<std::uint64_t> memory,

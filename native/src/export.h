@@ -23,6 +23,7 @@
 
 #include "adjust.h"
 #include "cut_roll.h"
+#include "export_names.h"
 #include "json_writer.h"
 #include "korvel_invert.h"
 #include "preview_renderer.h"
@@ -45,15 +46,9 @@ inline constexpr std::uint64_t kExportBytesPerPixel = 45;
 // Workers of an export without KORVEL_EXPORT_THREADS, at most.
 inline constexpr std::uint64_t kExportMaxWorkers = 3;
 
-// The name a frame's files take: the file stem of its scan (invalid bytes
-// replaced), or "frame_" and `position` + 1 in at least two digits when the
-// scan path has no file name.
+// The name a frame's files take (export_names.h), from the file name of its
+// scan, as UTF-8 text (invalid bytes replaced).
 std::string export_stem(const std::filesystem::path &scan_path, std::size_t position);
-
-// The stems made distinct, in order: a stem met again gets "-2", "-3", ...
-// (the first suffix that no other frame's name uses), so that two scans
-// IMG_0001.CR2 and IMG_0001.DNG, or a frame listed twice, each keep a file.
-std::vector<std::string> distinct_export_stems(std::vector<std::string> stems);
 
 // How many frames an export renders at once. `threads` is KORVEL_EXPORT_THREADS
 // when it gives a number, `memory` the machine's memory in bytes,

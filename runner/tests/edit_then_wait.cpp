@@ -12,11 +12,20 @@
 // - "frame=<n>": the frame turned, from 1 (the first by default);
 // - "jpeg": JPEG is ticked or unticked in Export with the edit;
 // - "restore": every question of the window is answered with its first
-//   answer (Restore), and written first ("asked: <text>").
+//   answer (Restore), and written first ("asked: <text>");
+// - "asked": it edits nothing, and writes "asked: <text>" once a question
+//   is open (the open's offer of kept edits), which it leaves open;
+// - "keep-exporting", "stop-exporting": it cuts, starts an export, which
+//   the fake library holds for ever, and then closes its window as a user
+//   would; it writes "asked: <text>" once the question is open, clicks
+//   "Keep exporting" or "Stop and quit", and writes "still open" when the
+//   window stayed.
 #include <dlfcn.h>
 
 #include <QApplication>
 #include <QDir>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTimer>
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -29,6 +38,30 @@
 #include "ui/shell/korvel_invert.h"
 #include "ui/shell/shell.h"
 
+namespace {
+
+void say(const QString &line) {
+  std::printf("%s\n", qPrintable(line));
+  std::fflush(stdout);
+}
+
+// Writes the text of the first question that opens, and clicks its button
+// `click` when one is named.
+void watchQuestions(QObject *context, const QString &click) {
+  auto *look = new QTimer(context);
+  QObject::connect(look, &QTimer::timeout, context, [look, click] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr || !box->isVisible()) return;
+    look->stop();
+    say("asked: " + box->text());
+    for (QAbstractButton *button : box->buttons())
+      if (!click.isEmpty() && button->text() == click) button->click();
+  });
+  look->start(0);
+}
+
+}  // namespace
+
 int main(int argc, char **argv) {
   // The native library the roll calls is the fake one this program scripts.
   Dl_info fake{};
@@ -37,19 +70,23 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QStringList options = app.arguments().mid(3);
   bool held = options.removeAll("held") > 0, jpeg = options.removeAll("jpeg") > 0,
-       restore = options.removeAll("restore") > 0;
+       restore = options.removeAll("restore") > 0, asked = options.removeAll("asked") > 0;
+  QString exporting;
+  for (const char *mode : {"keep-exporting", "stop-exporting"})
+    if (options.removeAll(mode) > 0) exporting = mode;
   int frame = 0;
   if (!options.isEmpty() && options.front().startsWith("frame=")) frame = options.takeFirst().mid(6).toInt() - 1;
   if (app.arguments().size() < 3 || !options.isEmpty()) {
-    std::fprintf(stderr, "usage: edit_then_wait <roll folder> <angle> [held] [frame=<n>] [jpeg] [restore]\n");
+    std::fprintf(stderr,
+                 "usage: edit_then_wait <roll folder> <angle> [held] [frame=<n>] [jpeg] [restore] [asked] "
+                 "[keep-exporting|stop-exporting]\n");
     return 2;
   }
   double angle = app.arguments().at(2).toDouble();
   if (restore)
     korvel::ui::setAnswerer([](const korvel::ui::Question &question) {
-      std::printf("asked: %s\n", qPrintable(question.text));
-      std::fflush(stdout);
-      return true;
+      say("asked: " + question.text);
+      return korvel::ui::Answer::Yes;
     });
   korvel::runner::AppDelegate delegate(app);
   korvel::runner::MainWindow window(app);
@@ -65,10 +102,16 @@ int main(int argc, char **argv) {
   korvel::Roll &roll = window.content()->shell()->roll();
   FakeReply cut;
   cut.text = R"({"ok":true,"frames":[{"rotate":0}],"engines":[],"engine":"quorix3","adjustable":true})";
-  cut.hold = true;
+  cut.hold = held;
   fake_native()->script("pf_frame", cut);
+  FakeReply exported;
+  exported.text = R"({"ok":true,"folder":"","count":1})";
+  exported.hold = true;
+  fake_native()->script("pf_export", exported);
+  if (asked) watchQuestions(&window, {});
+  if (!exporting.isEmpty()) watchQuestions(&window, exporting == "keep-exporting" ? "Keep exporting" : "Stop and quit");
   QTimer look;
-  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, angle, held, frame, jpeg] {
+  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, &window, angle, held, frame, jpeg, asked, exporting] {
     if (!roll.isOpen()) {
       std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
     } else if (held) {
@@ -84,7 +127,18 @@ int main(int argc, char **argv) {
         std::fflush(stdout);
       });
       look.start(0);
-    } else {
+    } else if (!exporting.isEmpty()) {
+      if (roll.notice()) say("notice: " + *roll.notice());
+      roll.go(korvel::Step::Export).then(&window, [&roll, &look, &window] {
+        roll.exportFrames();
+        QObject::connect(&look, &QTimer::timeout, &roll, [&look, &window] {
+          if (fake_native()->held("pf_export") == 0) return;
+          look.stop();
+          if (!window.close()) say("still open");
+        });
+        look.start(0);
+      });
+    } else if (!asked) {
       if (roll.notice()) std::printf("notice: %s\n", qPrintable(*roll.notice()));
       roll.select(frame);
       roll.setAngle(angle);

@@ -7,10 +7,13 @@
 //   balance the same, there once the cut says that its scene balance (the
 //           emulated OEM stage, run on many threads) is running
 //   export  cuts, then exports, turning the box meanwhile
+//   written the same, there once the export says that it has written a
+//           frame (with KORVEL_EXPORT_THREADS=1 the next is being written)
 //   save    turns the box; its save is due 0.8 s later
-// It writes "work <folder>" (its work folder) at the start and "in <moment>"
-// once the edit is made and, but for "save", the moment's call is running
-// inside the library; then it runs until it is ended. An edit made while a
+// It writes "work <folder>" (its work folder) at the start, "notice: <text>"
+// when the open has one to tell, and "in <moment>" once the edit is made
+// and, but for "save", the moment's call is running inside the library;
+// then it runs until it is ended. An edit made while a
 // call runs is not saved by a timer (the roll saves when the call ends), so
 // only the end of the session can save it.
 #include <QApplication>
@@ -54,7 +57,7 @@ void whenInside(QObject *context, const korvel::Roll &roll, std::function<void()
 int main(int argc, char **argv) {
   QApplication app(argc, argv);
   if (app.arguments().size() != 5) {
-    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|balance|export|save> <angle> <frames>\n");
+    std::fprintf(stderr, "usage: end_at_moment <roll folder> <open|cut|balance|export|written|save> <angle> <frames>\n");
     return 2;
   }
   const QString folder = app.arguments().at(1), moment = app.arguments().at(2);
@@ -73,6 +76,7 @@ int main(int argc, char **argv) {
       say("not opened: " + roll.error().value_or(QString()));
       return;
     }
+    if (roll.notice()) say("notice: " + *roll.notice());
     if (moment == "open") {
       roll.setAngle(angle);
       roll.open(folder);
@@ -86,13 +90,16 @@ int main(int argc, char **argv) {
             inMoment();
           },
           moment == "balance" ? QStringLiteral("OEM scene balance") : QString());
-    } else if (moment == "export") {
+    } else if (moment == "export" || moment == "written") {
       roll.go(korvel::Step::Adjust).then(&window, [&] {
         roll.exportFrames();
-        whenInside(&window, roll, [&] {
-          roll.setAngle(angle);
-          inMoment();
-        });
+        whenInside(
+            &window, roll,
+            [&] {
+              roll.setAngle(angle);
+              inMoment();
+            },
+            moment == "written" ? QStringLiteral("Exported frame") : QString());
       });
     } else {
       roll.setAngle(angle);

@@ -8,7 +8,13 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -17,6 +23,8 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
+#include <cstdio>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "end_of_session.h"
@@ -30,6 +38,13 @@ QByteArray nextLine(QProcess &process) {
   while (!process.canReadLine())
     if (!process.waitForReadyRead(60000)) return process.readAll();
   return process.readLine().trimmed();
+}
+
+// The next line that is not the open's notice.
+QByteArray lineAfterNotices(QProcess &process) {
+  QByteArray line = nextLine(process);
+  while (line.startsWith("notice: ")) line = nextLine(process);
+  return line;
 }
 
 class EndOfSessionTest : public ::testing::Test {
@@ -90,6 +105,40 @@ class EndOfSessionTest : public ::testing::Test {
     server.start(xvfb, {"-displayfd", "1", "-nolisten", "tcp", "-screen", "0", "1600x1000x24"});
     if (!server.waitForStarted()) return {};
     return ":" + QString::fromLatin1(nextLine(server));
+  }
+  // Starts `path` with `arguments` in a window of its own X server.
+  bool startShown(QProcess &window, QProcess &server, const std::string &path, const QStringList &arguments) {
+    QString display = startServer(server);
+    if (display == ":") return false;
+    QProcessEnvironment shown = environment;
+    shown.insert("QT_QPA_PLATFORM", "xcb");
+    shown.insert("DISPLAY", display);
+    window.setProcessEnvironment(shown);
+    window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    window.start(QString::fromStdString(path), arguments);
+    return window.waitForStarted();
+  }
+  // The loss of the display, as a way to end.
+  static constexpr int kDisplayLost = 0;
+  // Ends the shown window in `way` (a signal, or its X server gone), and
+  // sees that it ends with the way's own code.
+  static void endIn(QProcess &window, QProcess &server, int way) {
+    if (way == kDisplayLost) server.terminate();
+    else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
+    ASSERT_TRUE(window.waitForFinished(60000));
+    EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
+                                                     : korvel::runner::EndOfSession::exitCode(way));
+  }
+  // Every file kept in the state folder, with its bytes.
+  std::map<QString, QByteArray> keptFiles() const {
+    std::map<QString, QByteArray> files;
+    QDir kept(home.path() + "/.local/state/korvel-invert/kept-edits");
+    for (const QString &name : kept.entryList(QDir::Files | QDir::Hidden)) {
+      QFile file(kept.filePath(name));
+      if (file.open(QIODevice::ReadOnly)) files[name] = file.readAll();
+    }
+    return files;
   }
   QString sessionPath() const { return folder + "/inversion/roll.json"; }
   double savedAngle() const {
@@ -216,6 +265,150 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   EXPECT_EQ(kept.entryList(QDir::Files), QStringList());
 }
 
+// The display lost, told from a thread of the platform's own, while a
+// signal's end runs: that second request waits for the first end to finish,
+// and the program leaves with the first way's code.
+std::mutex secondLock;
+std::condition_variable secondCame;
+bool secondTold = false;
+
+void noteSecond(QtMsgType, const QMessageLogContext &, const QString &message) {
+  if (!message.startsWith("The X11 connection broke")) return;
+  std::lock_guard guard(secondLock);
+  secondTold = true;
+  secondCame.notify_all();
+}
+
+TEST(EndOfSessionDeathTest, ASecondEndRequestWaitsForTheFirstEndsFinish) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        qInstallMessageHandler(&noteSecond);
+        korvel::runner::EndOfSession watch([](int code) {
+          std::thread([] { qWarning("The X11 connection broke (error 1). Did the X11 server die?"); }).detach();
+          std::unique_lock guard(secondLock);
+          secondCame.wait(guard, [] { return secondTold; });
+          std::fprintf(stderr, "the first end ran to its finish with %d\n", code);
+          std::fflush(stderr);
+        });
+        ::raise(SIGTERM);
+        QCoreApplication::exec();
+        for (;;) ::pause();  // the second request's exit ends the program
+      },
+      ::testing::ExitedWithCode(korvel::runner::EndOfSession::exitCode(SIGTERM)),
+      "the first end ran to its finish with 143");
+}
+
+// An end while the question of kept edits is open answers nothing: the
+// edits stay kept, and the next open asks again. (The second program's end
+// kept them: it could not save over the first one's roll.)
+TEST_F(EndOfSessionTest, AnEndWhileTheKeptEditsQuestionIsOpenKeepsThem) {
+  startAndEdit(program, environment, folder, 2);
+  QProcess second;
+  startAndEdit(second, environment, folder, 7);
+  end(second, SIGTERM);
+  end(program, SIGTERM);
+  const std::map<QString, QByteArray> kept = keptFiles();
+  ASSERT_EQ(kept.size(), 1u);
+  for (int way : {SIGTERM, SIGHUP, SIGINT, kDisplayLost}) {
+    SCOPED_TRACE(way);
+    QProcess server, window;
+    ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "0", "asked"}));
+    const QByteArray asked = nextLine(window);
+    EXPECT_TRUE(asked.startsWith("asked: Edits of 1 frame ")) << asked.constData();
+    endIn(window, server, way);
+    EXPECT_EQ(keptFiles(), kept);
+    server.terminate();
+    server.waitForFinished(60000);
+  }
+  EXPECT_EQ(savedAngle(), 2);
+}
+
+// Closing the window while an export runs asks first: "Keep exporting"
+// leaves the window open, "Stop and quit" quits with the quit's own code.
+// The library cannot stop an export (the fake one here never answers), so
+// the program ends past the end's wait either way, a logout or the quit;
+// the next start removes the parts the export left, and the open says
+// which frames it did not export.
+TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItLeft) {
+  const QString part = folder + "/positives/TIFF/.a.tif.abcdefghijkl.korvel-part";
+  for (const char *mode : {"keep-exporting", "stop-exporting"}) {
+    SCOPED_TRACE(mode);
+    QDir(folder + "/positives").removeRecursively();
+    QProcess server, window;
+    ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "0", mode}));
+    EXPECT_EQ(lineAfterNotices(window), "asked: An export of 1 frame is running: stop it and quit?");
+    if (std::string(mode) == "keep-exporting") {
+      EXPECT_EQ(nextLine(window), "still open");
+      end(window, SIGTERM);
+    } else {
+      ASSERT_TRUE(window.waitForFinished(60000));
+      EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+      EXPECT_EQ(window.exitCode(), 0);
+    }
+    server.terminate();
+    server.waitForFinished(60000);
+    // A part of the picture the export was writing, its writer gone.
+    ASSERT_TRUE(QDir().mkpath(folder + "/positives/TIFF"));
+    QFile left(part);
+    ASSERT_TRUE(left.open(QIODevice::WriteOnly));
+    left.close();
+    QProcess next;
+    const QByteArray notice = startAndEdit(next, environment, folder, 1);
+    EXPECT_TRUE(notice.contains("The export of 1 frame to " + folder.toUtf8() + "/positives on ")) << notice.constData();
+    EXPECT_TRUE(notice.endsWith(" stopped before its end; not exported: a.dng")) << notice.constData();
+    EXPECT_FALSE(QFileInfo::exists(part));
+    end(next, SIGTERM);
+    // Told once: the record went with the telling.
+    QProcess again;
+    EXPECT_FALSE(startAndEdit(again, environment, folder, 1).contains("not exported"));
+    end(again, SIGTERM);
+  }
+}
+
+// A kill during an export of the real library, one frame written and the
+// next being written, leaves its part of that picture; the next start
+// removes it, and its open says which frames have no picture from that
+// export.
+TEST_F(EndOfSessionTest, AnExportKilledLeavesNoPartPastTheNextStart) {
+  environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
+  environment.insert("KORVEL_EXPORT_THREADS", "1");
+  const QString roll = home.path() + "/roll-killed";
+  auto parts = [&] {
+    return QDir(roll + "/positives/TIFF").entryList({".*.korvel-part"}, QDir::Files | QDir::Hidden);
+  };
+  QProcess server, window;
+  ASSERT_TRUE(startShown(window, server, KORVEL_END_AT_MOMENT, {roll, "written", "1", "3"}));
+  ASSERT_TRUE(nextLine(window).startsWith("work "));
+  ASSERT_EQ(lineAfterNotices(window), "in written");
+  ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), SIGKILL), 0);
+  ASSERT_TRUE(window.waitForFinished(60000));
+  EXPECT_EQ(window.exitStatus(), QProcess::CrashExit);
+  QStringList missing;
+  for (const char *raw : {"roll_01", "roll_02", "roll_03"})
+    if (!QFileInfo::exists(roll + "/positives/TIFF/" + raw + ".tif")) missing << QString(raw) + ".dng";
+  std::printf("killed in the export: %lld parts left, %lld of 3 frames without a picture\n",
+              static_cast<long long>(parts().size()), static_cast<long long>(missing.size()));
+  EXPECT_FALSE(QFileInfo::exists(roll + "/positives/TIFF/roll_03.tif"));
+
+  QProcess nextServer, next;
+  ASSERT_TRUE(startShown(next, nextServer, KORVEL_END_AT_MOMENT, {roll, "save", "2", "3"}));
+  ASSERT_TRUE(nextLine(next).startsWith("work "));
+  QByteArray line = nextLine(next), notice;
+  if (line.startsWith("notice: ")) {
+    notice = line;
+    line = nextLine(next);
+  }
+  ASSERT_EQ(line, "in save");
+  EXPECT_TRUE(parts().isEmpty()) << parts().join(", ").toStdString();
+  EXPECT_TRUE(notice.endsWith("stopped before its end; not exported: " + missing.join(", ").toUtf8())) << notice.constData();
+  end(next, SIGTERM);
+  for (QProcess *x : {&server, &nextServer}) {
+    x->terminate();
+    x->waitForFinished(60000);
+  }
+}
+
 // Qt's X11 platform ends the program at once when its display goes; the
 // edit is saved on the way out.
 TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
@@ -239,7 +432,6 @@ TEST_F(EndOfSessionTest, TheLossOfTheDisplaySavesThePendingEdit) {
 // it did not wait for the library's workers. (scripts/soak-end-of-session
 // runs each many times.)
 TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
-  const int kDisplayLost = 0;
   environment.remove("KORVEL_RESOURCES");  // the program's own, beside it
   double angle = 1;
   for (const char *moment : {"open", "cut", "balance", "export", "save"}) {
@@ -249,26 +441,12 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
       QDir(roll + "/inversion").removeRecursively();
       QDir(roll + "/positives").removeRecursively();
       angle += 0.25;
-      QProcess server;
-      QString display = startServer(server);
-      ASSERT_NE(display, ":");
-      QProcessEnvironment shown = environment;
-      shown.insert("QT_QPA_PLATFORM", "xcb");
-      shown.insert("DISPLAY", display);
-      QProcess window;
-      window.setProcessEnvironment(shown);
-      window.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-      window.start(QString::fromStdString(KORVEL_END_AT_MOMENT), {roll, moment, QString::number(angle), "2"});
-      ASSERT_TRUE(window.waitForStarted());
+      QProcess server, window;
+      ASSERT_TRUE(startShown(window, server, KORVEL_END_AT_MOMENT, {roll, moment, QString::number(angle), "2"}));
       const QByteArray work = nextLine(window);
       ASSERT_TRUE(work.startsWith("work "));
-      ASSERT_EQ(nextLine(window), QByteArray("in ") + moment);
-      if (way == kDisplayLost) server.terminate();
-      else ASSERT_EQ(::kill(static_cast<pid_t>(window.processId()), way), 0);
-      ASSERT_TRUE(window.waitForFinished(60000));
-      EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
-      EXPECT_EQ(window.exitCode(), way == kDisplayLost ? korvel::runner::EndOfSession::kDisplayLostCode
-                                                       : korvel::runner::EndOfSession::exitCode(way));
+      ASSERT_EQ(lineAfterNotices(window), QByteArray("in ") + moment);
+      endIn(window, server, way);
       QFile file(roll + "/inversion/roll.json");
       ASSERT_TRUE(file.open(QIODevice::ReadOnly));
       EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][0]["box"][4], angle);

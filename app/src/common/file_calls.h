@@ -8,6 +8,8 @@
 #include <functional>
 #include <optional>
 
+#include "file_lock.h"
+
 namespace korvel {
 
 struct FileCalls {
@@ -28,7 +30,7 @@ struct FileCalls {
   std::function<int(int folder, const char *name)> mayWrite;
   // flock(2): a window's hold on its roll. Calls that leave it out get the
   // system's.
-  std::function<int(int fd, int operation)> lock;
+  LockCall lock;
 };
 
 // The calls in force: the system's, unless a test has put its own in place.

@@ -25,6 +25,8 @@
 #include <QString>
 #include <functional>
 
+#include "file_lock.h"
+
 namespace korvel::native {
 
 // What a test puts in the place of the system's: the lock call (flock(2)
@@ -33,7 +35,7 @@ namespace korvel::native {
 // each step of the making ("made", "locked", "named"), to stop a start there
 // and kill it.
 struct InstanceSeams {
-  std::function<int(int fd, int operation)> lock;
+  LockCall lock;
   std::function<void(const char *step)> reached;
 };
 

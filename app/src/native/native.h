@@ -45,8 +45,10 @@ QFuture<Json> pickNeutral(qint64 frame, const Json &edit, double x, double y);
 QFuture<Json> setColourLock(bool on);
 
 // Calls started and not ended yet: a call ends once its outcome has been
-// handed over on the calling thread. Lets a caller (a test tearing down, a
-// window about to close) wait until no worker still holds the library.
+// handed over on the calling thread. The program's end cannot wait for
+// that (its event loop may run no more, see callsInLibrary); a test waits
+// on it before it tears the fake library down, so that no outcome still on
+// its way reaches a roll that has gone.
 int callsInFlight();
 
 // Calls whose worker is still inside the native library. A call leaves it

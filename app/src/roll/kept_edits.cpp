@@ -12,6 +12,8 @@
 #include <algorithm>
 
 #include "common/replace_file.h"
+#include "common/resolved_folder.h"
+#include "common/state_folder.h"
 #include "descriptor.h"
 
 namespace korvel {
@@ -25,13 +27,7 @@ QString hashOf(const QByteArray &bytes) {
   return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().left(16));
 }
 
-// One name for a folder however it was reached (a link, a trailing "/").
-QString resolved(const QString &folder) {
-  QString path = QFileInfo(folder).canonicalFilePath();
-  return path.isEmpty() ? QDir::cleanPath(QFileInfo(folder).absoluteFilePath()) : path;
-}
-
-QString folderHash(const QString &folder) { return hashOf(resolved(folder).toUtf8()); }
+QString folderHash(const QString &folder) { return hashOf(resolvedFolder(folder).toUtf8()); }
 
 QString rollHash(const std::map<QString, QString> &raws) {
   QByteArray all;
@@ -105,11 +101,7 @@ QByteArray readKept(const QString &file) {
 
 }  // namespace
 
-QString KeptEdits::place() {
-  QString state = qEnvironmentVariable("XDG_STATE_HOME");
-  if (state.isEmpty()) state = QDir::homePath() + QStringLiteral("/.local/state");
-  return state + QStringLiteral("/korvel-invert/kept-edits");
-}
+QString KeptEdits::place() { return programState() + QStringLiteral("/kept-edits"); }
 
 std::optional<QString> KeptEdits::keep() const {
   if (!QDir().mkpath(place())) return std::nullopt;
@@ -126,7 +118,7 @@ std::optional<QString> KeptEdits::keep() const {
   QDateTime now = QDateTime::currentDateTime();
   Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))},
             {"why", whyName(why)},
-            {"folder", utf8(resolved(folder))},
+            {"folder", utf8(resolvedFolder(folder))},
             {"raws", rawList},
             {"frames", frameList},
             {"choices", choiceList}};
@@ -169,7 +161,7 @@ bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::
   return name.startsWith(folderHash(folder)) || (!raws.empty() && name.mid(17, 16) == rollHash(raws));
 }
 
-bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolved(a) == resolved(b); }
+bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolvedFolder(a) == resolvedFolder(b); }
 
 void KeptEdits::drop(const QString &file) { QFile::remove(file); }
 

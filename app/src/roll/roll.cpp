@@ -115,6 +115,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
       base_ = session();
       tellSessionKeeping();
       findKept();
+      tellStoppedExports();
       finishOpen(path, clock.elapsed());
       busy_.reset();
       notify();
@@ -440,9 +441,13 @@ void Roll::pickAll() {
 void Roll::dispose() {
   if (disposed_) return;
   saveSession();
+  native::close();
+  sessionEnded();
+}
+
+void Roll::sessionEnded() {
   holdTimer_.stop();
   hold_.release();
-  native::close();
   disposed_ = true;
   disconnect(this, &Roll::changed, nullptr, nullptr);
 }

@@ -30,6 +30,7 @@
 #include "native/progress_relay.h"
 #include "roll/box.h"
 #include "roll/export_failure.h"
+#include "roll/export_record.h"
 #include "roll/file_stamp.h"
 #include "roll/kept_edits.h"
 #include "roll/picture_cache.h"
@@ -122,9 +123,14 @@ class Roll : public QObject {
   void pick(int frame, bool shift, bool toggle = false);
   void pickAll();
 
-  // The end of the model: saves the session, closes the native roll and
-  // releases the observers.
+  // The end of the model, where the session's own end has not come first
+  // (a test, a window that goes while the program goes on): saves the
+  // session, closes the native roll and releases the observers.
   void dispose();
+  // The session's end has saved and ended the use of the native library
+  // (Shell::end): the roll lets its hold and its observers go, and its
+  // dispose does nothing more.
+  void sessionEnded();
 
   // ---- adjusting and rendering ---------------------------------------------
   // The picture of a frame with an edit, `size` pixels on the long side.
@@ -160,6 +166,8 @@ class Roll : public QObject {
   void checkAll(bool on);
   void toggleChecked(int frame);
   QFuture<void> exportFrames();
+  // The frames of the export that runs, 0 when none does.
+  int exporting() const { return exporting_; }
 
   // ---- session file -------------------------------------------------------
   QString inversionDir() const;
@@ -251,6 +259,9 @@ class Roll : public QObject {
   // drops the kept file. Or they are dropped. The next offer comes then.
   QFuture<void> restoreKept(bool overChangedSince = false);
   void discardKept();
+  // The question about them ended with no answer (the session ended under
+  // it): every kept file stays as it is, and is offered at the next open.
+  void putOffKept() { keptOffers_.clear(); }
   // The name of a roll-wide choice of the session in the texts: "the export
   // formats".
   static QString choiceName(const std::string &key);
@@ -325,6 +336,9 @@ class Roll : public QObject {
   void finishRestore(const QString &told);
   // The offers left, told again against the roll as it is now.
   void reviewKept();
+  // At the end of an open: says which frames an export of this roll that
+  // stopped before its end did not write (export_record.h).
+  void tellStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // At the end of an open: says when this window's edits of the roll cannot
@@ -365,6 +379,8 @@ class Roll : public QObject {
   std::optional<ExportResult> lastExport_;
   std::optional<ExportFailure> exportFailure_;
   bool colourLock_ = false;
+  int exporting_ = 0;
+  std::optional<ExportRecord> exportRecord_;  // of the export that runs
 
   int generation_ = 0;
   PictureCache renders_{kCacheSize};

@@ -65,6 +65,13 @@ QFuture<void> Roll::exportFrames() {
   std::vector<int> frames(checked_.begin(), checked_.end());  // ascending
   qint64 n = static_cast<qint64>(frames.size());
   setBusy(QStringLiteral("Exporting ") + counted(n, QStringLiteral("frame")), QStringLiteral("Scene balance"), 0);
+  // What exports that stopped before their end left goes first; this one's
+  // record is written before it starts, and goes when it ends.
+  removeStoppedExportParts();
+  std::vector<ExportedFrame> named;
+  for (int frame : frames) named.push_back(ExportedFrame{frame, scans_[static_cast<std::size_t>(frame)].name});
+  exportRecord_.emplace(folder_.value_or(QString()), folder, formats_, named);
+  exporting_ = static_cast<int>(n);
   QElapsedTimer clock;
   clock.start();
 
@@ -89,6 +96,8 @@ QFuture<void> Roll::exportFrames() {
 
   auto promise = detail::newPromise<void>();
   detail::whenDone(native::exportFrames(request, progress()), this, [this, clock, report, promise](QFuture<Json> done) mutable {
+    exportRecord_.reset();
+    exporting_ = 0;
     try {
       Json reply = done.result();
       lastExport_ = ExportResult{textMember(reply, "folder"), integerMember(reply, "count")};
@@ -108,6 +117,18 @@ QFuture<void> Roll::exportFrames() {
     promise->finish();
   });
   return promise->future();
+}
+
+void Roll::tellStoppedExports() {
+  for (const StoppedExport &stopped : takeStoppedExports(*folder_)) {
+    if (stopped.notWritten.empty()) continue;
+    QStringList raws;
+    for (const ExportedFrame &frame : stopped.notWritten) raws << frame.raw;
+    QString note = QStringLiteral("The export of %1 to %2 on %3 stopped before its end; not exported: %4")
+                       .arg(counted(stopped.frames, QStringLiteral("frame")), stopped.out,
+                            stopped.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), raws.join(QStringLiteral(", ")));
+    notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
+  }
 }
 
 }  // namespace korvel

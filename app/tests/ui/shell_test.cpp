@@ -21,6 +21,7 @@
 #include "ui/common/question_box.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
+#include "roll/kept_edits.h"
 #include "ui/shell/busy_layer.h"
 #include "ui/shell/save_badge.h"
 #include "ui/shell/shell.h"
@@ -47,12 +48,7 @@ class ShellTest : public UiFixture {
       chooserCalls.push_back({confirm, start});
       return chosen;
     });
-    setUnsavedQuestion([this](QWidget *, Leaving leaving, const QString &why, SaveTrouble trouble) {
-      questions.push_back({leaving, why});
-      troubles.push_back(trouble);
-      if (afterQuestion) afterQuestion();
-      return answerLeave;
-    });
+    setAnswerer([this](const Question &question) { return answer(question); });
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -64,7 +60,7 @@ class ShellTest : public UiFixture {
   void TearDown() override {
     shell.reset();
     setFolderChooser({});
-    setUnsavedQuestion({});
+    setAnswerer({});
     UiFixture::TearDown();
   }
   Roll &model() { return shell->roll(); }
@@ -121,11 +117,36 @@ class ShellTest : public UiFixture {
   std::unique_ptr<Shell> shell;
   std::optional<QString> chosen;
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
+  // The fixture's answerer: the question before unsaved edits are dropped is
+  // noted, with its reason, and answered with `answerLeave`; every other
+  // question is noted in `otherQuestions` and answered with `otherAnswer`.
+  Answer answer(const Question &question) {
+    for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
+      for (SaveTrouble trouble : {SaveTrouble::NoSpace, SaveTrouble::NotWritable, SaveTrouble::NotSynced,
+                                  SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::Other}) {
+        const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
+        const Question unsaved = unsavedQuestion(leaving, why, trouble);
+        if (question.text != unsaved.text || question.information != unsaved.information ||
+            question.yes != unsaved.yes || question.no != unsaved.no)
+          continue;
+        questions.push_back({leaving, why});
+        troubles.push_back(trouble);
+        if (afterQuestion) afterQuestion();
+        if (unanswered) return Answer::None;
+        return answerLeave ? Answer::Yes : Answer::No;
+      }
+    }
+    otherQuestions.push_back(question);
+    return otherAnswer;
+  }
   // The questions asked before the roll's unsaved edits are dropped, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
   std::vector<SaveTrouble> troubles;  // the reason each question was given
   bool answerLeave = false;
+  bool unanswered = false;  // the session ends while the question is open
   std::function<void()> afterQuestion;
+  std::vector<Question> otherQuestions;
+  Answer otherAnswer = Answer::None;
 };
 
 TEST_F(ShellTest, WithoutARollOnlyTheOpenStepIsAvailable) {
@@ -254,6 +275,23 @@ TEST_F(ShellTest, QuittingSavesTheSessionBeforeClosingTheNativeRoll) {
   EXPECT_TRUE(QFileInfo::exists(session));
   EXPECT_EQ(fake().count("pf_close"), 1);
   EXPECT_TRUE(readFile(session).contains("1.5"));
+}
+
+// The end of the session, however it comes, runs once: its save and the
+// close of the native roll, and neither the quit that follows a signal nor
+// the shell's own end does either again.
+TEST_F(ShellTest, TheSessionEndsOnce) {
+  openWithShortcut({"a.dng", "b.dng"});
+  model().setAngle(1.5);
+  QString session = model().sessionFile();
+  shell->end(143, false);
+  EXPECT_TRUE(readFile(session).contains("1.5"));
+  EXPECT_EQ(fake().count("pf_close"), 1);
+  QFile::remove(session);
+  shell->exitRequested();
+  shell.reset();
+  EXPECT_EQ(fake().count("pf_close"), 1);
+  EXPECT_FALSE(QFileInfo::exists(session));
 }
 
 TEST_F(ShellTest, ControlQQuitsAndSavesTheSession) {
@@ -571,7 +609,7 @@ TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
 // The question itself: a box whose default and Escape go back, and whose
 // other button leaves, named for what leaving is.
 TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
-  setUnsavedQuestion({});
+  setAnswerer({});
   struct Case {
     Leaving leaving;
     const char *press;  // the button's text, or none for Escape
@@ -597,7 +635,7 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = leaveWithoutEdits(shell.get(), c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace);
+    bool leaves = ask(shell.get(), unsavedQuestion(c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace)) == Answer::Yes;
     EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
     EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
                                 "file: No space left on device (/r/inversion/roll.json)\n\n" +
@@ -606,6 +644,112 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
     EXPECT_TRUE(seen.endsWith(c.leaving == Leaving::Quit ? "|Go back,Quit without saving" : "|Go back,Open without saving"))
         << seen.toStdString();
   }
+}
+
+// Every answer of a box, and none: the loop of a box that a session's end
+// stops (QCoreApplication::exit, as at a signal) ends with no click.
+TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
+  setAnswerer({});
+  const Question question{"Do it?", "It is done or not.", "Do it", "Leave it", false, false};
+  struct Case {
+    const char *press;  // the button's text; "Escape"; or none for the loop ended from outside
+    Answer answer;
+  } cases[] = {{"Do it", Answer::Yes}, {"Leave it", Answer::No}, {"Escape", Answer::No}, {nullptr, Answer::None}};
+  for (const Case &c : cases) {
+    bool shown = false;
+    QTimer::singleShot(0, qApp, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      shown = true;
+      if (c.press == nullptr) QCoreApplication::exit(143);
+      else if (QString(c.press) == "Escape") QTest::keyClick(box, Qt::Key_Escape);
+      else
+        for (QAbstractButton *button : box->buttons())
+          if (button->text() == c.press) button->click();
+    });
+    EXPECT_EQ(ask(shell.get(), question), c.answer) << (c.press ? c.press : "ended");
+    EXPECT_TRUE(shown);
+  }
+}
+
+// A question that the session's end closed changes nothing: the kept edits
+// stay, and are offered again at the next open; a window that could take
+// the roll over has not; a window with unsaved edits has not closed.
+TEST_F(ShellTest, AnUnansweredQuestionChangesNothing) {
+  openWithShortcut({"a.dng"});
+  {
+    Shell second;
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(second.roll().open(folder));
+    ASSERT_TRUE(second.roll().readOnly());
+    second.roll().setAngle(6);
+    second.roll().saveBeforeEnd();
+  }
+  const QStringList kept = keptEditFiles();
+  ASSERT_EQ(kept.size(), 1);
+  for (Answer answer : {Answer::None, Answer::None, Answer::No}) {
+    otherAnswer = answer;
+    otherQuestions.clear();
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(model().open(folder));
+    drainEvents();
+    ASSERT_EQ(otherQuestions.size(), 1u);
+    EXPECT_TRUE(otherQuestions[0].text.endsWith(": restore them?")) << otherQuestions[0].text.toStdString();
+    EXPECT_EQ(keptEditFiles(), answer == Answer::None ? kept : QStringList());
+    // Unanswered, the offer waits for the next open.
+    EXPECT_EQ(model().keptOffer(), nullptr);
+  }
+
+  // roll.json changed under the window: it may take the roll over.
+  model().setAngle(2);
+  model().saveSession();
+  writeFile(model().sessionFile(), readFile(model().sessionFile()) + " ");
+  model().setAngle(3);
+  model().saveSession();
+  ASSERT_TRUE(model().mayTakeOver());
+  otherAnswer = Answer::None;
+  otherQuestions.clear();
+  int opens = fake().count("pf_open");
+  shell->takeOver();
+  ASSERT_EQ(otherQuestions.size(), 1u);
+  EXPECT_EQ(otherQuestions[0].yes, "Take over");
+  EXPECT_EQ(fake().count("pf_open"), opens);
+  EXPECT_TRUE(model().mayTakeOver());
+
+  unanswered = true;
+  EXPECT_FALSE(shell->close());
+  EXPECT_EQ(questions.size(), 1u);
+  unanswered = false;
+  answerLeave = true;
+  EXPECT_TRUE(shell->close());  // asked again, and left
+  EXPECT_EQ(questions.size(), 2u);
+}
+
+// Closing the window while an export runs asks whether to stop it; going on
+// with it, or no answer, keeps the window and the export.
+TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
+  openWithShortcut({"a.dng", "b.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  await(model().go(Step::Export));
+  FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
+  held.hold = true;
+  fake().script("pf_export", held);
+  QFuture<void> exported = model().exportFrames();
+  for (Answer answer : {Answer::No, Answer::None, Answer::Yes}) {
+    otherAnswer = answer;
+    otherQuestions.clear();
+    EXPECT_EQ(shell->close(), answer == Answer::Yes);
+    ASSERT_EQ(otherQuestions.size(), 1u);
+    const Question &asked = otherQuestions[0];
+    EXPECT_EQ(asked.text, "An export of 2 frames is running: stop it and quit?");
+    EXPECT_EQ(asked.yes, "Stop and quit");
+    EXPECT_EQ(asked.no, "Keep exporting");
+    EXPECT_FALSE(asked.yesIsSafe);
+    EXPECT_EQ(model().exporting(), 2);
+  }
+  EXPECT_TRUE(questions.empty());  // the session was saved: nothing else to ask
+  fake().release("pf_export");
+  await(exported);
 }
 
 // A second window on the roll says so at its open; its edits are not saved
@@ -665,7 +809,7 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
     told.push_back(question.information);
     // Restore, and take the kept edit over the frame the first window
     // saved since.
-    return question.yes == "Take over" || question.yes == "Restore";
+    return question.yes == "Take over" || question.yes == "Restore" ? Answer::Yes : Answer::No;
   });
   auto guard = qScopeGuard([] { setAnswerer({}); });
   openWithShortcut({"a.dng"});
@@ -735,7 +879,7 @@ TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
   std::vector<Question> asked;
   setAnswerer([&](const Question &question) {
     asked.push_back(question);
-    return false;
+    return Answer::No;
   });
   auto guard = qScopeGuard([] { setAnswerer({}); });
   {

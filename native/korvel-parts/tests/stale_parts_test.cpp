@@ -63,6 +63,33 @@ TEST(StaleParts, OnlyThisWritesOwnStalePartsGo) {
   EXPECT_EQ(dir.read(held), "being written");
 }
 
+// After an export known to have stopped, every stale part in its folders
+// goes, whatever picture it was for; what a running write holds, what is not
+// a regular file of ours reached without a link, and the user's files stay.
+TEST(StaleParts, AStoppedExportsPartsGoWhateverTheirPicture) {
+  PartTestFolder dir;
+  const std::string own = part_name("a.tif"), other = part_name("z.tif"), held = part_name("b.tif"),
+                    linked = part_name("c.tif"), fifo = part_name("d.tif"), folder = part_name("e.tif");
+  dir.write(own, "left by the stopped export");
+  dir.write(other, "left by an export before it");
+  dir.write(held, "being written");
+  const Holder holder(dir / held);
+  const std::filesystem::path target = dir.write("target.txt", "the user's");
+  std::filesystem::create_symlink(target, dir / linked);
+  ASSERT_EQ(::mkfifo((dir / fifo).c_str(), 0600), 0);
+  std::filesystem::create_directory(dir / folder);
+  const std::vector<std::string> users = {"a.tif", ".a.tif.korvel-part", "a.tif.abcdefghijkl.korvel-part"};
+  for (const std::string &name : users) dir.write(name, "the user's");
+
+  remove_stopped_parts(dir.fd());
+
+  std::vector<std::string> expected = users;
+  expected.insert(expected.end(), {held, "target.txt", linked, fifo, folder});
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
+  EXPECT_EQ(dir.read(held), "being written");
+}
+
 TEST(StaleParts, AnotherUsersPartStays) {
   PartTestFolder dir;
   const std::string theirs = part_name("a.tif");

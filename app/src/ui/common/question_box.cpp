@@ -13,20 +13,25 @@ Answerer &answererSlot() {
 
 }  // namespace
 
-bool ask(QWidget *parent, const Question &question) {
+Answer ask(QWidget *parent, const Question &question) {
   if (answererSlot()) return answererSlot()(question);
   QMessageBox box(parent);
-  box.setIcon(QMessageBox::Question);
+  box.setIcon(question.warning ? QMessageBox::Warning : QMessageBox::Question);
   box.setWindowTitle(QStringLiteral("Korvel Invert"));
   box.setText(question.text);
   box.setInformativeText(question.information);
-  QPushButton *yes = box.addButton(question.yes, QMessageBox::AcceptRole);
+  QPushButton *yes = box.addButton(question.yes, question.warning && !question.yesIsSafe ? QMessageBox::DestructiveRole
+                                                                                        : QMessageBox::AcceptRole);
   QPushButton *no = box.addButton(question.no, QMessageBox::RejectRole);
   QPushButton *safe = question.yesIsSafe ? yes : no;
   box.setDefaultButton(safe);
   box.setEscapeButton(safe);
   box.exec();
-  return box.clickedButton() == yes;
+  // Escape and the box's own close button click the safe answer; a loop
+  // ended from outside (QCoreApplication::exit at a signal) clicks nothing.
+  if (box.clickedButton() == yes) return Answer::Yes;
+  if (box.clickedButton() == no) return Answer::No;
+  return Answer::None;
 }
 
 void setAnswerer(Answerer answerer) { answererSlot() = std::move(answerer); }

@@ -1,36 +1,14 @@
 #include "ui/common/unsaved_question.h"
 
-#include <QMessageBox>
-#include <QPushButton>
-
 namespace korvel::ui {
-namespace {
 
-UnsavedQuestion &questionSlot() {
-  static UnsavedQuestion question;
-  return question;
+Question unsavedQuestion(Leaving leaving, const QString &why, SaveTrouble trouble) {
+  return Question{trouble == SaveTrouble::NotSynced ? QStringLiteral("The latest edits of this roll may not be on the disk yet")
+                                                    : QStringLiteral("The latest edits of this roll are not saved"),
+                  why + QStringLiteral("\n\n") + unsavedAdvice(trouble),
+                  leaving == Leaving::Quit ? QStringLiteral("Quit without saving") : QStringLiteral("Open without saving"),
+                  QStringLiteral("Go back"), false, true};
 }
-
-// A modal box, as desktop editors ask before unsaved work is dropped; going
-// back is the default and what Escape does, so a hurried key loses nothing.
-bool askInABox(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble) {
-  QMessageBox box(parent);
-  box.setIcon(QMessageBox::Warning);
-  box.setWindowTitle(QStringLiteral("Korvel Invert"));
-  box.setText(trouble == SaveTrouble::NotSynced ? QStringLiteral("The latest edits of this roll may not be on the disk yet")
-                                                : QStringLiteral("The latest edits of this roll are not saved"));
-  box.setInformativeText(why + QStringLiteral("\n\n") + unsavedAdvice(trouble));
-  QPushButton *back = box.addButton(QStringLiteral("Go back"), QMessageBox::RejectRole);
-  QPushButton *leave = box.addButton(
-      leaving == Leaving::Quit ? QStringLiteral("Quit without saving") : QStringLiteral("Open without saving"),
-      QMessageBox::DestructiveRole);
-  box.setDefaultButton(back);
-  box.setEscapeButton(back);
-  box.exec();
-  return box.clickedButton() == leave;
-}
-
-}  // namespace
 
 QString unsavedAdvice(SaveTrouble trouble) {
   switch (trouble) {
@@ -59,12 +37,5 @@ QString unsavedAdvice(SaveTrouble trouble) {
   return QStringLiteral("Go back to fix the disk or the folder: the edits are saved with your next change. Leaving "
                         "now loses them.");
 }
-
-bool leaveWithoutEdits(QWidget *parent, Leaving leaving, const QString &why, SaveTrouble trouble) {
-  if (questionSlot()) return questionSlot()(parent, leaving, why, trouble);
-  return askInABox(parent, leaving, why, trouble);
-}
-
-void setUnsavedQuestion(UnsavedQuestion question) { questionSlot() = std::move(question); }
 
 }  // namespace korvel::ui

@@ -5,6 +5,7 @@
 #include <QVBoxLayout>
 
 #include "native/folders.h"
+#include "roll/export_record.h"
 #include "telemetry/telemetry.h"
 #include "ui/common/theme.h"
 #include "ui/shell/shell.h"
@@ -25,6 +26,8 @@ std::unique_ptr<KorvelInvert> startApplication(QApplication &app) {
   app.setApplicationName(QStringLiteral("Korvel Invert"));
   theme::apply(app);
   native::clearWork();
+  // No part an export that stopped before its end left outlasts a start.
+  removeStoppedExportParts();
   telemetry().start();
   return std::make_unique<KorvelInvert>();
 }

@@ -9,6 +9,7 @@
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <utility>
 
 #include "common/counted.h"
 #include "native/native.h"
@@ -40,8 +41,15 @@ bool readyToExport(const Roll &roll) { return !roll.checked().empty() && !roll.f
 
 // The user's own answer, `yes` or `no`; none when the question ended with
 // no button clicked (the program ending under it), so that nothing it asks
-// about is done unasked. (ask() tells no such end apart from `no` yet.)
-std::optional<bool> answerTo(QWidget *parent, const Question &question) { return ask(parent, question); }
+// about is done unasked.
+std::optional<bool> answerTo(QWidget *parent, const Question &question) {
+  switch (ask(parent, question)) {
+    case Answer::Yes: return true;
+    case Answer::No: return false;
+    case Answer::None: break;
+  }
+  return std::nullopt;
+}
 
 }  // namespace
 
@@ -123,11 +131,21 @@ void Shell::pickFolder() {
 bool Shell::mayLeave(Leaving leaving) {
   roll_->saveSession();
   if (!roll_->unsaved()) return true;
-  return leaveWithoutEdits(window(), leaving, roll_->saveError(), roll_->saveTrouble());
+  return ask(window(), unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble())) == Answer::Yes;
+}
+
+bool Shell::mayStopExport() {
+  const int frames = roll_->exporting();
+  if (frames == 0) return true;
+  Question question{QStringLiteral("An export of %1 is running: stop it and quit?").arg(counted(frames, QStringLiteral("frame"))),
+                    QStringLiteral("Stopping it leaves the frames it has not written yet unexported; the next open of "
+                                   "the roll says which. Keep exporting to quit once it is done."),
+                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true};
+  return ask(window(), question) == Answer::Yes;
 }
 
 bool Shell::mayQuit() {
-  if (!quitting_) quitting_ = mayLeave(Leaving::Quit);
+  if (!quitting_) quitting_ = mayStopExport() && mayLeave(Leaving::Quit);
   return quitting_;
 }
 
@@ -199,11 +217,14 @@ void Shell::keyPressEvent(QKeyEvent *event) {
   QWidget::keyPressEvent(event);
 }
 
-void Shell::exitRequested() {
-  if (closed_) return;
-  closed_ = true;
-  roll_->saveSession();
-  native::finish(0);
+void Shell::exitRequested() { end(0, true); }
+
+void Shell::end(int exitCode, bool asked) {
+  if (std::exchange(ended_, true)) return;
+  if (asked) roll_->saveSession();
+  else roll_->saveBeforeEnd();
+  native::finish(exitCode);
+  roll_->sessionEnded();
 }
 
 void Shell::takeOver() {
@@ -217,12 +238,12 @@ void Shell::takeOver() {
                  : QStringLiteral("The roll opens again here with its saved edits, and this window saves its edits "
                                   "from then on."),
       QStringLiteral("Take over"), QStringLiteral("Not now"), false};
-  if (ask(window(), question)) roll_->takeOver();
+  if (ask(window(), question) == Answer::Yes) roll_->takeOver();
 }
 
 void Shell::offerKept() {
   offering_ = false;
-  if (!roll_->keptOffer() || roll_->busy() || roll_->keptOffer()->kept.file == unanswered_) return;
+  if (!roll_->keptOffer() || roll_->busy()) return;
   const Roll::KeptOffer offer = *roll_->keptOffer();
   QString why = offer.kept.why == KeptEdits::Why::TakenOver
                     ? QStringLiteral("They were kept in your state folder when the window that made them took the "
@@ -241,7 +262,7 @@ void Shell::offerKept() {
   auto still = [&] { return roll_->keptOffer() && roll_->keptOffer()->kept.file == offer.kept.file; };
   std::optional<bool> restore = answerTo(window(), question);
   if (!restore || !still()) {
-    if (!restore) unanswered_ = offer.kept.file;
+    if (!restore) roll_->putOffKept();
     return;
   }
   if (!*restore) {
@@ -257,7 +278,7 @@ void Shell::offerKept() {
                    QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ones"), true};
     std::optional<bool> theRolls = answerTo(window(), which);
     if (!theRolls || !still()) {
-      if (!theRolls) unanswered_ = offer.kept.file;
+      if (!theRolls) roll_->putOffKept();
       return;
     }
     overChangedSince = !*theRolls;

@@ -2,11 +2,14 @@
 // screen and the step bar, with the consent prompt, the busy layer and the
 // toasts over them. The shell owns the one Roll; it turns the roll's error
 // and notice texts into toasts, reports each step reached as a page view,
-// binds ⌘↩, ⌘O and the quit key, and at quit saves the session and ends the
-// use of the native library (native::finish). Quitting, or opening another
-// folder, while the roll's latest edits could not be saved asks the user
-// first. A read-only window's "Take over" asks too, and the edits an earlier
-// session could not save in the roll are offered once it has opened.
+// binds ⌘↩, ⌘O and the quit key, and runs the one end of the session,
+// however it comes: it saves the session and ends the use of the native
+// library (native::finish). Quitting while an export runs asks whether to
+// stop it, and quitting, or opening another folder, while the roll's latest
+// edits could not be saved asks the user first. A read-only window's "Take
+// over" asks too, and the edits an earlier session could not save in the
+// roll are offered once it has opened. Each question acts only on an answer:
+// one that the session's end closed changes nothing, and comes again.
 #pragma once
 
 #include <QPointer>
@@ -59,12 +62,22 @@ class Shell : public QWidget {
   };
   std::optional<Forward> forward() const;
 
-  // The application is asked to quit: save the session, then end the use of
-  // the native library on this thread, waiting within a bound for its calls.
+  // The application is asked to quit: the session's end, as the user asked it.
   void exitRequested();
-  // Whether the window may close and the application quit: the session is
-  // saved first, and when that fails the user chooses between going back and
-  // quitting without the latest edits. Asked once: after a yes, always yes.
+  // The one end of the session, however it comes: a quit (`asked`: the user
+  // chose to leave, and the session is saved as every save is) or an end
+  // that no one is asked about (a logout, a signal, the display gone: the
+  // pending edit is saved without a word, and what cannot be saved in the
+  // roll is kept). Then the use of the native library ends on this thread,
+  // waiting within a bound for its calls, and the process may end there
+  // with `exitCode` (native::finish). Runs once: the quit that follows a
+  // signal's end, and the shell's own end, find it done.
+  void end(int exitCode, bool asked);
+  // Whether the window may close and the application quit: while an export
+  // runs the user chooses between going on with it and stopping it; then
+  // the session is saved, and when that fails the user chooses between
+  // going back and quitting without the latest edits. Asked once: after a
+  // yes, always yes.
   bool mayQuit();
   // "Take over" of a read-only window whose holder has ended, after asking.
   void takeOver();
@@ -91,6 +104,10 @@ class Shell : public QWidget {
   // The roll may be left: its session is saved, or the user chose to drop
   // the edits that could not be.
   bool mayLeave(Leaving leaving);
+  // No export runs, or the user chose to stop it: the native library cannot
+  // stop one, so the end's wait for it is all it gets, and the frames it has
+  // not written by then are not exported (the next open says which).
+  bool mayStopExport();
   void rebuild();
   void buildScreen();
 
@@ -113,11 +130,8 @@ class Shell : public QWidget {
   QPointer<QWidget> holder_;
   std::optional<QString> lastNotice_;
   QMetaObject::Connection life_;
-  bool closed_ = false;
+  bool ended_ = false;
   bool offering_ = false;
-  // The kept edits whose question ended with no answer: not asked again in
-  // this window; they stay kept for the next open.
-  QString unanswered_;
 };
 
 }  // namespace korvel::ui
