@@ -1,5 +1,6 @@
 #include "camera_layout_check.h"
 
+#include "cr3_raw_check.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
 #include "staggered_mosaic.h"
@@ -15,10 +16,11 @@ void CameraLayoutCheck::note(void *self, int tag, int, int, unsigned, void *, IN
 void CameraLayoutCheck::watch(LibRaw &raw) { raw.set_exifparser_handler(&CameraLayoutCheck::note, this); }
 
 void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
-                              const std::string &where) const {
+                              RawStream &stream, const std::string &where) const {
   refuse_staggered_mosaic(raw, where);
   if (layout && raw_loader_is(raw, "lossless_jpeg_load_raw()")) check_camera_jpeg_data(file, *layout, where);
   canon_.check(raw, file, where);
+  check_cr3_raw(raw, file, stream, where);
 }
 
 }  // namespace korvel

@@ -15,6 +15,7 @@
 #include "canon_raw_check.h"
 #include "raw_file.h"
 #include "raw_layout.h"
+#include "raw_stream.h"
 
 namespace korvel {
 
@@ -30,10 +31,12 @@ class CameraLayoutCheck {
   // for a camera's own container), the raw's mosaic is staggered (see
   // staggered_mosaic.h), its lossless-JPEG pieces, read by the decoder's
   // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h), or
-  // its maker's layout does not fit its picture (see canon_raw_check.h).
+  // its maker's layout does not fit its picture (see canon_raw_check.h and
+  // cr3_raw_check.h, which also sets how `stream` answers the loader).
   // A piece another loader reads (Hasselblad's coding, say, which is
   // framed as lossless JPEG but not coded as it) is that loader's to read.
-  void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, const std::string &where) const;
+  void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
+             const std::string &where) const;
 
  private:
   static void note(void *self, int tag, int type, int count, unsigned order, void *stream, INT64 base);

@@ -639,7 +639,7 @@ TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedWhateverTheCallersTe
   const EditEnding cases[] = {
       {"cut inside its last plane", cut(whole, band / 2), cut_short},
       {"cut inside its second plane", cut(whole, 2 * band + band / 2), cut_short},
-      {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
+      {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged: its tile 1's header numbers it 2"},
   };
   // The loader's colour planes share one memory pool that is not safe for
   // threads, so the road unpacks a CR3 on a team of one whatever team the
