@@ -38,8 +38,6 @@ constexpr std::int32_t kEdgeCoefficients[0x120] = {
     1, 1, 10, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 1, 9, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 0, 9, 8, 1, 1, 4, 3, 1, 1, 1, 1,
     1, 2, 8, 8, 2, 1, 4, 3, 1, 1, 1, 1, 1, 1, 8, 7, 1, 1, 3, 3, 1, 1, 1, 1};
 
-// The loader's flags of a tile's neighbours.
-constexpr int kRight = 1, kLeft = 2, kBelow = 4, kAbove = 8;
 
 std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
   std::uint32_t v = 0;
@@ -55,17 +53,17 @@ std::string size_text(std::int64_t width, std::int64_t height) {
   return std::to_string(width) + " x " + std::to_string(height);
 }
 
-// A plane's tile as the loader lays it out: its size, where it lies in
-// the plane, and which neighbours it has.
+// A plane's tile as the loader lays it out: its size, and which
+// neighbours it has.
 struct Tile {
   std::int64_t width, height;
   int neighbours;
 };
 
-// The bands of a plane of `tile` at `levels` wavelet levels, widths and
-// heights as the loader sets them (its lowest band first, then three a
-// level from the lowest level up).
-std::vector<Cr3Band> band_shapes(const Tile &tile, int levels) {
+}  // namespace
+
+std::vector<Cr3Band> cr3_tile_bands(std::int64_t tile_width, std::int64_t tile_height, int neighbours, int levels) {
+  const Tile tile{tile_width, tile_height, neighbours};
   std::vector<Cr3Band> bands(3 * levels + 1);
   std::int64_t width = tile.width, height = tile.height;
   if (levels > 0) {
@@ -77,10 +75,10 @@ std::vector<Cr3Band> band_shapes(const Tile &tile, int levels) {
       width = (width + odd_across) >> 1;
       height = (height + odd_down) >> 1;
       std::int64_t across0 = 0, across1 = 0, down0 = 0, down1 = 0;
-      if (tile.neighbours & kRight) across0 = across[0], across1 = across[1];
-      if (tile.neighbours & kLeft) ++across0;
-      if (tile.neighbours & kBelow) down0 = down[0], down1 = down[1];
-      if (tile.neighbours & kAbove) ++down0;
+      if (tile.neighbours & kCr3Right) across0 = across[0], across1 = across[1];
+      if (tile.neighbours & kCr3Left) ++across0;
+      if (tile.neighbours & kCr3Below) down0 = down[0], down1 = down[1];
+      if (tile.neighbours & kCr3Above) ++down0;
       // As the loader keeps them, in 16 bits.
       const auto side = [](std::int64_t v) { return static_cast<std::uint16_t>(v); };
       band[0].width = side(width + across0 - odd_across), band[0].lines = side(height + down0 - odd_down);
@@ -90,13 +88,15 @@ std::vector<Cr3Band> band_shapes(const Tile &tile, int levels) {
       band -= 3;
     }
     const std::int32_t *last = kEdgeCoefficients + 0x60 * (levels - 1) + 4 * (levels - 1) + 1;
-    if (tile.neighbours & kRight) width += last[12 * (tile.width & 7)];
-    if (tile.neighbours & kBelow) height += last[12 * (tile.height & 7)];
+    if (tile.neighbours & kCr3Right) width += last[12 * (tile.width & 7)];
+    if (tile.neighbours & kCr3Below) height += last[12 * (tile.height & 7)];
   }
   bands[0].width = static_cast<std::uint16_t>(width);
   bands[0].lines = static_cast<std::uint16_t>(height);
   return bands;
 }
+
+namespace {
 
 // The media header as the loader reads it, a header at a time, each
 // within the header's bytes (the loader reads past them into memory it
@@ -211,10 +211,10 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   for (std::int64_t t = 0; t < across * down; ++t) {
     const std::int64_t column = t % across, row = t / across;
     Tile tile{column + 1 < across ? tile_width : last_width, row + 1 < down ? tile_height : last_height, 0};
-    if (column + 1 < across) tile.neighbours |= kRight;
-    if (column > 0) tile.neighbours |= kLeft;
-    if (row + 1 < down) tile.neighbours |= kBelow;
-    if (row > 0) tile.neighbours |= kAbove;
+    if (column + 1 < across) tile.neighbours |= kCr3Right;
+    if (column > 0) tile.neighbours |= kCr3Left;
+    if (row + 1 < down) tile.neighbours |= kCr3Below;
+    if (row > 0) tile.neighbours |= kCr3Above;
     const std::string tile_name = tile_text(static_cast<std::uint64_t>(t));
     const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header");
     if (big_endian(h + 8, 2) != static_cast<std::uint64_t>(t))
@@ -237,7 +237,7 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
         damaged(where, plane_name + "'s header rounds its samples, which a plane " +
                            (levels != 0 ? "of wavelet levels" : "that does not support partial decoding") + " cannot");
       if (plane_bytes > tile_at + tile_bytes - plane_at) damaged(where, plane_name + " runs past the end of its tile");
-      std::vector<Cr3Band> bands = band_shapes(tile, levels);
+      std::vector<Cr3Band> bands = cr3_tile_bands(tile.width, tile.height, tile.neighbours, levels);
       std::uint64_t band_at = plane_at;
       for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::string band_name = plane_name + "'s band " + std::to_string(b + 1);
@@ -247,7 +247,7 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
         const std::uint32_t padding = fields & 0x7FF;
         if (padding > band_bytes)
           damaged(where, band_name + "'s padding of " + std::to_string(padding) + " bytes is more than its " +
-                             std::to_string(band_bytes));
+                             std::to_string(band_bytes) + " bytes");
         if (band_bytes > plane_at + plane_bytes - band_at) damaged(where, band_name + " runs past the end of its plane");
         Cr3Band &shape = bands[b];
         shape.predicted = partial && b == 0;

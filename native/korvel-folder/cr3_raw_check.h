@@ -21,7 +21,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "cr3_band_lines.h"
 #include "raw_file.h"
 #include "raw_stream.h"
 
@@ -40,6 +42,15 @@ namespace korvel {
 // It makes the stream never end the loader's unpack (see
 // `RawStream::never_stop_the_unpack`). Other raws pass untouched.
 void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where);
+
+// The loader's flags of a tile's neighbours in its plane.
+enum Cr3Neighbour { kCr3Right = 1, kCr3Left = 2, kCr3Below = 4, kCr3Above = 8 };
+
+// The bands of a plane's tile of `width` x `height` samples with the
+// neighbours `neighbours` (of Cr3Neighbour) at `levels` wavelet levels, as
+// the loader sizes them: its lowest band first, then three a level from
+// the lowest level up; the rest of each band as a default `Cr3Band`.
+std::vector<Cr3Band> cr3_tile_bands(std::int64_t width, std::int64_t height, int neighbours, int levels);
 
 // The bytes of the media header the CR3 loader reads before its data, none
 // for other raws: what the unpack reads of the file that is no picture's.
