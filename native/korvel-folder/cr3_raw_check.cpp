@@ -1,7 +1,11 @@
 #include "cr3_raw_check.h"
 
+#include <tbb/parallel_for.h>
+
 #include <algorithm>
+#include <mutex>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 #include "cr3_band_lines.h"
@@ -15,6 +19,10 @@ namespace {
 constexpr const char *kLoader = "crxLoadRaw()";
 // The one coding the loader decodes.
 constexpr int kVersion = 0x100;
+// The blocks of memory the loader keeps for a picture (its pool's), which
+// it takes one a tile's plane and one a band of data more, and throws out
+// of its parallel loop (which ends the process) when they are all taken.
+constexpr std::uint64_t kMostBlocks = 511;
 // The loader's least tile, a side of a plane's tile, and its most plane.
 constexpr std::int64_t kLeastTileSide = 0x16, kMostPlaneSide = 0x7FFF, kMostTilesAcross = 0xFF;
 // A tile's, a plane's and a band's headers: a tag, a length (of the rest
@@ -268,9 +276,29 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
     }
     tile_at += tile_bytes;
   }
-  for (const CodedBand &band : coded)
-    if (const std::optional<std::string> fault = cr3_band_fault(band.lines, file.bytes(band.at, band.bytes)))
-      damaged(where, band.name + "'s " + *fault);
+  // The tiles' table, the planes' buffer of a coding that converts its
+  // colours once all its planes are decoded, and a block a tile's plane
+  // and a band of data.
+  const bool colours_converted = coding.encType == 3 && planes == 4 && coding.nBits > 8;
+  const std::uint64_t blocks = 1 + (colours_converted ? 1 : 0) + std::uint64_t(across * down * planes) + coded.size();
+  if (blocks > kMostBlocks)
+    throw Failure(where + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
+                  std::to_string(blocks) + " blocks of memory, of the " + std::to_string(kMostBlocks) + " it can)");
+  // The bands are coded each on its own, and walked so, on the pool the
+  // caller runs in (the file read by one at a time); the first band's
+  // fault is the one told.
+  std::vector<std::optional<std::string>> faults(coded.size());
+  std::mutex reading;
+  tbb::parallel_for(std::size_t{0}, coded.size(), [&](std::size_t i) {
+    std::vector<std::uint8_t> data;
+    {
+      const std::lock_guard<std::mutex> lock(reading);
+      data = file.bytes(coded[i].at, coded[i].bytes);
+    }
+    faults[i] = cr3_band_fault(coded[i].lines, data);
+  });
+  for (std::size_t i = 0; i < coded.size(); ++i)
+    if (faults[i]) damaged(where, coded[i].name + "'s " + *faults[i]);
 }
 
 }  // namespace korvel

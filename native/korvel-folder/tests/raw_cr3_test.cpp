@@ -287,5 +287,27 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
     }
 }
 
+// The loader keeps a block of memory of a pool of 511 for each tile's
+// plane and each band of data, and throws out of its parallel loop (which
+// ends the process) when it needs one more: of tiles of 44 x 44
+// photosites (four planes, every band holding data), as many as the pool
+// holds open, and one more is refused.
+TEST(RawCr3, ACr3OfMoreTilesAndBandsThanTheDecoderKeepsIsRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const struct {
+    std::uint32_t levels, most_tiles, blocks_of_one_more;
+  } cases[] = {{0, 63, 513}, {1, 25, 521}, {2, 15, 513}, {3, 11, 529}};
+  for (int threads : {1, 4})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::to_string(c.levels) + " levels, " + std::to_string(threads) + " threads");
+      const RawEnding most = opened(path, craw(coding_of(44 * c.most_tiles, 44, 44, 44, c.levels)), threads);
+      EXPECT_TRUE(most.samples) << most.text;
+      EXPECT_EQ(opened(path, craw(coding_of(44 * (c.most_tiles + 1), 44, 44, 44, c.levels)), threads).text,
+                path.string() + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
+                    std::to_string(c.blocks_of_one_more) + " blocks of memory, of the 511 it can)");
+    }
+}
+
 }  // namespace
 }  // namespace korvel::raw_cr3
