@@ -202,8 +202,9 @@ class BandLines {
   }
   static std::int32_t signed_of(std::uint32_t code) { return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1)); }
 
-  // A run's length, up to `length`, as the predicted and top lines count
-  // it: none when its first bit is 0.
+  // A run's length, up to the `length` samples left of the line, as the
+  // line functions count it: none when its first bit is 0. (They check its
+  // end each in its own words, to the same effect.)
   std::int32_t run(std::int32_t length) {
     if (!bits_.bits(1)) return 0;
     std::int32_t n = 1;
@@ -307,24 +308,7 @@ class BandLines {
         ++line0_;
         reached = false;
       } else {
-        std::int32_t n = 0;
-        if (bits_.bits(1)) {
-          n = 1;
-          while (bits_.bits(1)) {
-            n += static_cast<std::int32_t>(kRunStep[s_]);
-            if (n > length) {
-              n = length;
-              break;
-            }
-            if (s_ < 31) ++s_;
-            if (n == length) break;
-          }
-          if (n < length) {
-            if (kRunBits[s_]) n += static_cast<std::int32_t>(bits_.bits(static_cast<int>(kRunBits[s_])));
-            if (s_ > 0) --s_;
-          }
-          if (n > length) throw CodeOutOfLine{};
-        }
+        const std::int32_t n = run(length);
         length -= n;
         line0_ += n;
         for (std::int32_t i = 0; i < n; ++i) {
@@ -363,28 +347,7 @@ class BandLines {
       if (line0_[i + 2] | line0_[i + 1] | line1_[i]) {
         next_k_as_is(as_is_code(false));
       } else {
-        std::int32_t n = 0;
-        if (bits_.bits(1)) {
-          n = 1;
-          if (i != width_ - 1) {
-            while (bits_.bits(1)) {
-              n += static_cast<std::int32_t>(kRunStep[s_]);
-              if (i + n > width_) {
-                n = width_ - i;
-                break;
-              }
-              if (s_ < 31) ++s_;
-              if (i + n == width_) break;
-            }
-            if (i + n < width_) {
-              if (kRunBits[s_]) n += static_cast<std::int32_t>(bits_.bits(static_cast<int>(kRunBits[s_])));
-              if (s_ > 0) --s_;
-            }
-            if (i + n > width_) throw CodeOutOfLine{};
-          }
-        } else if (i > width_) {
-          throw CodeOutOfLine{};
-        }
+        const std::int32_t n = run(width_ - i);
         if (n > 0) {
           for (std::int32_t j = 0; j < n; ++j) line1_[i + 1 + j] = line2_[i + j] = 0;
           i += n;
