@@ -147,6 +147,8 @@ std::string tile_text(std::uint64_t tile) { return "its tile " + std::to_string(
 
 }  // namespace
 
+int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
+
 std::uint64_t cr3_media_header_bytes(LibRaw &raw) {
   if (!raw_loader_is(raw, kLoader)) return 0;
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;

@@ -22,7 +22,6 @@
 #include "c_strings.h"
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
-#include "canon_raw_check.h"
 #include "colour_difference_median.h"
 #include "cr3_raw_check.h"
 #include "decoder_team.h"
@@ -401,7 +400,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
   {
-    const DecoderTeam team(canon_loader_team(raw));
+    const DecoderTeam team(cr3_loader_team(raw));
     if (int code = raw.unpack()) fail(*state, code);
   }
   // A loader whose data, all in the file, end before its picture (and
