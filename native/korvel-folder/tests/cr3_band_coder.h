@@ -16,8 +16,14 @@ namespace korvel::testing {
 
 class Cr3BandCoder {
  public:
-  Cr3BandCoder(std::uint32_t width, bool predicted)
-      : width_(static_cast<std::int32_t>(width)), predicted_(predicted), buffer_(3 * (std::size_t{width} + 2), 0) {}
+  // A band `width` samples wide, predicted or as it is, and of a predicted
+  // band the plane's rounding (a mask of the low bits it drops; 0 for
+  // none).
+  Cr3BandCoder(std::uint32_t width, bool predicted, std::int32_t rounding = 0)
+      : width_(static_cast<std::int32_t>(width)),
+        predicted_(predicted),
+        mask_(rounding),
+        buffer_(3 * (std::size_t{width} + 2), 0) {}
 
   // A change of the band's quantisation, before its next line.
   void quantisation_change(std::int32_t change) {
@@ -31,9 +37,11 @@ class Cr3BandCoder {
     quantisation_k_ = next_k(quantisation_k_, static_cast<std::int32_t>(c));
   }
 
-  // The band's next line, `width` values.
+  // The band's next line, `width` values; a rounding band codes the
+  // nearest it can reach (see `decoded`).
   void line(const std::vector<std::int32_t> &values) {
     v_ = values.data();
+    decoded_ = values;
     at_ = 0;
     const std::int32_t length = width_ + 2;
     std::int32_t *params = buffer_.data();
@@ -42,15 +50,23 @@ class Cr3BandCoder {
       line0_ = params;
       line1_ = params + length;
       line2_ = params + 2 * length;
-      predicted_ ? top_line() : top_line_as_is();
+      if (mask_ > 0) {
+        rounded_bits_ = 1;
+        if (mask_ & ~1)
+          while (mask_ >> rounded_bits_) ++rounded_bits_;
+      }
+      !predicted_ ? top_line_as_is() : mask_ > 0 ? top_line_rounded() : top_line();
     } else {
       line0_ = (line_ & 1) ? params + length : params;
       line1_ = (line_ & 1) ? params : params + length;
       line2_ = params + 2 * length;
-      predicted_ ? line_predicted() : line_as_is();
+      !predicted_ ? line_as_is() : mask_ > 0 ? line_rounded() : line_predicted();
     }
     ++line_;
   }
+
+  // The last line's samples as the loader decodes them.
+  const std::vector<std::int32_t> &decoded() const { return decoded_; }
 
   // What was coded, the last byte filled out with zeros.
   std::vector<std::uint8_t> bytes() const {
@@ -213,6 +229,103 @@ class Cr3BandCoder {
     line1_[1] = line1_[0] + 1;
   }
 
+  // The sample's code of a rounding band: its difference from the
+  // prediction in steps of twice the mask (a step less below, as the loader
+  // reads it), the sample decoded written in the line.
+  std::uint32_t rounded(std::int32_t prediction) {
+    const std::int32_t step = 2 * mask_;
+    const std::int32_t s = (v_[at_] - prediction) / step;
+    const std::uint32_t c = zigzag(s);
+    code(c);
+    line1_[1] = decoded_[at_++] = prediction + step * s + (s >> 31);
+    return c;
+  }
+
+  void symbol_rounded(bool median = true, bool estimate = true) {
+    std::int32_t prediction = line0_[1];
+    if (median) {
+      std::int32_t symb[4];
+      const std::int32_t delta = line0_[1] - line0_[0];
+      symb[2] = line1_[0];
+      symb[0] = symb[1] = delta + symb[2];
+      symb[3] = line0_[1];
+      prediction = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
+    }
+    const std::uint32_t c = rounded(prediction);
+    if (estimate) {
+      const std::int32_t ahead = line0_[2] > line0_[1] ? (line0_[2] - line0_[1] + mask_ - 1) >> rounded_bits_
+                                                       : -((line0_[1] - line0_[2] + mask_) >> rounded_bits_);
+      k_ = next_k(k_, static_cast<std::int32_t>((c + 2 * static_cast<std::uint32_t>(magnitude(ahead))) >> 1), 15);
+    } else {
+      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+    }
+    ++line1_;
+  }
+
+  // A run of the samples that repeat the one before, which the loader
+  // copies.
+  std::int32_t copied_run(std::int32_t length) {
+    const std::int32_t n = repeats(line1_[0], length);
+    run(n, length);
+    for (std::int32_t i = 0; i < n; ++i) {
+      line1_[1] = decoded_[at_++] = line1_[0];
+      ++line1_;
+    }
+    return n;
+  }
+
+  void line_rounded() {
+    bool reached = false;
+    line0_[0] = line0_[1];
+    line1_[0] = line0_[1];
+    std::int32_t length = width_;
+    for (; length > 1; --length) {
+      if (magnitude(line0_[2] - line0_[1]) > mask_) {
+        symbol_rounded();
+        ++line0_;
+        reached = true;
+      } else if (reached || magnitude(line0_[0] - line1_[0]) > mask_) {
+        symbol_rounded();
+        ++line0_;
+        reached = false;
+      } else {
+        const std::int32_t n = copied_run(length);
+        length -= n;
+        line0_ += n;
+        if (length > 1) {
+          symbol_rounded(false);
+          ++line0_;
+          reached = magnitude(line0_[1] - line0_[0]) > mask_;
+        } else if (length == 1) {
+          symbol_rounded(false, false);
+        }
+      }
+    }
+    if (length == 1) symbol_rounded(true, false);
+    line1_[1] = line1_[0] + 1;
+  }
+
+  void top_line_rounded() {
+    line1_[0] = 0;
+    std::int32_t length = width_;
+    for (; length > 1; --length) {
+      std::int32_t prediction = line1_[0];
+      if (magnitude(line1_[0]) <= mask_) {
+        length -= copied_run(length);
+        if (length <= 0) break;
+        prediction = 0;
+      }
+      k_ = next_k(k_, static_cast<std::int32_t>(rounded(prediction)), 15);
+      ++line1_;
+    }
+    // The last sample is coded on what its place in the line held.
+    if (length == 1) {
+      k_ = next_k(k_, static_cast<std::int32_t>(rounded(line1_[1])), 15);
+      ++line1_;
+    }
+    line1_[1] = line1_[0] + 1;
+  }
+
   void next_k_as_is(std::uint32_t c, std::int32_t i) {
     k_ = next_k(k_, static_cast<std::int32_t>(c));
     if (line2_[i + 1] - k_ <= 1) {
@@ -305,6 +418,8 @@ class Cr3BandCoder {
 
   std::int32_t width_;
   bool predicted_;
+  std::int32_t mask_, rounded_bits_ = 0;
+  std::vector<std::int32_t> decoded_;
   std::vector<std::int32_t> buffer_;
   std::int32_t *line0_ = nullptr, *line1_ = nullptr, *line2_ = nullptr;
   const std::int32_t *v_ = nullptr;

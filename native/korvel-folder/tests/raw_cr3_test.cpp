@@ -5,6 +5,7 @@
 // bands' coded lines is refused by name before the loader runs, on one
 // processor as on several.
 #include <gtest/gtest.h>
+#include <libraw/libraw.h>
 #include <malloc.h>
 
 #include <algorithm>
@@ -155,6 +156,74 @@ TEST(RawCr3, AWholeCrawOpensAsOnePictureWhateverTheTeamTheHeapAndTheCoding) {
     EXPECT_EQ(opened(path, craw(c.coding, {.predicted = false})).samples, one.samples) << "its lowest bands as they are";
     EXPECT_EQ(opened(path, craw(c.coding, {.changes = true, .lowest = 3, .others = 9})).samples, one.samples)
         << "its quantisation changed line by line";
+  }
+}
+
+// Without wavelet levels a plane's samples are its band's lines, the
+// loader's picture their values about the middle of its bits: the samples
+// the decoder unpacks from a CR3 of four planes of tiles coded each way
+// the loader reads (predicted, predicted and rounded by each of the masks
+// a plane's header can give, as they are) are the samples their codes hold,
+// as the coder decoded them, photosite by photosite. The band walk takes
+// every one of them whole.
+TEST(RawCr3, ACr3WithoutLevelsUnpacksToTheSamplesItsCodesHoldHoweverItsPlanesAreCoded) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const cr3::Coding coding = coding_of(200, 96, 120, 48, 0);
+  constexpr std::uint32_t kMiddle = 1 << 13, kMost = (1 << 14) - 1;
+  const struct {
+    const char *what;
+    bool predicted;
+    std::uint32_t rounded_bits;
+  } cases[] = {{"predicted", true, 0}, {"as they are", false, 0}, {"predicted, rounded by 1", true, 1},
+               {"predicted, rounded by 2", true, 2}, {"predicted, rounded by 4", true, 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint16_t> expected(std::size_t{coding.width} * coding.height);
+    std::vector<cr3::Tile> tiles;
+    const std::uint32_t plane_tile_width = coding.tile_width / 2, plane_tile_height = coding.tile_height / 2;
+    const std::uint32_t plane_width = coding.width / 2, plane_height = coding.height / 2;
+    for (std::uint32_t row = 0; row * plane_tile_height < plane_height; ++row)
+      for (std::uint32_t column = 0; column * plane_tile_width < plane_width; ++column) {
+        const std::uint32_t width = std::min(plane_tile_width, plane_width - column * plane_tile_width);
+        const std::uint32_t height = std::min(plane_tile_height, plane_height - row * plane_tile_height);
+        cr3::Tile tile;
+        for (std::uint32_t p = 0; p < 4; ++p) {
+          Cr3BandCoder coder(width, c.predicted, c.rounded_bits ? 1 << (c.rounded_bits - 1) : 0);
+          std::vector<std::int32_t> line(width);
+          for (std::uint32_t y = 0; y < height; ++y) {
+            // Runs of zeros on the left of two lines in three, a slope
+            // elsewhere.
+            for (std::uint32_t x = 0; x < width; ++x)
+              line[x] = x < width / 2 && y % 3 != 0
+                            ? 0
+                            : static_cast<std::int32_t>((x * 29 + y * 17 + p * 200 + (row * 2 + column) * 40) % 1000) - 500;
+            coder.line(line);
+            for (std::uint32_t x = 0; x < width; ++x) {
+              const std::size_t at = (2 * std::size_t{row * plane_tile_height + y} + (p >> 1)) * coding.width +
+                                     2 * (column * plane_tile_width + x) + (p & 1);
+              expected[at] = static_cast<std::uint16_t>(
+                  std::clamp<std::int64_t>(std::int64_t{kMiddle} + coder.decoded()[x], 0, kMost));
+            }
+          }
+          tile.planes.push_back({.bands = {{.data = coder.bytes()}}, .partial = c.predicted,
+                                 .rounded_bits = c.rounded_bits});
+        }
+        tiles.push_back(tile);
+      }
+    syn::write_file(path, cr3::file(coding, tiles));
+    {
+      const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
+      LibRaw raw;
+      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+      ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+      EXPECT_EQ(raw.error_count(), 0);
+      const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
+      ASSERT_NE(samples, nullptr);
+      EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
+    }
+    const RawEnding ending = raw_ending(path);
+    EXPECT_TRUE(ending.samples) << ending.text;
   }
 }
 
