@@ -9,6 +9,7 @@
 #include <malloc.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -212,6 +213,94 @@ TEST(RawCr3, ACr3WithoutLevelsUnpacksToTheSamplesItsCodesHoldHoweverItsPlanesAre
         tiles.push_back(tile);
       }
     syn::write_file(path, cr3::file(coding, tiles));
+    {
+      const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
+      LibRaw raw;
+      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+      ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+      EXPECT_EQ(raw.error_count(), 0);
+      const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
+      ASSERT_NE(samples, nullptr);
+      EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
+    }
+    const RawEnding ending = raw_ending(path);
+    EXPECT_TRUE(ending.samples) << ending.text;
+  }
+}
+
+// One level of the reversible 5/3 wavelet a camera's encoder takes, in
+// place over `n` samples `stride` apart: each odd sample less the mean of
+// its even neighbours, then each even sample plus a quarter of its odd
+// neighbours, the line mirrored at its ends; lows first, then highs.
+void forward_53(std::int32_t *x, std::size_t n, std::size_t stride) {
+  if (n < 2) return;
+  std::vector<std::int32_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = x[i * stride];
+  const auto even = [&](std::size_t i) { return v[i < n ? i : 2 * (n - 1) - i]; };
+  std::vector<std::int32_t> d(n / 2), l((n + 1) / 2);
+  for (std::size_t i = 0; i < d.size(); ++i) d[i] = v[2 * i + 1] - ((even(2 * i) + even(2 * i + 2)) >> 1);
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    const std::int32_t before = d[i > 0 ? i - 1 : 0], after = d[std::min(i, d.size() - 1)];
+    l[i] = v[2 * i] + ((before + after + 2) >> 2);
+  }
+  for (std::size_t i = 0; i < l.size(); ++i) x[i * stride] = l[i];
+  for (std::size_t i = 0; i < d.size(); ++i) x[(l.size() + i) * stride] = d[i];
+}
+
+// A C-RAW of one tile whose planes are a picture made as a camera makes
+// it: each plane transformed, a level at a time (its columns, then its
+// rows, then the low part again), and its bands coded at a step of 1. The
+// decoder unpacks the very picture, photosite by photosite, at one to
+// three levels, of even and of odd sides.
+TEST(RawCr3, ACrawCodedAsACamerasEncoderCodesItUnpacksToItsPicture) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  constexpr std::int32_t kMiddle = 1 << 13;
+  for (const cr3::Coding &coding : {coding_of(64, 48, 64, 48, 1), coding_of(96, 64, 96, 64, 2),
+                                    coding_of(128, 96, 128, 96, 3), coding_of(90, 70, 90, 70, 3)}) {
+    SCOPED_TRACE(std::to_string(coding.width) + " x " + std::to_string(coding.height) + ", " +
+                 std::to_string(coding.levels) + " levels");
+    const std::size_t w = coding.width / 2, h = coding.height / 2;
+    std::vector<std::uint16_t> expected(std::size_t{coding.width} * coding.height);
+    cr3::Tile tile;
+    for (std::uint32_t p = 0; p < 4; ++p) {
+      std::vector<std::int32_t> plane(w * h);
+      for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::int32_t v = static_cast<std::int32_t>((x * 53 + y * 31 + p * 400) % 1500 + (x * y) % 7 * 40) - 800;
+          plane[y * w + x] = v;
+          expected[(2 * y + (p >> 1)) * coding.width + 2 * x + (p & 1)] = static_cast<std::uint16_t>(kMiddle + v);
+        }
+      // The bands of each level, the largest first: where they lie in the
+      // transformed plane (x, y, width, lines).
+      std::vector<std::array<std::size_t, 4>> bands;
+      std::size_t lw = w, lh = h;
+      for (std::uint32_t level = 0; level < coding.levels; ++level) {
+        for (std::size_t x = 0; x < lw; ++x) forward_53(&plane[x], lh, w);
+        for (std::size_t y = 0; y < lh; ++y) forward_53(&plane[y * w], lw, 1);
+        const std::size_t low_w = (lw + 1) / 2, low_h = (lh + 1) / 2;
+        // The loader's order within a level: high across, high down, both.
+        bands.push_back({low_w, low_h, lw - low_w, lh - low_h});
+        bands.push_back({0, low_h, low_w, lh - low_h});
+        bands.push_back({low_w, 0, lw - low_w, low_h});
+        lw = low_w, lh = low_h;
+      }
+      bands.push_back({0, 0, lw, lh});
+      std::reverse(bands.begin(), bands.end());
+      cr3::Plane coded{.partial = true};
+      for (std::size_t b = 0; b < bands.size(); ++b) {
+        const auto [bx, by, bw, bh] = bands[b];
+        Cr3BandCoder coder(static_cast<std::uint32_t>(bw), b == 0);
+        std::vector<std::int32_t> line(bw);
+        for (std::size_t y = 0; y < bh; ++y) {
+          std::copy_n(&plane[(by + y) * w + bx], bw, line.begin());
+          coder.line(line);
+        }
+        coded.bands.push_back({.data = coder.bytes()});
+      }
+      tile.planes.push_back(coded);
+    }
+    syn::write_file(path, cr3::file(coding, {tile}));
     {
       const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
       LibRaw raw;
