@@ -225,6 +225,14 @@ class BandLines {
     return n;
   }
 
+  // A run's samples, each the one before it.
+  void repeat_left(std::int32_t n) {
+    for (std::int32_t i = 0; i < n; ++i) {
+      line1_[1] = line1_[0];
+      ++line1_;
+    }
+  }
+
   void symbol(bool median, bool not_end) {
     if (median) {
       std::int32_t symb[4];
@@ -258,10 +266,7 @@ class BandLines {
       const std::int32_t n = run(length);
       length -= n;
       line0_ += n;
-      for (std::int32_t i = 0; i < n; ++i) {
-        line1_[1] = line1_[0];
-        ++line1_;
-      }
+      repeat_left(n);
       if (length > 0) symbol(false, length > 1);
     }
     if (length == 1) symbol(true, false);
@@ -311,10 +316,7 @@ class BandLines {
         const std::int32_t n = run(length);
         length -= n;
         line0_ += n;
-        for (std::int32_t i = 0; i < n; ++i) {
-          line1_[1] = line1_[0];
-          ++line1_;
-        }
+        repeat_left(n);
         if (length > 1) {
           symbol_rounded(false);
           ++line0_;
@@ -381,10 +383,7 @@ class BandLines {
         const std::int32_t n = run(length);
         if (n > 0) {
           length -= n;
-          for (std::int32_t i = 0; i < n; ++i) {
-            line1_[1] = line1_[0];
-            ++line1_;
-          }
+          repeat_left(n);
           if (length <= 0) break;
         }
         line1_[1] = 0;
@@ -420,10 +419,7 @@ class BandLines {
       } else {
         const std::int32_t n = run(length);
         length -= n;
-        for (std::int32_t i = 0; i < n; ++i) {
-          line1_[1] = line1_[0];
-          ++line1_;
-        }
+        repeat_left(n);
         if (length <= 0) break;
         line1_[1] = 0;
       }

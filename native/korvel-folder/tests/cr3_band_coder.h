@@ -181,14 +181,9 @@ class Cr3BandCoder {
         symbol(true, true);
         continue;
       }
-      const std::int32_t n = repeats(line1_[0], length);
-      run(n, length);
+      const std::int32_t n = copied_run(length);
       length -= n;
       line0_ += n;
-      for (std::int32_t i = 0; i < n; ++i, ++at_) {
-        line1_[1] = line1_[0];
-        ++line1_;
-      }
       if (length > 0) symbol(false, length > 1);
     }
     if (length == 1) symbol(true, false);
@@ -201,16 +196,8 @@ class Cr3BandCoder {
     for (; length > 1; --length) {
       std::int32_t prediction = line1_[0];
       if (line1_[0] == 0) {
-        const std::int32_t n = repeats(0, length);
-        run(n, length);
-        if (n > 0) {
-          length -= n;
-          for (std::int32_t i = 0; i < n; ++i, ++at_) {
-            line1_[1] = line1_[0];
-            ++line1_;
-          }
-          if (length <= 0) break;
-        }
+        length -= copied_run(length);
+        if (length <= 0) break;
         prediction = 0;
       }
       const std::uint32_t c = zigzag(v_[at_] - prediction);

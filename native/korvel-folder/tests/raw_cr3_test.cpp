@@ -160,6 +160,24 @@ TEST(RawCr3, AWholeCrawOpensAsOnePictureWhateverTheTeamTheHeapAndTheCoding) {
   }
 }
 
+// The CR3 `bytes`, written at `path`, unpacked by the decoder alone to the
+// raw samples `expected`, and opened by the road.
+void expect_unpacks_to(const fs::path &path, const Bytes &bytes, const std::vector<std::uint16_t> &expected) {
+  syn::write_file(path, bytes);
+  {
+    const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
+    LibRaw raw;
+    ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+    ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+    EXPECT_EQ(raw.error_count(), 0);
+    const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
+  }
+  const RawEnding ending = raw_ending(path);
+  EXPECT_TRUE(ending.samples) << ending.text;
+}
+
 // Without wavelet levels a plane's samples are its band's lines, the
 // loader's picture their values about the middle of its bits: the samples
 // the decoder unpacks from a CR3 of four planes of tiles coded each way
@@ -212,19 +230,7 @@ TEST(RawCr3, ACr3WithoutLevelsUnpacksToTheSamplesItsCodesHoldHoweverItsPlanesAre
         }
         tiles.push_back(tile);
       }
-    syn::write_file(path, cr3::file(coding, tiles));
-    {
-      const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
-      LibRaw raw;
-      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
-      ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
-      EXPECT_EQ(raw.error_count(), 0);
-      const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
-      ASSERT_NE(samples, nullptr);
-      EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
-    }
-    const RawEnding ending = raw_ending(path);
-    EXPECT_TRUE(ending.samples) << ending.text;
+    expect_unpacks_to(path, cr3::file(coding, tiles), expected);
   }
 }
 
@@ -300,19 +306,7 @@ TEST(RawCr3, ACrawCodedAsACamerasEncoderCodesItUnpacksToItsPicture) {
       }
       tile.planes.push_back(coded);
     }
-    syn::write_file(path, cr3::file(coding, {tile}));
-    {
-      const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
-      LibRaw raw;
-      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
-      ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
-      EXPECT_EQ(raw.error_count(), 0);
-      const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
-      ASSERT_NE(samples, nullptr);
-      EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
-    }
-    const RawEnding ending = raw_ending(path);
-    EXPECT_TRUE(ending.samples) << ending.text;
+    expect_unpacks_to(path, cr3::file(coding, {tile}), expected);
   }
 }
 
