@@ -145,33 +145,24 @@ class BandLines {
     const std::int32_t length = width_ + 2;
     std::int32_t *params = buffer_.data() + kSlack;
     if (cur_line_ >= lines_) throw CodeOutOfLine{};
-    if (cur_line_ == 0) {
+    const bool top = cur_line_ == 0;
+    if (top) {
       s_ = k_ = 0;
-      line0_ = params;
-      line1_ = line0_ + length;
-      if (!predicted_) {
-        line2_ = params + 2 * length;
-        top_line_as_is();
-      } else if (mask_ <= 0) {
-        top_line();
-      } else {
-        rounded_bits_ = 1;
-        if (mask_ & ~1)
-          while (mask_ >> rounded_bits_) ++rounded_bits_;
-        top_line_rounded();
-      }
-    } else {
-      line0_ = (cur_line_ & 1) ? params + length : params;
-      line1_ = (cur_line_ & 1) ? params : params + length;
-      if (!predicted_) {
-        line2_ = params + 2 * length;
-        line_as_is();
-      } else if (mask_ <= 0) {
-        line_predicted();
-      } else {
-        line_rounded();
-      }
+      rounded_bits_ = 1;
+      if (mask_ & ~1)
+        while (mask_ >> rounded_bits_) ++rounded_bits_;
     }
+    // The line before in one half of the buffer, this one in the other, in
+    // turns.
+    line0_ = (cur_line_ & 1) ? params + length : params;
+    line1_ = (cur_line_ & 1) ? params : params + length;
+    line2_ = params + 2 * length;
+    if (!predicted_)
+      top ? top_line_as_is() : line_as_is();
+    else if (mask_ <= 0)
+      top ? top_line() : line_predicted();
+    else
+      top ? top_line_rounded() : line_rounded();
     ++cur_line_;
   }
 
