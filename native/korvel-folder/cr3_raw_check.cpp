@@ -3,8 +3,8 @@
 #include <tbb/parallel_for.h>
 
 #include <algorithm>
-#include <mutex>
 #include <cstdio>
+#include <mutex>
 #include <optional>
 #include <vector>
 
@@ -145,86 +145,66 @@ struct CodedBand {
 
 std::string tile_text(std::uint64_t tile) { return "its tile " + std::to_string(tile + 1); }
 
-}  // namespace
+// The tiles of a plane as the loader lays them out from the coding's
+// header, checked by its rules: tiles of one size, the last of a row and
+// of a column what is left, none smaller than its least.
+struct Tiling {
+  std::int64_t width, height, last_width, last_height, across, down;
 
-int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
-
-std::uint64_t cr3_media_header_bytes(LibRaw &raw) {
-  if (!raw_loader_is(raw, kLoader)) return 0;
-  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  const int track = unpacker.crx_track_selected;
-  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) return 0;
-  return static_cast<std::uint32_t>(unpacker.crx_header[track].mdatHdrSize);
-}
-
-void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where) {
-  if (!raw_loader_is(raw, kLoader)) return;
-  stream.never_stop_the_unpack();
-  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  if (unpacker.CR3_Version != kVersion) {
-    char version[16];
-    std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(unpacker.CR3_Version));
-    throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
+  Tile tile(std::int64_t t) const {
+    const std::int64_t column = t % across, row = t / across;
+    Tile tile{column + 1 < across ? width : last_width, row + 1 < down ? height : last_height, 0};
+    if (column + 1 < across) tile.neighbours |= kCr3Right;
+    if (column > 0) tile.neighbours |= kCr3Left;
+    if (row + 1 < down) tile.neighbours |= kCr3Below;
+    if (row > 0) tile.neighbours |= kCr3Above;
+    return tile;
   }
-  const int track = unpacker.crx_track_selected;
-  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
-  const crx_data_header_t &coding = unpacker.crx_header[track];
+};
 
-  // The coding's header, as the decoder's open took it, then as the loader
-  // lays out its planes: four planes of a colour each at half the
-  // picture's sides, or one.
-  const auto &sizes = raw.imgdata.sizes;
+// The coding's header, as the decoder's open took it, then as the loader
+// lays out its planes: four planes of a colour each at half the picture's
+// sides, or one.
+Tiling tiling_of(const crx_data_header_t &coding, const libraw_image_sizes_t &sizes, const std::string &where) {
   if (sizes.raw_width != static_cast<unsigned>(coding.f_width) || sizes.raw_height != static_cast<unsigned>(coding.f_height))
     damaged(where, "its picture of " + size_text(sizes.raw_width, sizes.raw_height) + " photosites is not its coding's " +
                        size_text(coding.f_width, coding.f_height));
   const int halving = coding.nPlanes == 4 ? 1 : 0;
   const std::int64_t plane_width = coding.f_width >> halving, plane_height = coding.f_height >> halving;
-  const std::int64_t tile_width = coding.tileWidth >> halving, tile_height = coding.tileHeight >> halving;
+  Tiling t{coding.tileWidth >> halving, coding.tileHeight >> halving, 0, 0, 0, 0};
   const std::string tiles_text = "its coding's tiles of " + size_text(coding.tileWidth, coding.tileHeight) +
                                  " photosites over its picture of " + size_text(coding.f_width, coding.f_height);
   const std::int64_t least = kLeastTileSide << halving;
-  if (tile_width < kLeastTileSide || tile_height < kLeastTileSide)
+  if (t.width < kLeastTileSide || t.height < kLeastTileSide)
     damaged(where, tiles_text + " are smaller than the decoder's least tile, " + size_text(least, least));
   if (plane_width > kMostPlaneSide || plane_height > kMostPlaneSide)
     damaged(where, "its picture of " + size_text(coding.f_width, coding.f_height) + " photosites is larger than the "
                        "decoder decodes");
-  const std::int64_t across = (plane_width + tile_width - 1) / tile_width, down = (plane_height + tile_height - 1) / tile_height;
-  const std::int64_t last_width = plane_width - tile_width * (across - 1), last_height = plane_height - tile_height * (down - 1);
-  if (across > kMostTilesAcross || down > kMostTilesAcross)
+  t.across = (plane_width + t.width - 1) / t.width, t.down = (plane_height + t.height - 1) / t.height;
+  t.last_width = plane_width - t.width * (t.across - 1), t.last_height = plane_height - t.height * (t.down - 1);
+  if (t.across > kMostTilesAcross || t.down > kMostTilesAcross)
     damaged(where, tiles_text + " are more tiles to a side than the decoder's " + std::to_string(kMostTilesAcross));
-  if (last_width < kLeastTileSide || last_height < kLeastTileSide)
-    damaged(where, tiles_text + " leave a last tile of " + size_text(last_width << halving, last_height << halving) +
+  if (t.last_width < kLeastTileSide || t.last_height < kLeastTileSide)
+    damaged(where, tiles_text + " leave a last tile of " + size_text(t.last_width << halving, t.last_height << halving) +
                        ", smaller than the decoder's least tile, " + size_text(least, least));
-  if (coding.hasTileCols != (across > 1 ? 1 : 0) || coding.hasTileRows != (down > 1 ? 1 : 0))
+  if (coding.hasTileCols != (t.across > 1 ? 1 : 0) || coding.hasTileRows != (t.down > 1 ? 1 : 0))
     damaged(where, "its coding says it has " + std::string(coding.hasTileCols ? "" : "no ") + "tiles across and " +
                        (coding.hasTileRows ? "" : "no ") + "tiles down, where " + tiles_text + " make " +
-                       size_text(across, down));
+                       size_text(t.across, t.down));
+  return t;
+}
 
-  // The media data lie in the file, and their header in them: the loader
-  // reads it, at most a size it can double in 32 bits, at the media's start.
-  const auto media_at = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
-  const std::uint64_t media_bytes = unpacker.data_size;
-  if (media_at > file.size() || media_bytes > file.size() - media_at) throw Failure(raw_cut_short_text(where));
-  const std::uint64_t header_bytes = static_cast<std::uint32_t>(coding.mdatHdrSize);
-  if (header_bytes > media_bytes)
-    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than its media data, " +
-                       std::to_string(media_bytes) + " bytes");
-  if (header_bytes > 0x3FFFFFFF)
-    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than the decoder reads");
-  MediaHeader header(file.bytes(media_at, header_bytes), where);
-
+// The bands of data, to walk, of the media data whose `header` is read
+// here a tile at a time (then each of the tile's planes, and each of the
+// plane's bands) as the loader reads it, their data from `data_at` to
+// `data_end` of the file, each part within the one it is of.
+std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling &tiling, MediaHeader &header,
+                                   std::uint64_t data_at, std::uint64_t data_end, const std::string &where) {
   const int levels = coding.imageLevels;
-  const int planes = coding.nPlanes;
-  const std::uint64_t data_at = media_at + header_bytes, data_end = media_at + media_bytes;
   std::vector<CodedBand> coded;
   std::uint64_t tile_at = data_at;
-  for (std::int64_t t = 0; t < across * down; ++t) {
-    const std::int64_t column = t % across, row = t / across;
-    Tile tile{column + 1 < across ? tile_width : last_width, row + 1 < down ? tile_height : last_height, 0};
-    if (column + 1 < across) tile.neighbours |= kCr3Right;
-    if (column > 0) tile.neighbours |= kCr3Left;
-    if (row + 1 < down) tile.neighbours |= kCr3Below;
-    if (row > 0) tile.neighbours |= kCr3Above;
+  for (std::int64_t t = 0; t < tiling.across * tiling.down; ++t) {
+    const Tile tile = tiling.tile(t);
     const std::string tile_name = tile_text(static_cast<std::uint64_t>(t));
     const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header");
     if (big_endian(h + 8, 2) != static_cast<std::uint64_t>(t))
@@ -233,10 +213,9 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
     if (length < 8) damaged(where, tile_name + "'s header is of " + std::to_string(length) + " bytes, fewer than its 8");
     header.skip(length - 8, tile_name + "'s header");
     const std::uint64_t tile_bytes = big_endian(h + 4, 4);
-    if (tile_bytes > data_end - tile_at)
-      damaged(where, tile_name + " runs past the end of its media data");
+    if (tile_bytes > data_end - tile_at) damaged(where, tile_name + " runs past the end of its media data");
     std::uint64_t plane_at = tile_at;
-    for (int p = 0; p < planes; ++p) {
+    for (int p = 0; p < coding.nPlanes; ++p) {
       const std::string plane_name = tile_name + "'s plane " + std::to_string(p + 1);
       const std::uint8_t *ph = header.next(kPlaneTag, plane_name + "'s header");
       if (ph[8] >> 4 != p) damaged(where, plane_name + "'s header numbers it " + std::to_string((ph[8] >> 4) + 1));
@@ -278,17 +257,13 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
     }
     tile_at += tile_bytes;
   }
-  // The tiles' table, the planes' buffer of a coding that converts its
-  // colours once all its planes are decoded, and a block a tile's plane
-  // and a band of data.
-  const bool colours_converted = coding.encType == 3 && planes == 4 && coding.nBits > 8;
-  const std::uint64_t blocks = 1 + (colours_converted ? 1 : 0) + std::uint64_t(across * down * planes) + coded.size();
-  if (blocks > kMostBlocks)
-    throw Failure(where + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
-                  std::to_string(blocks) + " blocks of memory, of the " + std::to_string(kMostBlocks) + " it can)");
-  // The bands are coded each on its own, and walked so, on the pool the
-  // caller runs in (the file read by one at a time); the first band's
-  // fault is the one told.
+  return coded;
+}
+
+// The bands are coded each on its own, and walked so, on the pool the
+// caller runs in (the file read by one at a time); the first band's fault
+// is the one told.
+void walk_bands(const std::vector<CodedBand> &coded, const RawFile &file, const std::string &where) {
   std::vector<std::optional<std::string>> faults(coded.size());
   std::mutex reading;
   tbb::parallel_for(std::size_t{0}, coded.size(), [&](std::size_t i) {
@@ -301,6 +276,59 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   });
   for (std::size_t i = 0; i < coded.size(); ++i)
     if (faults[i]) damaged(where, coded[i].name + "'s " + *faults[i]);
+}
+
+}  // namespace
+
+void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where) {
+  if (!raw_loader_is(raw, kLoader)) return;
+  stream.never_stop_the_unpack();
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  if (unpacker.CR3_Version != kVersion) {
+    char version[16];
+    std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(unpacker.CR3_Version));
+    throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
+  }
+  const int track = unpacker.crx_track_selected;
+  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
+  const crx_data_header_t &coding = unpacker.crx_header[track];
+  const Tiling tiling = tiling_of(coding, raw.imgdata.sizes, where);
+
+  // The media data lie in the file, and their header in them: the loader
+  // reads it, at most a size it can double in 32 bits, at the media's start.
+  const auto media_at = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  const std::uint64_t media_bytes = unpacker.data_size;
+  if (media_at > file.size() || media_bytes > file.size() - media_at) throw Failure(raw_cut_short_text(where));
+  const std::uint64_t header_bytes = static_cast<std::uint32_t>(coding.mdatHdrSize);
+  if (header_bytes > media_bytes)
+    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than its media data, " +
+                       std::to_string(media_bytes) + " bytes");
+  if (header_bytes > 0x3FFFFFFF)
+    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than the decoder reads");
+  MediaHeader header(file.bytes(media_at, header_bytes), where);
+  const std::vector<CodedBand> coded =
+      coded_bands(coding, tiling, header, media_at + header_bytes, media_at + media_bytes, where);
+
+  // The tiles' table, the planes' buffer of a coding that converts its
+  // colours once all its planes are decoded, and a block a tile's plane
+  // and a band of data.
+  const bool colours_converted = coding.encType == 3 && coding.nPlanes == 4 && coding.nBits > 8;
+  const std::uint64_t blocks =
+      1 + (colours_converted ? 1 : 0) + std::uint64_t(tiling.across * tiling.down * coding.nPlanes) + coded.size();
+  if (blocks > kMostBlocks)
+    throw Failure(where + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
+                  std::to_string(blocks) + " blocks of memory, of the " + std::to_string(kMostBlocks) + " it can)");
+  walk_bands(coded, file, where);
+}
+
+int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
+
+std::uint64_t cr3_media_header_bytes(LibRaw &raw) {
+  if (!raw_loader_is(raw, kLoader)) return 0;
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const int track = unpacker.crx_track_selected;
+  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) return 0;
+  return static_cast<std::uint32_t>(unpacker.crx_header[track].mdatHdrSize);
 }
 
 }  // namespace korvel
