@@ -560,10 +560,9 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of
 // it when a read finds nothing: a whole CR3 opens as one picture on one
-// processor and on several, a cut one is refused as cut short (the stream
-// answers its reads past the end in the loop, and the road refuses what
-// was decoded of them), and one whose media header does not hold together
-// as damaged.
+// processor and on several, a cut one is refused as cut short before the
+// loader runs (see raw_cr3_test.cpp), and one whose media header does not
+// hold together as damaged.
 TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedWhateverTheCallersTeam) {
   TempDir dir;
   const fs::path path = dir / "a.cr3";
