@@ -1,5 +1,6 @@
 #include "camera_layout_check.h"
 
+#include "cr3_raw_check.h"
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
 #include "picture_inside_raw.h"
@@ -22,10 +23,13 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   refuse_staggered_mosaic(raw, where);
   if (layout && raw_loader_is(raw, "lossless_jpeg_load_raw()")) check_camera_jpeg_data(file, *layout, where);
   canon_.check(raw, file, where);
+  check_cr3_raw(raw, file, stream, where);
   check_fujifilm_raw(raw, file, stream, where);
 }
 
-int CameraLayoutCheck::loader_team(LibRaw &raw) { return canon_loader_team(raw); }
+int CameraLayoutCheck::loader_team(LibRaw &raw) { return cr3_loader_team(raw); }
+
+std::uint64_t CameraLayoutCheck::loader_header_bytes(LibRaw &raw) { return cr3_media_header_bytes(raw); }
 
 void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {
   // Judged on the sizes as the loader leaves them: for a loader of whole

@@ -10,6 +10,7 @@
 
 #include <libraw/libraw.h>
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -32,17 +33,22 @@ class CameraLayoutCheck {
   // for a camera's own container), the raw's mosaic is staggered (see
   // staggered_mosaic.h), its lossless-JPEG pieces, read by the decoder's
   // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h), or
-  // its maker's layout does not fit its picture (see canon_raw_check.h and
-  // fujifilm_raw_check.h, whose loader `stream` is set to answer). A piece
+  // its maker's layout does not fit its picture (see canon_raw_check.h,
+  // and cr3_raw_check.h and fujifilm_raw_check.h, whose loaders `stream` is
+  // set to answer). A piece
   // another loader reads (Hasselblad's coding, say, which is framed as
   // lossless JPEG but not coded as it) is that loader's to read.
   void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
              const std::string &where) const;
 
   // The team of threads the decoder's loader of `raw` may decode on (see
-  // canon_loader_team); 0, any, for the loaders of every other maker and
+  // cr3_loader_team); 0, any, for the loaders of every other maker and
   // of a DNG.
   static int loader_team(LibRaw &raw);
+
+  // The bytes of a header the loader of `raw` reads before its picture's
+  // data (see cr3_media_header_bytes); 0 for a loader that reads none.
+  static std::uint64_t loader_header_bytes(LibRaw &raw);
 
   // Throws `Failure` with "<where>: <text>" when the loader of `raw`, run
   // after the checks above and read through `stream`, left part of the

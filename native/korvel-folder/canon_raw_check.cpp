@@ -103,8 +103,6 @@ void check_subsampled_slices(const std::uint16_t *slices, unsigned unit, unsigne
 
 }  // namespace
 
-int canon_loader_team(LibRaw &raw) { return raw_loader_is(raw, "crxLoadRaw()") ? 1 : 0; }
-
 std::optional<std::uint64_t> cr2_raw_directory(const RawFile &file, bool big_endian) {
   if (file.size() < 16) return std::nullopt;
   const std::vector<std::uint8_t> header = file.bytes(0, 16);

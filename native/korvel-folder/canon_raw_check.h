@@ -23,14 +23,6 @@ namespace korvel {
 // other files.
 std::optional<std::uint64_t> cr2_raw_directory(const RawFile &file, bool big_endian);
 
-// The team of threads the decoder's loader of `raw` may decode on: one for
-// a CR3, 0 (any) for other raws. The CR3 loader decodes its colour planes
-// in parallel, each allocating from one memory pool whose table of what it
-// holds every plane's thread writes unguarded: two planes writing it at
-// once lose an entry, whose memory is never freed (tens of kilobytes a
-// raw, every raw of a roll).
-int canon_loader_team(LibRaw &raw);
-
 class CanonRawCheck {
  public:
   // Told of every tag of every directory the decoder's open reads (the

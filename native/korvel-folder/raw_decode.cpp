@@ -300,9 +300,11 @@ void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string
 // A camera's loader that dislikes what it finds at the start of its data
 // (a JPEG without its tables, say) returns without decoding and counts no
 // error, leaving the picture as the memory it was given held. One that
-// decoded its picture read at least a byte for every 64 photosites of it.
-void check_picture_read(const LibRaw &raw, const RawStream &stream, const std::string &where) {
-  if (picture_samples(raw) > kMostPhotositesPerByte * stream.bytes_found())
+// decoded its picture read at least a byte of its data for every 64
+// photosites of it; a header it read first (a CR3's media header) is none.
+void check_picture_read(LibRaw &raw, const RawStream &stream, const std::string &where) {
+  const std::uint64_t data = stream.bytes_found() - std::min(stream.bytes_found(), CameraLayoutCheck::loader_header_bytes(raw));
+  if (picture_samples(raw) > kMostPhotositesPerByte * data)
     throw Failure(where + ": the decoder did not decode the raw data: its loader returned without reading the "
                           "picture");
 }

@@ -60,7 +60,7 @@ std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t
   // A buffered reader that needs more than its last fill found reads
   // again, and finds nothing.
   if (got > 0 && part_reads_ == PartReads::buffered) return got;
-  missing_ += asked - got;
+  missing_ += std::min<std::uint64_t>(asked - got, UINT64_MAX - missing_);
   if (asked > kReadAhead) larger_read_short_ = true;
   if (!cut_short()) return got;
   // An exception that leaves one of the decoder's parallel loops ends the
@@ -68,15 +68,20 @@ std::size_t RawStream::account(std::uint8_t *out, std::size_t asked, std::size_t
   // there finds nothing: there the file goes on (see `kPastEnd`), noted as
   // missing all the same, and the road refuses what was decoded of it.
   if (!in_parallel_loop()) stop(Stop::past_end);
+  if (!answerable(asked)) return got;
   std::memset(out + got, kPastEnd, asked - got);
   return asked;
 }
+
+bool RawStream::answerable(std::size_t asked) const { return asked <= std::max<std::uint64_t>(size_, kWindow); }
 
 // A loop the decoder runs on a team of one thread (one processor, or
 // OMP_NUM_THREADS=1) is a parallel region all the same, out of which an
 // exception ends the process: it counts in the regions' level, where it
 // does not count as "in parallel". The road itself runs no OpenMP loop.
-bool RawStream::in_parallel_loop() const { return step_ == Step::unpack && omp_get_level() > 0; }
+bool RawStream::in_parallel_loop() const {
+  return step_ == Step::unpack && (never_stop_unpack_ || omp_get_level() > 0);
+}
 
 int RawStream::eof() {
   // The decoder throws when a loader that counts an error finds the end of
@@ -144,13 +149,13 @@ int RawStream::read(void *out, size_t size, size_t count) {
     return static_cast<int>(given);
   }
   if (size == 0 || count == 0) return 0;
-  // No buffer holds more than the address space: a count that overflows
-  // it asks for no more than the file has.
+  // A count that overflows the address space asks for more than any
+  // buffer holds (see `answerable`).
   const bool whole = count <= SIZE_MAX / size;
   const std::size_t bytes = whole ? size * count : SIZE_MAX;
   auto *to = static_cast<std::uint8_t *>(out);
-  std::size_t got = copy(to, at_, bytes);
-  if (whole) got = account(to, bytes, got);
+  std::size_t got = answerable(bytes) ? copy(to, at_, bytes) : 0;
+  got = account(to, bytes, got);
   at_ += got;
   return static_cast<int>(got / size);
 }

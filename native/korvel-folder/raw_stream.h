@@ -107,6 +107,14 @@ class RawStream : public LibRaw_abstract_datastream {
   // Whether an empty read of the step was given bytes: the loader had used
   // up its data before its picture, which its data do not decode as.
   bool read_past_its_data() const { return read_past_its_data_; }
+  // For a loader that reads inside the decoder's OpenMP constructs outside
+  // its parallel loops too: the CR3 loader reads its media header in a
+  // critical section, out of which an exception ends the process as out
+  // of a loop, and which no call of the OpenMP runtime tells apart from
+  // the calling thread's own code. The stream never ends its unpack, nor
+  // tells it the end of the file, and answers all its reads as in the
+  // parallel loops, noting what it made up.
+  void never_stop_the_unpack() { never_stop_unpack_ = true; }
 
   int valid() override { return 1; }
   int read(void *out, size_t size, size_t count) override;
@@ -132,9 +140,18 @@ class RawStream : public LibRaw_abstract_datastream {
   // Returns how many bytes the read answers: in the decoder's parallel
   // loops, which the stream cannot end, the missing bytes as `kPastEnd`.
   std::size_t account(std::uint8_t *out, std::size_t asked, std::size_t got);
+  // Whether a read of `asked` bytes is answered at all. One of more than
+  // the whole file, and more than a loader's buffer for a block of a
+  // small file, is of no data the file holds: its count overflowed, or was
+  // read from a damaged header, and the buffer it reads into may be far
+  // smaller (a loader that allocates twice a 32-bit size, wrapped, then
+  // reads the size, widened). It is given nothing, not even past the end
+  // in the parallel loops, and what it asked for is noted as missing.
+  bool answerable(std::size_t asked) const;
   [[noreturn]] void stop(Stop why);
-  // Whether the decoder reads from one of its parallel loops in the
-  // unpack, out of which nothing may be thrown.
+  // Whether the decoder reads from where nothing may be thrown out of the
+  // unpack: one of its parallel loops, or anywhere for a loader that reads
+  // in other OpenMP constructs (see `never_stop_the_unpack`).
   bool in_parallel_loop() const;
 
   int fd_;
@@ -152,6 +169,7 @@ class RawStream : public LibRaw_abstract_datastream {
   bool larger_read_short_ = false;
   EmptyReadAnswer answer_empty_read_;
   bool read_past_its_data_ = false;
+  bool never_stop_unpack_ = false;
   // Reads in the step, and reads of it that found the end of the file.
   std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };

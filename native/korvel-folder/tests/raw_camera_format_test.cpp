@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "cr3_file.h"
 #include "decoder_team.h"
 #include "dng.h"
 #include "lossless_jpeg.h"
@@ -285,74 +286,16 @@ Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_
   return file;
 }
 
-// A CR3 as the decoder reads it: boxes of an ISO media file, a file type
-// of "crx ", a movie's track of video whose one sample description is the
-// maker's "CRAW" with its coding's header ("CMP1": the picture's size, one
-// tile, four planes of 14-bit samples, no wavelet levels), the sample's
-// size and where it lies, and the media data: the tile's header, each
-// plane's and its one band's, and the bands' data, `band_bytes` bytes each
-// of `data_byte` (of their offset in the band). No real CR3 can be had for
-// the tests: the boxes and headers are those the decoder's parser and
-// loader read, in the order they read them.
+// A CR3 (see cr3_file.h) of one tile of four planes of 14-bit samples and
+// no wavelet levels, each plane's one band `band_bytes` bytes of
+// `data_byte` (of their offset in the band).
 constexpr std::uint32_t kCr3Width = 64, kCr3Height = 48, kCr3Planes = 4;
-Bytes box(const char *name, const Bytes &content) {
-  Bytes b;
-  put_be(b, 0, static_cast<std::uint32_t>(8 + content.size()), 4);
-  b.insert(b.end(), name, name + 4);
-  b.insert(b.end(), content.begin(), content.end());
-  return b;
-}
-Bytes joined(std::initializer_list<Bytes> parts) {
-  Bytes all;
-  for (const Bytes &part : parts) all.insert(all.end(), part.begin(), part.end());
-  return all;
-}
 Bytes cr3(std::uint32_t band_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte) {
-  constexpr std::uint32_t header_bytes = 12 + kCr3Planes * 24;
-  Bytes media(header_bytes, 0);
-  put_be(media, 0, 0xFF01, 2);
-  put_be(media, 2, 8, 2);
-  put_be(media, 4, kCr3Planes * band_bytes, 4);  // the tile's size; tile number 0
-  for (std::uint32_t plane = 0; plane < kCr3Planes; ++plane) {
-    const std::size_t at = 12 + plane * 24;
-    put_be(media, at, 0xFF02, 2);
-    put_be(media, at + 2, 8, 2);
-    put_be(media, at + 4, band_bytes, 4);
-    media[at + 8] = static_cast<std::uint8_t>(plane << 4 | 8);  // a plane that supports partial decoding
-    put_be(media, at + 12, 0xFF03, 2);
-    put_be(media, at + 14, 8, 2);
-    put_be(media, at + 16, band_bytes, 4);
-    put_be(media, at + 20, 4u << 19 | 0x8000, 4);  // band 0, quantised by 4, partial
-  }
-  for (std::uint32_t i = 0; i < kCr3Planes * band_bytes; ++i) media.push_back(data_byte(i % band_bytes));
-  Bytes coding(40, 0);
-  put_be(coding, 4, 0x100, 2);
-  put_be(coding, 8, kCr3Width, 4);
-  put_be(coding, 12, kCr3Height, 4);
-  put_be(coding, 16, kCr3Width, 4);
-  put_be(coding, 20, kCr3Height, 4);
-  coding[24] = 14;
-  coding[25] = kCr3Planes << 4;  // and the colour filter layout 0, RGGB
-  put_be(coding, 28, header_bytes, 4);
-  Bytes handler(20, 0);
-  std::copy_n("vide", 4, handler.begin() + 8);
-  Bytes description(8, 0);
-  put_be(description, 4, 1, 4);
-  const Bytes craw = box("CRAW", joined({Bytes(82, 0), box("CMP1", coding)}));
-  description.insert(description.end(), craw.begin(), craw.end());
-  Bytes sizes(12, 0);
-  put_be(sizes, 4, static_cast<std::uint32_t>(media.size()), 4);
-  const Bytes file_type = box("ftyp", joined({Bytes{'c', 'r', 'x', ' '}, Bytes(4, 0)}));
-  const auto movie = [&](std::uint64_t media_at) {
-    Bytes offsets(16, 0);
-    put_be(offsets, 4, 1, 4);
-    put_be(offsets, 8, static_cast<std::uint32_t>(media_at >> 32), 4);
-    put_be(offsets, 12, static_cast<std::uint32_t>(media_at), 4);
-    const Bytes table = box("stbl", joined({box("stsd", description), box("stsz", sizes), box("co64", offsets)}));
-    return box("moov", box("trak", box("mdia", joined({box("hdlr", handler), box("minf", table)}))));
-  };
-  const std::uint64_t media_at = file_type.size() + movie(0).size() + 8;
-  return joined({file_type, movie(media_at), box("mdat", media)});
+  cr3::Band band{.quantisation_coded = true};
+  for (std::uint32_t i = 0; i < band_bytes; ++i) band.data.push_back(data_byte(i));
+  const cr3::Coding coding{.width = kCr3Width, .height = kCr3Height, .tile_width = kCr3Width,
+                           .tile_height = kCr3Height, .planes = kCr3Planes};
+  return cr3::file(coding, cr3::tiles_of(coding, band));
 }
 
 Bytes cut(Bytes file, std::size_t bytes) {
@@ -755,10 +698,9 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIs
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of
 // it when a read finds nothing: a whole CR3 opens as one picture on one
-// processor and on several, a cut one is refused as cut short (the stream
-// answers its reads past the end in the loop, and the road refuses what
-// was decoded of them), and one whose media header does not hold together
-// as damaged.
+// processor and on several, a cut one is refused as cut short before the
+// loader runs (see raw_cr3_test.cpp), and one whose media header does not
+// hold together as damaged.
 TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedWhateverTheCallersTeam) {
   TempDir dir;
   const fs::path path = dir / "a.cr3";
@@ -777,7 +719,7 @@ TEST(RawCameraFormat, ACr3OpensWholeAndIsRefusedCutOrDamagedWhateverTheCallersTe
   const EditEnding cases[] = {
       {"cut inside its last plane", cut(whole, band / 2), cut_short},
       {"cut inside its second plane", cut(whole, 2 * band + band / 2), cut_short},
-      {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged"},
+      {"its tile misnumbered", renumbered, path.string() + ": the raw data is damaged: its tile 1's header numbers it 2"},
   };
   // The loader's colour planes share one memory pool that is not safe for
   // threads, so the road unpacks a CR3 on a team of one whatever team the

@@ -206,6 +206,97 @@ TEST(RawStream, AnEmptyReadInTheParallelLoopsIsAnsweredAsTheLoadersKnowledgeSays
   }
 }
 
+// The CR3 loader reads its media header inside a critical section, which
+// an exception leaves as fatally as a parallel loop, and outside any
+// parallel region, where the OpenMP runtime tells nothing of it: a stream
+// told that the loader reads so never ends its unpack, answers its reads
+// past the end as in the loops, and never tells the end of the file; its
+// open is ended as any open.
+TEST(RawStream, AStreamThatNeverStopsTheUnpackThrowsNowhereInItNotInACriticalSection) {
+  OpenFile file(1000);
+  RawStream stream = file.stream(1000);
+  stream.never_stop_the_unpack();
+  stream.begin(RawStream::Step::unpack);
+  stream.seek(900, SEEK_SET);
+  std::vector<std::uint8_t> header(4096, 0xAB);
+  int got = -1, at_end = 1;
+  bool thrown = false;
+#pragma omp critical
+  {
+    try {
+      got = stream.read(header.data(), 1, header.size());
+      at_end = stream.eof();
+    } catch (...) {
+      thrown = true;
+    }
+  }
+  EXPECT_FALSE(thrown);
+  EXPECT_EQ(got, 4096);
+  EXPECT_EQ(header[99], 999 % 256);
+  EXPECT_EQ(std::count(header.begin() + 100, header.end(), RawStream::kPastEnd), 4096 - 100);
+  EXPECT_EQ(at_end, 0);
+  EXPECT_EQ(stream.bytes_missing(), 4096u - 100);
+  EXPECT_TRUE(stream.cut_short());
+  EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+
+  RawStream opening = file.stream(1000);
+  opening.never_stop_the_unpack();
+  opening.seek(2000, SEEK_SET);
+  std::array<std::uint8_t, 4> value{};
+  EXPECT_TRUE(ends_the_step([&] {
+    for (;;) opening.read(value.data(), 1, value.size());
+  }));
+}
+
+// A read of more than the whole file and more than a loader's buffer of a
+// small file asks for no data the file holds, into a buffer that may be
+// smaller than its count (one of twice a 32-bit size, wrapped): nothing is
+// written, in the open and in the unpack, in the parallel loops as out of
+// them, and what it asked for is missing.
+TEST(RawStream, AReadOfMoreThanTheFileAndABlockOfItIsGivenNothing) {
+  OpenFile file(1000);
+  constexpr std::size_t kMore = std::size_t{1} << 20;
+  std::vector<std::uint8_t> buffer(kMore, 0xAB);
+  const auto untouched = [&] { return std::count(buffer.begin(), buffer.end(), 0xAB) == std::ptrdiff_t(kMore); };
+  {
+    RawStream stream = file.stream(1000);
+    EXPECT_EQ(stream.read(buffer.data(), 1, kMore), 0);
+    EXPECT_EQ(stream.read(buffer.data(), 1, SIZE_MAX), 0);
+    EXPECT_EQ(stream.read(buffer.data(), 2, SIZE_MAX / 2 + 1), 0);
+    EXPECT_TRUE(untouched());
+    EXPECT_EQ(stream.stopped(), RawStream::Stop::none);
+  }
+  {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    EXPECT_TRUE(ends_the_step([&] { stream.read(buffer.data(), 1, SIZE_MAX); }));
+    EXPECT_TRUE(untouched());
+    EXPECT_TRUE(stream.cut_short());
+  }
+  for (int threads : {1, 2}) {
+    RawStream stream = file.stream(1000);
+    stream.begin(RawStream::Step::unpack);
+    int got = -1;
+#pragma omp parallel num_threads(threads)
+    {
+#pragma omp single
+      got = stream.read(buffer.data(), 1, kMore);
+    }
+    EXPECT_EQ(got, 0) << threads << " threads";
+    EXPECT_TRUE(untouched()) << threads << " threads";
+    EXPECT_EQ(stream.bytes_missing(), kMore);
+    EXPECT_TRUE(stream.cut_short());
+  }
+  {
+    RawStream stream = file.stream(1000);
+    stream.never_stop_the_unpack();
+    stream.begin(RawStream::Step::unpack);
+    EXPECT_EQ(stream.read(buffer.data(), 1, SIZE_MAX), 0);
+    EXPECT_TRUE(untouched());
+    EXPECT_TRUE(stream.cut_short());
+  }
+}
+
 TEST(RawStream, AnOpenLedPastTheEndAgainAndAgainIsEnded) {
   OpenFile file(100);
   RawStream stream = file.stream(100);

@@ -1,0 +1,334 @@
+#include "cr3_raw_check.h"
+
+#include <tbb/parallel_for.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "cr3_band_lines.h"
+#include "failure.h"
+#include "raw_cut_short.h"
+#include "raw_loader.h"
+
+namespace korvel {
+namespace {
+
+constexpr const char *kLoader = "crxLoadRaw()";
+// The one coding the loader decodes.
+constexpr int kVersion = 0x100;
+// The blocks of memory the loader keeps for a picture (its pool's), which
+// it takes one a tile's plane and one a band of data more, and throws out
+// of its parallel loop (which ends the process) when they are all taken.
+constexpr std::uint64_t kMostBlocks = 511;
+// The loader's least tile, a side of a plane's tile, and its most plane.
+constexpr std::int64_t kLeastTileSide = 0x16, kMostPlaneSide = 0x7FFF, kMostTilesAcross = 0xFF;
+// A tile's, a plane's and a band's headers: a tag, a length (of the rest
+// of a tile's header) and a size, then fields of their own.
+constexpr std::uint32_t kTileTag = 0xFF01, kPlaneTag = 0xFF02, kBandTag = 0xFF03;
+constexpr std::uint64_t kHeaderBytes = 12;
+
+// The loader's extra coefficients of a band at a tile's inner edges, by
+// its levels, its tile's side modulo 8, its level and band, as its table
+// holds them.
+constexpr std::int32_t kEdgeCoefficients[0x120] = {
+    1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
+    1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+    1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+
+    1, 1, 3, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 3, 2, 1, 0, 1, 0, 0, 0, 0, 0, 1, 2, 4, 4, 2, 1, 2, 1, 0, 0, 0, 0,
+    1, 1, 4, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 3, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 3, 2, 1, 0, 1, 0, 0, 0, 0, 0,
+    1, 2, 4, 4, 2, 1, 2, 1, 0, 0, 0, 0, 1, 1, 4, 3, 1, 1, 1, 1, 0, 0, 0, 0,
+
+    1, 1, 7, 7, 1, 1, 3, 3, 1, 1, 1, 1, 1, 0, 7, 6, 1, 0, 3, 2, 1, 0, 1, 0, 1, 2, 10, 10, 2, 2, 5, 4, 2, 1, 2, 1,
+    1, 1, 10, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 1, 9, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 0, 9, 8, 1, 1, 4, 3, 1, 1, 1, 1,
+    1, 2, 8, 8, 2, 1, 4, 3, 1, 1, 1, 1, 1, 1, 8, 7, 1, 1, 3, 3, 1, 1, 1, 1};
+
+
+std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
+  std::uint32_t v = 0;
+  for (int i = 0; i < bytes; ++i) v = v << 8 | at[i];
+  return v;
+}
+
+[[noreturn]] void damaged(const std::string &where, const std::string &why) {
+  throw Failure(where + ": the raw data is damaged: " + why);
+}
+
+std::string size_text(std::int64_t width, std::int64_t height) {
+  return std::to_string(width) + " x " + std::to_string(height);
+}
+
+// A plane's tile as the loader lays it out: its size, and which
+// neighbours it has.
+struct Tile {
+  std::int64_t width, height;
+  int neighbours;
+};
+
+}  // namespace
+
+std::vector<Cr3Band> cr3_tile_bands(std::int64_t tile_width, std::int64_t tile_height, int neighbours, int levels) {
+  const Tile tile{tile_width, tile_height, neighbours};
+  std::vector<Cr3Band> bands(3 * levels + 1);
+  std::int64_t width = tile.width, height = tile.height;
+  if (levels > 0) {
+    const std::int32_t *across = kEdgeCoefficients + 0x60 * (levels - 1) + 12 * (tile.width & 7);
+    const std::int32_t *down = kEdgeCoefficients + 0x60 * (levels - 1) + 12 * (tile.height & 7);
+    auto band = bands.end() - 1;
+    for (int level = 0; level < levels; ++level) {
+      const std::int64_t odd_across = width & 1, odd_down = height & 1;
+      width = (width + odd_across) >> 1;
+      height = (height + odd_down) >> 1;
+      std::int64_t across0 = 0, across1 = 0, down0 = 0, down1 = 0;
+      if (tile.neighbours & kCr3Right) across0 = across[0], across1 = across[1];
+      if (tile.neighbours & kCr3Left) ++across0;
+      if (tile.neighbours & kCr3Below) down0 = down[0], down1 = down[1];
+      if (tile.neighbours & kCr3Above) ++down0;
+      // As the loader keeps them, in 16 bits.
+      const auto side = [](std::int64_t v) { return static_cast<std::uint16_t>(v); };
+      band[0].width = side(width + across0 - odd_across), band[0].lines = side(height + down0 - odd_down);
+      band[-1].width = side(width + across1), band[-1].lines = side(height + down0 - odd_down);
+      band[-2].width = side(width + across0 - odd_across), band[-2].lines = side(height + down1);
+      across += 4, down += 4;
+      band -= 3;
+    }
+    const std::int32_t *last = kEdgeCoefficients + 0x60 * (levels - 1) + 4 * (levels - 1) + 1;
+    if (tile.neighbours & kCr3Right) width += last[12 * (tile.width & 7)];
+    if (tile.neighbours & kCr3Below) height += last[12 * (tile.height & 7)];
+  }
+  bands[0].width = static_cast<std::uint16_t>(width);
+  bands[0].lines = static_cast<std::uint16_t>(height);
+  return bands;
+}
+
+namespace {
+
+// The media header as the loader reads it, a header at a time, each
+// within the header's bytes (the loader reads past them into memory it
+// never set).
+class MediaHeader {
+ public:
+  MediaHeader(std::vector<std::uint8_t> bytes, const std::string &where) : bytes_(std::move(bytes)), where_(where) {}
+
+  // The next header, of `tag`, as `what` names it.
+  const std::uint8_t *next(std::uint32_t tag, const std::string &what) {
+    if (bytes_.size() - at_ < kHeaderBytes)
+      damaged(where_, what + " runs past the end of its media header, " + std::to_string(bytes_.size()) + " bytes");
+    const std::uint8_t *h = bytes_.data() + at_;
+    if (big_endian(h, 2) != tag) damaged(where_, what + " is not where its media header puts it");
+    at_ += kHeaderBytes;
+    return h;
+  }
+  // Skips `bytes` more of a header.
+  void skip(std::uint64_t bytes, const std::string &what) {
+    if (bytes_.size() - at_ < bytes)
+      damaged(where_, what + " runs past the end of its media header, " + std::to_string(bytes_.size()) + " bytes");
+    at_ += bytes;
+  }
+
+ private:
+  std::vector<std::uint8_t> bytes_;
+  std::size_t at_ = 0;
+  const std::string &where_;
+};
+
+// A band to decode: its name, where its coded bytes lie in the file, and
+// its lines.
+struct CodedBand {
+  std::string name;
+  std::uint64_t at = 0, bytes = 0;
+  Cr3Band lines;
+};
+
+std::string tile_text(std::uint64_t tile) { return "its tile " + std::to_string(tile + 1); }
+
+// The tiles of a plane as the loader lays them out from the coding's
+// header, checked by its rules: tiles of one size, the last of a row and
+// of a column what is left, none smaller than its least.
+struct Tiling {
+  std::int64_t width, height, last_width, last_height, across, down;
+
+  Tile tile(std::int64_t t) const {
+    const std::int64_t column = t % across, row = t / across;
+    Tile tile{column + 1 < across ? width : last_width, row + 1 < down ? height : last_height, 0};
+    if (column + 1 < across) tile.neighbours |= kCr3Right;
+    if (column > 0) tile.neighbours |= kCr3Left;
+    if (row + 1 < down) tile.neighbours |= kCr3Below;
+    if (row > 0) tile.neighbours |= kCr3Above;
+    return tile;
+  }
+};
+
+// The coding's header, as the decoder's open took it, then as the loader
+// lays out its planes: four planes of a colour each at half the picture's
+// sides, or one.
+Tiling tiling_of(const crx_data_header_t &coding, const libraw_image_sizes_t &sizes, const std::string &where) {
+  if (sizes.raw_width != static_cast<unsigned>(coding.f_width) || sizes.raw_height != static_cast<unsigned>(coding.f_height))
+    damaged(where, "its picture of " + size_text(sizes.raw_width, sizes.raw_height) + " photosites is not its coding's " +
+                       size_text(coding.f_width, coding.f_height));
+  const int halving = coding.nPlanes == 4 ? 1 : 0;
+  const std::int64_t plane_width = coding.f_width >> halving, plane_height = coding.f_height >> halving;
+  Tiling t{coding.tileWidth >> halving, coding.tileHeight >> halving, 0, 0, 0, 0};
+  const std::string tiles_text = "its coding's tiles of " + size_text(coding.tileWidth, coding.tileHeight) +
+                                 " photosites over its picture of " + size_text(coding.f_width, coding.f_height);
+  const std::int64_t least = kLeastTileSide << halving;
+  if (t.width < kLeastTileSide || t.height < kLeastTileSide)
+    damaged(where, tiles_text + " are smaller than the decoder's least tile, " + size_text(least, least));
+  if (plane_width > kMostPlaneSide || plane_height > kMostPlaneSide)
+    damaged(where, "its picture of " + size_text(coding.f_width, coding.f_height) + " photosites is larger than the "
+                       "decoder decodes");
+  t.across = (plane_width + t.width - 1) / t.width, t.down = (plane_height + t.height - 1) / t.height;
+  t.last_width = plane_width - t.width * (t.across - 1), t.last_height = plane_height - t.height * (t.down - 1);
+  if (t.across > kMostTilesAcross || t.down > kMostTilesAcross)
+    damaged(where, tiles_text + " are more tiles to a side than the decoder's " + std::to_string(kMostTilesAcross));
+  if (t.last_width < kLeastTileSide || t.last_height < kLeastTileSide)
+    damaged(where, tiles_text + " leave a last tile of " + size_text(t.last_width << halving, t.last_height << halving) +
+                       ", smaller than the decoder's least tile, " + size_text(least, least));
+  if (coding.hasTileCols != (t.across > 1 ? 1 : 0) || coding.hasTileRows != (t.down > 1 ? 1 : 0))
+    damaged(where, "its coding says it has " + std::string(coding.hasTileCols ? "" : "no ") + "tiles across and " +
+                       (coding.hasTileRows ? "" : "no ") + "tiles down, where " + tiles_text + " make " +
+                       size_text(t.across, t.down));
+  return t;
+}
+
+// The bands of data, to walk, of the media data whose `header` is read
+// here a tile at a time (then each of the tile's planes, and each of the
+// plane's bands) as the loader reads it, their data from `data_at` to
+// `data_end` of the file, each part within the one it is of.
+std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling &tiling, MediaHeader &header,
+                                   std::uint64_t data_at, std::uint64_t data_end, const std::string &where) {
+  const int levels = coding.imageLevels;
+  std::vector<CodedBand> coded;
+  std::uint64_t tile_at = data_at;
+  for (std::int64_t t = 0; t < tiling.across * tiling.down; ++t) {
+    const Tile tile = tiling.tile(t);
+    const std::string tile_name = tile_text(static_cast<std::uint64_t>(t));
+    const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header");
+    if (big_endian(h + 8, 2) != static_cast<std::uint64_t>(t))
+      damaged(where, tile_name + "'s header numbers it " + std::to_string(big_endian(h + 8, 2) + 1));
+    const std::uint32_t length = big_endian(h + 2, 2);
+    if (length < 8) damaged(where, tile_name + "'s header is of " + std::to_string(length) + " bytes, fewer than its 8");
+    header.skip(length - 8, tile_name + "'s header");
+    const std::uint64_t tile_bytes = big_endian(h + 4, 4);
+    if (tile_bytes > data_end - tile_at) damaged(where, tile_name + " runs past the end of its media data");
+    std::uint64_t plane_at = tile_at;
+    for (int p = 0; p < coding.nPlanes; ++p) {
+      const std::string plane_name = tile_name + "'s plane " + std::to_string(p + 1);
+      const std::uint8_t *ph = header.next(kPlaneTag, plane_name + "'s header");
+      if (ph[8] >> 4 != p) damaged(where, plane_name + "'s header numbers it " + std::to_string((ph[8] >> 4) + 1));
+      const std::uint64_t plane_bytes = big_endian(ph + 4, 4);
+      const int rounded_bits = (ph[8] >> 1) & 3;
+      const bool partial = (ph[8] & 8) != 0;
+      if (rounded_bits != 0 && (levels != 0 || !partial))
+        damaged(where, plane_name + "'s header rounds its samples, which a plane " +
+                           (levels != 0 ? "of wavelet levels" : "that does not support partial decoding") + " cannot");
+      if (plane_bytes > tile_at + tile_bytes - plane_at) damaged(where, plane_name + " runs past the end of its tile");
+      std::vector<Cr3Band> bands = cr3_tile_bands(tile.width, tile.height, tile.neighbours, levels);
+      std::uint64_t band_at = plane_at;
+      for (std::size_t b = 0; b < bands.size(); ++b) {
+        const std::string band_name = plane_name + "'s band " + std::to_string(b + 1);
+        const std::uint8_t *bh = header.next(kBandTag, band_name + "'s header");
+        const std::uint32_t fields = big_endian(bh + 8, 4), band_bytes = big_endian(bh + 4, 4);
+        if (fields >> 28 != b) damaged(where, band_name + "'s header numbers it " + std::to_string((fields >> 28) + 1));
+        const std::uint32_t padding = fields & 0x7FF;
+        if (padding > band_bytes)
+          damaged(where, band_name + "'s padding of " + std::to_string(padding) + " bytes is more than its " +
+                             std::to_string(band_bytes) + " bytes");
+        if (band_bytes > plane_at + plane_bytes - band_at) damaged(where, band_name + " runs past the end of its plane");
+        Cr3Band &shape = bands[b];
+        shape.predicted = partial && b == 0;
+        shape.rounding = shape.predicted && rounded_bits != 0 ? 1 << (rounded_bits - 1) : 0;
+        shape.quantised = levels > 0;
+        shape.quantisation_coded = (fields & 0x8000) != 0;
+        shape.quantisation = static_cast<std::int32_t>((fields >> 19) & 0xFF);
+        const std::uint64_t bytes = band_bytes - padding;
+        // Without wavelet levels a band of no data is taken for the end of
+        // the plane's data, and the plane's picture left as it was; at a
+        // level it is one of zeros.
+        if (bytes == 0 && levels == 0)
+          damaged(where, band_name + " holds no data, which leaves the plane's picture unwritten");
+        if (bytes > 0) coded.push_back({band_name, band_at, bytes, shape});
+        band_at += band_bytes;
+      }
+      plane_at += plane_bytes;
+    }
+    tile_at += tile_bytes;
+  }
+  return coded;
+}
+
+// The bands are coded each on its own, and walked so, on the pool the
+// caller runs in (the file read by one at a time); the first band's fault
+// is the one told.
+void walk_bands(const std::vector<CodedBand> &coded, const RawFile &file, const std::string &where) {
+  std::vector<std::optional<std::string>> faults(coded.size());
+  std::mutex reading;
+  tbb::parallel_for(std::size_t{0}, coded.size(), [&](std::size_t i) {
+    std::vector<std::uint8_t> data;
+    {
+      const std::lock_guard<std::mutex> lock(reading);
+      data = file.bytes(coded[i].at, coded[i].bytes);
+    }
+    faults[i] = cr3_band_fault(coded[i].lines, data);
+  });
+  for (std::size_t i = 0; i < coded.size(); ++i)
+    if (faults[i]) damaged(where, coded[i].name + "'s " + *faults[i]);
+}
+
+}  // namespace
+
+void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where) {
+  if (!raw_loader_is(raw, kLoader)) return;
+  stream.never_stop_the_unpack();
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  if (unpacker.CR3_Version != kVersion) {
+    char version[16];
+    std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(unpacker.CR3_Version));
+    throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
+  }
+  const int track = unpacker.crx_track_selected;
+  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
+  const crx_data_header_t &coding = unpacker.crx_header[track];
+  const Tiling tiling = tiling_of(coding, raw.imgdata.sizes, where);
+
+  // The media data lie in the file, and their header in them: the loader
+  // reads it, at most a size it can double in 32 bits, at the media's start.
+  const auto media_at = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  const std::uint64_t media_bytes = unpacker.data_size;
+  if (media_at > file.size() || media_bytes > file.size() - media_at) throw Failure(raw_cut_short_text(where));
+  const std::uint64_t header_bytes = static_cast<std::uint32_t>(coding.mdatHdrSize);
+  if (header_bytes > media_bytes)
+    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than its media data, " +
+                       std::to_string(media_bytes) + " bytes");
+  if (header_bytes > 0x3FFFFFFF)
+    damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than the decoder reads");
+  MediaHeader header(file.bytes(media_at, header_bytes), where);
+  const std::vector<CodedBand> coded =
+      coded_bands(coding, tiling, header, media_at + header_bytes, media_at + media_bytes, where);
+
+  // The tiles' table, the planes' buffer of a coding that converts its
+  // colours once all its planes are decoded, and a block a tile's plane
+  // and a band of data.
+  const bool colours_converted = coding.encType == 3 && coding.nPlanes == 4 && coding.nBits > 8;
+  const std::uint64_t blocks =
+      1 + (colours_converted ? 1 : 0) + std::uint64_t(tiling.across * tiling.down * coding.nPlanes) + coded.size();
+  if (blocks > kMostBlocks)
+    throw Failure(where + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
+                  std::to_string(blocks) + " blocks of memory, of the " + std::to_string(kMostBlocks) + " it can)");
+  walk_bands(coded, file, where);
+}
+
+int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
+
+std::uint64_t cr3_media_header_bytes(LibRaw &raw) {
+  if (!raw_loader_is(raw, kLoader)) return 0;
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const int track = unpacker.crx_track_selected;
+  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) return 0;
+  return static_cast<std::uint32_t>(unpacker.crx_header[track].mdatHdrSize);
+}
+
+}  // namespace korvel

@@ -1,0 +1,67 @@
+// What the road knows of Canon's CR3s, checked before the decoder's CR3
+// loader runs, by that loader's own rules.
+//
+// The decoder's open reads a CR3's boxes and, from its track of raw data,
+// the header of its coding ("CMP1": the picture's size, its tiles' size,
+// its planes, bits and wavelet levels, and the size of the header its
+// media data start with). The loader reads that media header (a header
+// for each tile, for each of the tile's planes, and for each of the
+// plane's bands: their sizes, flags and quantisation) and decodes the
+// bands from the data after it. What it does not check it takes as it
+// is: a media header larger than the media, read inside an OpenMP
+// critical section where an exception ends the process, or whose size
+// wraps the buffer it is read into; tiles the headers do not hold, which
+// it decodes from memory it never set up; a band of no data, whose plane
+// it leaves unwritten; data that end before a band's lines, or drive its
+// quantisation outside its table, which open as a picture that changes
+// from run to run (see cr3_band_lines.h).
+#pragma once
+
+#include <libraw/libraw.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "cr3_band_lines.h"
+#include "raw_file.h"
+#include "raw_stream.h"
+
+namespace korvel {
+
+// Checks the CR3 the decoder opened from `file` (and reads through
+// `stream`) before its loader runs; throws `Failure` with a text naming
+// `where`:
+// - "...: the file is cut short: ..." when its media data run past the end
+//   of the file;
+// - "...: the raw data is damaged: ..." when the coding's header, the media
+//   header or a band's coded lines do not hold together as the loader
+//   reads them, or hold what it cannot decode whole;
+// - "...: a CR3 whose coding is of version ..., which the decoder does not
+//   decode".
+// It makes the stream never end the loader's unpack (see
+// `RawStream::never_stop_the_unpack`). Other raws pass untouched.
+void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where);
+
+// The team of threads the decoder's loader of `raw` may decode on: one for
+// a CR3, 0 (any) for other raws. The CR3 loader decodes its colour planes
+// in parallel, each allocating from one memory pool whose table of what it
+// holds every plane's thread writes unguarded: two planes writing it at
+// once lose an entry, whose memory is never freed (tens of kilobytes a
+// raw, every raw of a roll).
+int cr3_loader_team(LibRaw &raw);
+
+// The loader's flags of a tile's neighbours in its plane.
+enum Cr3Neighbour { kCr3Right = 1, kCr3Left = 2, kCr3Below = 4, kCr3Above = 8 };
+
+// The bands of a plane's tile of `width` x `height` samples with the
+// neighbours `neighbours` (of Cr3Neighbour) at `levels` wavelet levels, as
+// the loader sizes them: its lowest band first, then three a level from
+// the lowest level up; the rest of each band as a default `Cr3Band`.
+std::vector<Cr3Band> cr3_tile_bands(std::int64_t width, std::int64_t height, int neighbours, int levels);
+
+// The bytes of the media header the CR3 loader reads before its data, none
+// for other raws: what the unpack reads of the file that is no picture's.
+std::uint64_t cr3_media_header_bytes(LibRaw &raw);
+
+}  // namespace korvel

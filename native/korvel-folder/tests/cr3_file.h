@@ -1,0 +1,165 @@
+// A CR3 as the decoder reads it: boxes of an ISO media file, a file type
+// of "crx ", a movie's track of video whose one sample description is the
+// maker's "CRAW" with its coding's header ("CMP1": the picture's size, its
+// tiles' size, its planes, bits and wavelet levels, whether it has tiles
+// across and down, and the size of the media header), the sample's size
+// and where it lies, and the media data: a header for each tile, each of
+// its planes and each of their bands, then the bands' data in that order.
+// No real CR3 can be had for the tests: the boxes and headers are those
+// the decoder's parser and loader read, in the order they read them. The
+// parts are described as they are written, so that a test can write any
+// field of them otherwise.
+#pragma once
+
+#include <algorithm>
+#include <cstdint>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "cr3_band_coder.h"
+
+namespace korvel::testing::cr3 {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct Band {
+  Bytes data;
+  std::uint32_t padding = 0;  // bytes of `data` that are padding, not code
+  bool quantisation_coded = false;
+  std::uint32_t quantisation = 4;  // a step of 1
+  std::optional<std::uint32_t> size = {}, number = {};  // as written, when not the data's and its place's
+};
+
+struct Plane {
+  std::vector<Band> bands;
+  bool partial = true;  // supports partial decoding: its lowest band predicted
+  std::uint32_t rounded_bits = 0;
+  std::optional<std::uint32_t> size = {}, number = {};
+};
+
+struct Tile {
+  std::vector<Plane> planes;
+  std::optional<std::uint32_t> size = {}, number = {};
+  std::uint32_t header_length = 8;
+};
+
+struct Coding {
+  std::uint32_t width = 64, height = 48, tile_width = 64, tile_height = 48;
+  std::uint32_t bits = 14, planes = 4, levels = 0;
+  std::uint32_t version = 0x100;
+  std::optional<bool> tiles_across = {}, tiles_down = {};  // when not as the tiles make them
+  std::optional<std::uint32_t> media_header_bytes = {};   // when not the headers' own
+};
+
+inline void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
+  if (file.size() < at + size) file.resize(at + size, 0);
+  for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
+}
+
+inline Bytes box(const char *name, const Bytes &content) {
+  Bytes b;
+  put_be(b, 0, static_cast<std::uint32_t>(8 + content.size()), 4);
+  b.insert(b.end(), name, name + 4);
+  b.insert(b.end(), content.begin(), content.end());
+  return b;
+}
+
+inline Bytes joined(std::initializer_list<Bytes> parts) {
+  Bytes all;
+  for (const Bytes &part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+// The media data of `tiles`: their headers, then the bands' data.
+inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
+  Bytes data;
+  for (std::size_t t = 0; t < tiles.size(); ++t) {
+    const Tile &tile = tiles[t];
+    const std::size_t tile_at = header.size();
+    std::uint32_t tile_bytes = 0;
+    put_be(header, tile_at, 0xFF01, 2);
+    put_be(header, tile_at + 2, tile.header_length, 2);
+    put_be(header, tile_at + 8, tile.number.value_or(static_cast<std::uint32_t>(t)), 2);
+    header.resize(tile_at + 12 + (tile.header_length > 8 ? tile.header_length - 8 : 0), 0);
+    for (std::size_t p = 0; p < tile.planes.size(); ++p) {
+      const Plane &plane = tile.planes[p];
+      const std::size_t plane_at = header.size();
+      std::uint32_t plane_bytes = 0;
+      header.resize(plane_at + 12, 0);
+      put_be(header, plane_at, 0xFF02, 2);
+      put_be(header, plane_at + 2, 8, 2);
+      header[plane_at + 8] = static_cast<std::uint8_t>(plane.number.value_or(static_cast<std::uint32_t>(p)) << 4 |
+                                                       (plane.partial ? 8 : 0) | plane.rounded_bits << 1);
+      for (std::size_t b = 0; b < plane.bands.size(); ++b) {
+        const Band &band = plane.bands[b];
+        const std::size_t band_at = header.size();
+        const std::uint32_t size = band.size.value_or(static_cast<std::uint32_t>(band.data.size()));
+        put_be(header, band_at, 0xFF03, 2);
+        put_be(header, band_at + 2, 8, 2);
+        put_be(header, band_at + 4, size, 4);
+        put_be(header, band_at + 8,
+               band.number.value_or(static_cast<std::uint32_t>(b)) << 28 | (band.quantisation & 0xFF) << 19 |
+                   (band.quantisation_coded ? 0x8000 : 0) | band.padding,
+               4);
+        data.insert(data.end(), band.data.begin(), band.data.end());
+        plane_bytes += size;
+      }
+      put_be(header, plane_at + 4, plane.size.value_or(plane_bytes), 4);
+      tile_bytes += plane.size.value_or(plane_bytes);
+    }
+    put_be(header, tile_at + 4, tile.size.value_or(tile_bytes), 4);
+  }
+  return data;
+}
+
+inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
+  Bytes header;
+  const Bytes data = media_data(tiles, header);
+  const Bytes media = joined({header, data});
+  Bytes cmp1(40, 0);
+  put_be(cmp1, 4, coding.version, 2);
+  put_be(cmp1, 8, coding.width, 4);
+  put_be(cmp1, 12, coding.height, 4);
+  put_be(cmp1, 16, coding.tile_width, 4);
+  put_be(cmp1, 20, coding.tile_height, 4);
+  cmp1[24] = static_cast<std::uint8_t>(coding.bits);
+  cmp1[25] = static_cast<std::uint8_t>(coding.planes << 4);  // and the colour filter layout 0, RGGB
+  cmp1[26] = static_cast<std::uint8_t>(coding.levels);
+  const bool across = coding.tiles_across.value_or(coding.width > coding.tile_width);
+  const bool down = coding.tiles_down.value_or(coding.height > coding.tile_height);
+  cmp1[27] = static_cast<std::uint8_t>((across ? 0x80 : 0) | (down ? 0x40 : 0));
+  put_be(cmp1, 28, coding.media_header_bytes.value_or(static_cast<std::uint32_t>(header.size())), 4);
+  Bytes handler(20, 0);
+  std::copy_n("vide", 4, handler.begin() + 8);
+  Bytes description(8, 0);
+  put_be(description, 4, 1, 4);
+  const Bytes craw = box("CRAW", joined({Bytes(82, 0), box("CMP1", cmp1)}));
+  description.insert(description.end(), craw.begin(), craw.end());
+  Bytes sizes(12, 0);
+  put_be(sizes, 4, static_cast<std::uint32_t>(media.size()), 4);
+  const Bytes file_type = box("ftyp", joined({Bytes{'c', 'r', 'x', ' '}, Bytes(4, 0)}));
+  const auto movie = [&](std::uint64_t media_at) {
+    Bytes offsets(16, 0);
+    put_be(offsets, 4, 1, 4);
+    put_be(offsets, 8, static_cast<std::uint32_t>(media_at >> 32), 4);
+    put_be(offsets, 12, static_cast<std::uint32_t>(media_at), 4);
+    const Bytes table = box("stbl", joined({box("stsd", description), box("stsz", sizes), box("co64", offsets)}));
+    return box("moov", box("trak", box("mdia", joined({box("hdlr", handler), box("minf", table)}))));
+  };
+  const std::uint64_t media_at = file_type.size() + movie(0).size() + 8;
+  return joined({file_type, movie(media_at), box("mdat", media)});
+}
+
+// The tiles of `coding` whose every band is `band`, each plane as `plane`
+// says otherwise (its bands replaced).
+inline std::vector<Tile> tiles_of(const Coding &coding, const Band &band, const Plane &plane = {}) {
+  const std::uint32_t across = (coding.width + coding.tile_width - 1) / coding.tile_width;
+  const std::uint32_t down = (coding.height + coding.tile_height - 1) / coding.tile_height;
+  Plane each = plane;
+  each.bands.assign(3 * coding.levels + 1, band);
+  return std::vector<Tile>(across * down, Tile{std::vector<Plane>(coding.planes, each)});
+}
+
+}  // namespace korvel::testing::cr3

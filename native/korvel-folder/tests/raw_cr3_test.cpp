@@ -1,0 +1,465 @@
+// CR3s as the decoder's CR3 loader reads them: a whole one, with or
+// without wavelet levels (a compressed raw, Canon's C-RAW), opens as one
+// picture whatever the team of threads and whatever the heap held; one
+// cut short or damaged in its coding's header, its media header or its
+// bands' coded lines is refused by name before the loader runs, on one
+// processor as on several.
+#include <gtest/gtest.h>
+#include <libraw/libraw.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "cr3_file.h"
+#include "cr3_raw_check.h"
+#include "decoder_team.h"
+#include "dng.h"
+#include "raw_ending.h"
+#include "temp_dir.h"
+
+// A namespace of its own: the suite's files are built as one unit.
+namespace korvel::raw_cr3 {
+namespace {
+
+namespace fs = std::filesystem;
+namespace syn = korvel::synthetic;
+using namespace korvel::testing;
+using cr3::Bytes;
+
+// A wavelet level's coefficients as a camera's transform leaves them: the
+// lowest band a picture of the plane at its scale, the others sparse small
+// details; each tile, plane and band its own.
+std::int32_t coefficient(std::size_t tile, std::uint32_t plane, std::size_t band, std::uint32_t x, std::uint32_t y) {
+  if (band == 0) return static_cast<std::int32_t>((x * 37 + y * 23 + plane * 300 + tile * 50) % 1200) - 600;
+  const std::uint32_t h = x * 7 + y * 13 + static_cast<std::uint32_t>(band * 5 + tile) + plane * 3;
+  return h % 3 == 0 ? static_cast<std::int32_t>(h % 9) - 4 : 0;
+}
+
+// How a C-RAW's bands are coded: its planes' lowest bands predicted (as a
+// camera's planes that support partial decoding) or as they are, and each
+// band's quantisation stated once or changed line by line (by steps that
+// keep its scale: 4 and 5 both scale by 1, 10 and 11 by 2; from one less,
+// the first change takes it to the lower of them, the next up and down).
+struct Craw {
+  bool predicted = true, changes = false;
+  // The quantisation of the lowest band and of the others, and the change
+  // before each line, where `changes` says the band codes them.
+  std::uint32_t lowest = 4, others = 10;
+  std::function<std::int32_t(std::uint32_t line)> change = [](std::uint32_t line) {
+    return line == 0 || line % 2 == 1 ? 1 : -1;
+  };
+};
+
+// The tiles of a CR3 of `coding` whose bands are coded as `how` says, its
+// coefficients those above.
+std::vector<cr3::Tile> craw_tiles(const cr3::Coding &coding, const Craw &how = {}) {
+  const int halving = coding.planes == 4 ? 1 : 0;
+  const std::int64_t width = coding.width >> halving, height = coding.height >> halving;
+  const std::int64_t tile_width = coding.tile_width >> halving, tile_height = coding.tile_height >> halving;
+  const std::int64_t across = (width + tile_width - 1) / tile_width, down = (height + tile_height - 1) / tile_height;
+  std::vector<cr3::Tile> tiles;
+  for (std::int64_t t = 0; t < across * down; ++t) {
+    const std::int64_t column = t % across, row = t / across;
+    const int neighbours = (column + 1 < across ? kCr3Right : 0) | (column > 0 ? kCr3Left : 0) |
+                           (row + 1 < down ? kCr3Below : 0) | (row > 0 ? kCr3Above : 0);
+    const std::vector<Cr3Band> shapes =
+        cr3_tile_bands(column + 1 < across ? tile_width : width - tile_width * (across - 1),
+                       row + 1 < down ? tile_height : height - tile_height * (down - 1), neighbours,
+                       static_cast<int>(coding.levels));
+    cr3::Tile tile;
+    for (std::uint32_t p = 0; p < coding.planes; ++p) {
+      cr3::Plane plane{.partial = how.predicted};
+      for (std::size_t b = 0; b < shapes.size(); ++b) {
+        const bool changes = how.changes && coding.levels > 0;
+        cr3::Band band{.quantisation_coded = changes, .quantisation = b == 0 ? how.lowest : how.others};
+        Cr3BandCoder coder(shapes[b].width, how.predicted && b == 0);
+        std::vector<std::int32_t> line(shapes[b].width);
+        for (std::uint32_t y = 0; y < shapes[b].lines; ++y) {
+          if (changes) coder.quantisation_change(how.change(y));
+          for (std::uint32_t x = 0; x < shapes[b].width; ++x)
+            line[x] = coefficient(static_cast<std::size_t>(t), p, b, x, y);
+          coder.line(line);
+        }
+        band.data = coder.bytes();
+        plane.bands.push_back(band);
+      }
+      tile.planes.push_back(plane);
+    }
+    tiles.push_back(tile);
+  }
+  return tiles;
+}
+
+Bytes craw(const cr3::Coding &coding, const Craw &how = {}) { return cr3::file(coding, craw_tiles(coding, how)); }
+
+RawEnding opened(const fs::path &path, const Bytes &bytes, int threads = 0) {
+  const DecoderTeam team(threads);
+  syn::write_file(path, bytes);
+  return raw_ending(path);
+}
+
+constexpr int kTeams[] = {1, 2, 4};
+
+// The heap filled as it is handed out and freed with other bytes, as
+// MALLOC_PERTURB_ does (a no-op under the sanitizers, which fill it
+// themselves).
+struct HeapFill {
+  explicit HeapFill(int byte) { mallopt(M_PERTURB, byte); }
+  ~HeapFill() { mallopt(M_PERTURB, 0); }
+};
+
+cr3::Coding coding_of(std::uint32_t width, std::uint32_t height, std::uint32_t tile_width, std::uint32_t tile_height,
+                      std::uint32_t levels) {
+  cr3::Coding coding;
+  coding.width = width, coding.height = height, coding.tile_width = tile_width, coding.tile_height = tile_height;
+  coding.levels = levels;
+  return coding;
+}
+
+// A C-RAW of one to three levels, of one tile or of four, opens as one
+// picture whatever the team of threads the caller asks for, whatever the
+// heap held, and however its bands were coded for the same coefficients
+// (their lowest band predicted or as it is, their quantisation stated once
+// or changed before each line to another of the same scale): the picture
+// is a function of the coefficients alone.
+TEST(RawCr3, AWholeCrawOpensAsOnePictureWhateverTheTeamTheHeapAndTheCoding) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const struct {
+    const char *what;
+    cr3::Coding coding;
+  } cases[] = {
+      {"one level, one tile", coding_of(64, 48, 64, 48, 1)},
+      {"two levels, one tile", coding_of(96, 64, 96, 64, 2)},
+      {"three levels, one tile", coding_of(128, 96, 128, 96, 3)},
+      {"one level, four tiles", coding_of(128, 96, 64, 48, 1)},
+      {"three levels, four tiles", coding_of(128, 96, 64, 48, 3)},
+      {"three levels, six tiles of uneven and odd sides", coding_of(300, 120, 120, 70, 3)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const Bytes whole = craw(c.coding);
+    const RawEnding one = opened(path, whole, 1);
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.coding.width} * c.coding.height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
+    }
+    EXPECT_EQ(opened(path, craw(c.coding, {.predicted = false})).samples, one.samples) << "its lowest bands as they are";
+    EXPECT_EQ(opened(path, craw(c.coding, {.changes = true, .lowest = 3, .others = 9})).samples, one.samples)
+        << "its quantisation changed line by line";
+  }
+}
+
+// The CR3 `bytes`, written at `path`, unpacked by the decoder alone to the
+// raw samples `expected`, and opened by the road.
+void expect_unpacks_to(const fs::path &path, const Bytes &bytes, const std::vector<std::uint16_t> &expected) {
+  syn::write_file(path, bytes);
+  {
+    const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
+    LibRaw raw;
+    ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+    ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+    EXPECT_EQ(raw.error_count(), 0);
+    const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
+    ASSERT_NE(samples, nullptr);
+    EXPECT_EQ(std::vector<std::uint16_t>(samples, samples + expected.size()), expected);
+  }
+  const RawEnding ending = raw_ending(path);
+  EXPECT_TRUE(ending.samples) << ending.text;
+}
+
+// Without wavelet levels a plane's samples are its band's lines, the
+// loader's picture their values about the middle of its bits: the samples
+// the decoder unpacks from a CR3 of four planes of tiles coded each way
+// the loader reads (predicted, predicted and rounded by each of the masks
+// a plane's header can give, as they are) are the samples their codes hold,
+// as the coder decoded them, photosite by photosite. The band walk takes
+// every one of them whole.
+TEST(RawCr3, ACr3WithoutLevelsUnpacksToTheSamplesItsCodesHoldHoweverItsPlanesAreCoded) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const cr3::Coding coding = coding_of(200, 96, 120, 48, 0);
+  constexpr std::uint32_t kMiddle = 1 << 13, kMost = (1 << 14) - 1;
+  const struct {
+    const char *what;
+    bool predicted;
+    std::uint32_t rounded_bits;
+  } cases[] = {{"predicted", true, 0}, {"as they are", false, 0}, {"predicted, rounded by 1", true, 1},
+               {"predicted, rounded by 2", true, 2}, {"predicted, rounded by 4", true, 3}};
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::uint16_t> expected(std::size_t{coding.width} * coding.height);
+    std::vector<cr3::Tile> tiles;
+    const std::uint32_t plane_tile_width = coding.tile_width / 2, plane_tile_height = coding.tile_height / 2;
+    const std::uint32_t plane_width = coding.width / 2, plane_height = coding.height / 2;
+    for (std::uint32_t row = 0; row * plane_tile_height < plane_height; ++row)
+      for (std::uint32_t column = 0; column * plane_tile_width < plane_width; ++column) {
+        const std::uint32_t width = std::min(plane_tile_width, plane_width - column * plane_tile_width);
+        const std::uint32_t height = std::min(plane_tile_height, plane_height - row * plane_tile_height);
+        cr3::Tile tile;
+        for (std::uint32_t p = 0; p < 4; ++p) {
+          Cr3BandCoder coder(width, c.predicted, c.rounded_bits ? 1 << (c.rounded_bits - 1) : 0);
+          std::vector<std::int32_t> line(width);
+          for (std::uint32_t y = 0; y < height; ++y) {
+            // Runs of zeros on the left of two lines in three, a slope
+            // elsewhere.
+            for (std::uint32_t x = 0; x < width; ++x)
+              line[x] = x < width / 2 && y % 3 != 0
+                            ? 0
+                            : static_cast<std::int32_t>((x * 29 + y * 17 + p * 200 + (row * 2 + column) * 40) % 1000) - 500;
+            coder.line(line);
+            for (std::uint32_t x = 0; x < width; ++x) {
+              const std::size_t at = (2 * std::size_t{row * plane_tile_height + y} + (p >> 1)) * coding.width +
+                                     2 * (column * plane_tile_width + x) + (p & 1);
+              expected[at] = static_cast<std::uint16_t>(
+                  std::clamp<std::int64_t>(std::int64_t{kMiddle} + coder.decoded()[x], 0, kMost));
+            }
+          }
+          tile.planes.push_back({.bands = {{.data = coder.bytes()}}, .partial = c.predicted,
+                                 .rounded_bits = c.rounded_bits});
+        }
+        tiles.push_back(tile);
+      }
+    expect_unpacks_to(path, cr3::file(coding, tiles), expected);
+  }
+}
+
+// One level of the reversible 5/3 wavelet a camera's encoder takes, in
+// place over `n` samples `stride` apart: each odd sample less the mean of
+// its even neighbours, then each even sample plus a quarter of its odd
+// neighbours, the line mirrored at its ends; lows first, then highs.
+void forward_53(std::int32_t *x, std::size_t n, std::size_t stride) {
+  if (n < 2) return;
+  std::vector<std::int32_t> v(n);
+  for (std::size_t i = 0; i < n; ++i) v[i] = x[i * stride];
+  const auto even = [&](std::size_t i) { return v[i < n ? i : 2 * (n - 1) - i]; };
+  std::vector<std::int32_t> d(n / 2), l((n + 1) / 2);
+  for (std::size_t i = 0; i < d.size(); ++i) d[i] = v[2 * i + 1] - ((even(2 * i) + even(2 * i + 2)) >> 1);
+  for (std::size_t i = 0; i < l.size(); ++i) {
+    const std::int32_t before = d[i > 0 ? i - 1 : 0], after = d[std::min(i, d.size() - 1)];
+    l[i] = v[2 * i] + ((before + after + 2) >> 2);
+  }
+  for (std::size_t i = 0; i < l.size(); ++i) x[i * stride] = l[i];
+  for (std::size_t i = 0; i < d.size(); ++i) x[(l.size() + i) * stride] = d[i];
+}
+
+// A C-RAW of one tile whose planes are a picture made as a camera makes
+// it: each plane transformed, a level at a time (its columns, then its
+// rows, then the low part again), and its bands coded at a step of 1. The
+// decoder unpacks the very picture, photosite by photosite, at one to
+// three levels, of even and of odd sides.
+TEST(RawCr3, ACrawCodedAsACamerasEncoderCodesItUnpacksToItsPicture) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  constexpr std::int32_t kMiddle = 1 << 13;
+  for (const cr3::Coding &coding : {coding_of(64, 48, 64, 48, 1), coding_of(96, 64, 96, 64, 2),
+                                    coding_of(128, 96, 128, 96, 3), coding_of(90, 70, 90, 70, 3)}) {
+    SCOPED_TRACE(std::to_string(coding.width) + " x " + std::to_string(coding.height) + ", " +
+                 std::to_string(coding.levels) + " levels");
+    const std::size_t w = coding.width / 2, h = coding.height / 2;
+    std::vector<std::uint16_t> expected(std::size_t{coding.width} * coding.height);
+    cr3::Tile tile;
+    for (std::uint32_t p = 0; p < 4; ++p) {
+      std::vector<std::int32_t> plane(w * h);
+      for (std::size_t y = 0; y < h; ++y)
+        for (std::size_t x = 0; x < w; ++x) {
+          const std::int32_t v = static_cast<std::int32_t>((x * 53 + y * 31 + p * 400) % 1500 + (x * y) % 7 * 40) - 800;
+          plane[y * w + x] = v;
+          expected[(2 * y + (p >> 1)) * coding.width + 2 * x + (p & 1)] = static_cast<std::uint16_t>(kMiddle + v);
+        }
+      // The bands of each level, the largest first: where they lie in the
+      // transformed plane (x, y, width, lines).
+      std::vector<std::array<std::size_t, 4>> bands;
+      std::size_t lw = w, lh = h;
+      for (std::uint32_t level = 0; level < coding.levels; ++level) {
+        for (std::size_t x = 0; x < lw; ++x) forward_53(&plane[x], lh, w);
+        for (std::size_t y = 0; y < lh; ++y) forward_53(&plane[y * w], lw, 1);
+        const std::size_t low_w = (lw + 1) / 2, low_h = (lh + 1) / 2;
+        // The loader's order within a level: high across, high down, both.
+        bands.push_back({low_w, low_h, lw - low_w, lh - low_h});
+        bands.push_back({0, low_h, low_w, lh - low_h});
+        bands.push_back({low_w, 0, lw - low_w, low_h});
+        lw = low_w, lh = low_h;
+      }
+      bands.push_back({0, 0, lw, lh});
+      std::reverse(bands.begin(), bands.end());
+      cr3::Plane coded{.partial = true};
+      for (std::size_t b = 0; b < bands.size(); ++b) {
+        const auto [bx, by, bw, bh] = bands[b];
+        Cr3BandCoder coder(static_cast<std::uint32_t>(bw), b == 0);
+        std::vector<std::int32_t> line(bw);
+        for (std::size_t y = 0; y < bh; ++y) {
+          std::copy_n(&plane[(by + y) * w + bx], bw, line.begin());
+          coder.line(line);
+        }
+        coded.bands.push_back({.data = coder.bytes()});
+      }
+      tile.planes.push_back(coded);
+    }
+    expect_unpacks_to(path, cr3::file(coding, {tile}), expected);
+  }
+}
+
+// The coding's header and the media header as the loader reads them, each
+// of their faults refused by name before it runs: a media header that the
+// loader would read inside its critical section past the media or past the
+// file (which ended the process), of a size its buffer wraps (which wrote
+// past it), tiles the headers do not hold (which it decoded from memory it
+// never set up), a band of no data (whose plane it left unwritten), and a
+// band whose data end before its lines or drive its quantisation outside
+// its table (a picture that changed from run to run).
+TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const std::string cut_short = path.string() + ": the file is cut short: its raw data end before its picture does";
+  const std::string damaged = path.string() + ": the raw data is damaged: ";
+  const cr3::Coding plain = coding_of(64, 48, 64, 48, 0), levels = coding_of(64, 48, 64, 48, 1);
+  const Bytes whole = craw(plain);
+  const auto with_coding = [&](const std::function<void(cr3::Coding &)> &edit) {
+    cr3::Coding coding = plain;
+    edit(coding);
+    return craw(coding);
+  };
+  const auto edited = [&](const cr3::Coding &coding, const std::function<void(std::vector<cr3::Tile> &)> &edit,
+                          const Craw &how = {}) {
+    std::vector<cr3::Tile> tiles = craw_tiles(coding, how);
+    edit(tiles);
+    return cr3::file(coding, tiles);
+  };
+  // The media data's bytes: its header's, then its bands'.
+  const std::uint32_t media_bytes = [&] {
+    Bytes header;
+    const std::size_t data = cr3::media_data(craw_tiles(plain), header).size();
+    return static_cast<std::uint32_t>(header.size() + data);
+  }();
+  const std::string media_text = std::to_string(media_bytes);
+  const struct {
+    const char *what;
+    Bytes bytes;
+    std::string text;
+  } cases[] = {
+      {"whole", whole, "a picture"},
+      {"its media header a byte more than its media data",
+       with_coding([&](cr3::Coding &c) { c.media_header_bytes = media_bytes + 1; }),
+       damaged + "its media header of " + std::to_string(media_bytes + 1) + " bytes is larger than its media data, " +
+           media_text + " bytes"},
+      {"its media header past the end of the file",
+       with_coding([&](cr3::Coding &c) { c.media_header_bytes = media_bytes + 4096; }),
+       damaged + "its media header of " + std::to_string(media_bytes + 4096) +
+           " bytes is larger than its media data, " + media_text + " bytes"},
+      {"its media header of 0x7FFFFFFF bytes", with_coding([](cr3::Coding &c) { c.media_header_bytes = 0x7FFFFFFF; }),
+       damaged + "its media header of 2147483647 bytes is larger than its media data, " + media_text + " bytes"},
+      {"its media header of 0x80000000 bytes", with_coding([](cr3::Coding &c) { c.media_header_bytes = 0x80000000; }),
+       damaged + "its media header of 2147483648 bytes is larger than its media data, " + media_text + " bytes"},
+      {"its media header of 0xFFFFFFFF bytes", with_coding([](cr3::Coding &c) { c.media_header_bytes = 0xFFFFFFFF; }),
+       damaged + "its media header of 4294967295 bytes is larger than its media data, " + media_text + " bytes"},
+      {"its media header smaller than its headers",
+       with_coding([](cr3::Coding &c) { c.media_header_bytes = 12 + 4 * 24 - 10; }),
+       damaged + "its tile 1's plane 4's band 1's header runs past the end of its media header, 98 bytes"},
+      {"cut inside its media header", Bytes(whole.begin(), whole.end() - (media_bytes - 92)), cut_short},
+      {"cut inside its last band", Bytes(whole.begin(), whole.end() - 3), cut_short},
+      {"its tiles 32 photosites wide in a picture of 64", with_coding([](cr3::Coding &c) { c.tile_width = 32; }),
+       damaged + "its coding's tiles of 32 x 48 photosites over its picture of 64 x 48 are smaller than the "
+                 "decoder's least tile, 44 x 44"},
+      {"its tiles 46 photosites high in a picture of 48", with_coding([](cr3::Coding &c) { c.tile_height = 46; }),
+       damaged + "its coding's tiles of 64 x 46 photosites over its picture of 64 x 48 leave a last tile of 64 x 2, "
+                 "smaller than the decoder's least tile, 44 x 44"},
+      {"tiles of half its picture over the headers of one", with_coding([](cr3::Coding &c) {
+         c.width = 128, c.height = 96;
+         c.media_header_bytes = 12 + 4 * 24;
+       }),
+       damaged + "its tile 2's header runs past the end of its media header, 108 bytes"},
+      {"its coding says it has tiles across", with_coding([](cr3::Coding &c) { c.tiles_across = true; }),
+       damaged + "its coding says it has tiles across and no tiles down, where its coding's tiles of 64 x 48 "
+                 "photosites over its picture of 64 x 48 make 1 x 1"},
+      {"its coding says it has tiles down", with_coding([](cr3::Coding &c) { c.tiles_down = true; }),
+       damaged + "its coding says it has no tiles across and tiles down, where its coding's tiles of 64 x 48 "
+                 "photosites over its picture of 64 x 48 make 1 x 1"},
+      {"a band of 0 bytes", edited(plain, [](auto &t) { t[0].planes[1].bands[0].data.clear(); }),
+       damaged + "its tile 1's plane 2's band 1 holds no data, which leaves the plane's picture unwritten"},
+      {"a band of 1 byte", edited(plain, [](auto &t) { t[0].planes[1].bands[0].data.resize(1); }),
+       damaged + "its tile 1's plane 2's band 1's data end before its lines do"},
+      {"a band all padding",
+       edited(plain, [](auto &t) {
+         auto &band = t[0].planes[2].bands[0];
+         band.padding = static_cast<std::uint32_t>(band.data.size());
+       }),
+       damaged + "its tile 1's plane 3's band 1 holds no data, which leaves the plane's picture unwritten"},
+      {"a band's padding more than its bytes",
+       edited(plain, [](auto &t) { t[0].planes[2].bands[0].padding = 0x7FF; }),
+       damaged + "its tile 1's plane 3's band 1's padding of 2047 bytes is more than its " +
+           std::to_string(craw_tiles(plain)[0].planes[2].bands[0].data.size()) + " bytes"},
+      {"a band's size more than its plane's",
+       edited(plain, [](auto &t) { t[0].planes[0].size = 4; }),
+       damaged + "its tile 1's plane 1's band 1 runs past the end of its plane"},
+      {"a plane's size more than its tile's", edited(plain, [](auto &t) { t[0].size = 4; }),
+       damaged + "its tile 1's plane 1 runs past the end of its tile"},
+      // The decoder's parser takes no track of such a coding for raw data.
+      {"its media header of no bytes", with_coding([](cr3::Coding &c) { c.media_header_bytes = 0; }),
+       path.string() + ": Unsupported file format or not RAW file"},
+      {"its coding of the second version", with_coding([](cr3::Coding &c) { c.version = 0x200; }),
+       path.string() + ": a CR3 whose coding is of version 0x200, which the decoder does not decode"},
+      {"a plane misnumbered", edited(plain, [](auto &t) { t[0].planes[3].number = 2; }),
+       damaged + "its tile 1's plane 4's header numbers it 3"},
+      {"a band misnumbered", edited(levels, [](auto &t) { t[0].planes[0].bands[2].number = 1; }),
+       damaged + "its tile 1's plane 1's band 3's header numbers it 2"},
+      {"a plane of wavelet levels that rounds its samples",
+       edited(levels, [](auto &t) { t[0].planes[0].rounded_bits = 1; }),
+       damaged + "its tile 1's plane 1's header rounds its samples, which a plane of wavelet levels cannot"},
+      {"its levels' data driving a band's quantisation below the table",
+       edited(levels, [](auto &) {}, {.changes = true, .lowest = 0, .change = [](std::uint32_t) { return -1; }}),
+       damaged + "its tile 1's plane 1's band 1's data drive its quantisation to -1 at its line 1, outside the "
+                 "decoder's steps (0 to 35)"},
+      {"its levels' data driving a band's quantisation past the table",
+       edited(levels, [](auto &) {},
+              {.changes = true, .lowest = 34, .change = [](std::uint32_t y) { return y == 1 ? 2 : 0; }}),
+       damaged + "its tile 1's plane 1's band 1's data drive its quantisation to 36 at its line 2, outside the "
+                 "decoder's steps (0 to 35)"},
+      {"a band's quantisation past the table", edited(levels, [](auto &) {}, {.others = 36}),
+       damaged + "its tile 1's plane 1's band 2's data drive its quantisation to 36 at its line 1, outside the "
+                 "decoder's steps (0 to 35)"},
+  };
+  const auto ending_text = [&](const Bytes &bytes, int threads) {
+    const RawEnding ending = opened(path, bytes, threads);
+    return ending.samples ? std::string("a picture") : ending.text;
+  };
+  for (int threads : {1, 4})
+    for (const auto &c : cases) {
+      EXPECT_EQ(ending_text(c.bytes, threads), c.text) << c.what << ", " << threads << " threads";
+    }
+}
+
+// The loader keeps a block of memory of a pool of 511 for each tile's
+// plane and each band of data, and throws out of its parallel loop (which
+// ends the process) when it needs one more: of tiles of 44 x 44
+// photosites (four planes, every band holding data), as many as the pool
+// holds open, and one more is refused.
+TEST(RawCr3, ACr3OfMoreTilesAndBandsThanTheDecoderKeepsIsRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const struct {
+    std::uint32_t levels, most_tiles, blocks_of_one_more;
+  } cases[] = {{0, 63, 513}, {1, 25, 521}, {2, 15, 513}, {3, 11, 529}};
+  for (int threads : {1, 4})
+    for (const auto &c : cases) {
+      SCOPED_TRACE(std::to_string(c.levels) + " levels, " + std::to_string(threads) + " threads");
+      const RawEnding most = opened(path, craw(coding_of(44 * c.most_tiles, 44, 44, 44, c.levels)), threads);
+      EXPECT_TRUE(most.samples) << most.text;
+      EXPECT_EQ(opened(path, craw(coding_of(44 * (c.most_tiles + 1), 44, 44, 44, c.levels)), threads).text,
+                path.string() + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
+                    std::to_string(c.blocks_of_one_more) + " blocks of memory, of the 511 it can)");
+    }
+}
+
+}  // namespace
+}  // namespace korvel::raw_cr3
