@@ -168,11 +168,7 @@ class BandLines {
 
   // The next line's change of quantisation.
   std::int32_t quantisation_change() {
-    std::uint32_t code = static_cast<std::uint32_t>(bits_.zeros());
-    if (code >= 23)
-      code = bits_.bits(8);
-    else if (quantisation_k_ != 0)
-      code = bits_.bits(quantisation_k_) | (code << quantisation_k_);
+    const std::uint32_t code = golomb(quantisation_k_, 23, 8);
     quantisation_k_ = next_k(quantisation_k_, static_cast<std::int32_t>(code));
     if (quantisation_k_ > 7) throw QuantisationCodeOutOfReach{};
     return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1));
@@ -181,16 +177,16 @@ class BandLines {
  private:
   static constexpr std::size_t kSlack = 8;
 
-  // A code of the line's samples: its count of zeros, its escape to 21
-  // bits, or its parameter's low bits.
-  std::uint32_t code() {
-    std::uint32_t code = static_cast<std::uint32_t>(bits_.zeros());
-    if (code >= 41)
-      code = bits_.bits(21);
-    else if (k_ != 0)
-      code = bits_.bits(k_) | (code << k_);
-    return code;
+  // A code as the loader reads it at parameter `k`: its count of zeros and
+  // then its `k` low bits, or past `escape` zeros `escape_bits` bits as
+  // they are.
+  std::uint32_t golomb(std::int32_t k, std::uint32_t escape, int escape_bits) {
+    const auto zeros = static_cast<std::uint32_t>(bits_.zeros());
+    if (zeros >= escape) return bits_.bits(escape_bits);
+    return k != 0 ? bits_.bits(k) | (zeros << k) : zeros;
   }
+  // A code of the line's samples.
+  std::uint32_t code() { return golomb(k_, 41, 21); }
   static std::int32_t signed_of(std::uint32_t code) { return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1)); }
 
   // A run's length, up to the `length` samples left of the line, as the
