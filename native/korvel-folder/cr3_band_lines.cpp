@@ -220,17 +220,19 @@ class BandLines {
     }
   }
 
+  // The loader's prediction of the next sample from the one before it and
+  // the two above it.
+  std::int32_t median_prediction() const {
+    std::int32_t symb[4];
+    const std::int32_t delta = sub(line0_[1], line0_[0]);
+    symb[2] = line1_[0];
+    symb[0] = symb[1] = add(delta, symb[2]);
+    symb[3] = line0_[1];
+    return symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
+  }
+
   void symbol(bool median, bool not_end) {
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = sub(line0_[1], line0_[0]);
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = add(delta, symb[2]);
-      symb[3] = line0_[1];
-      line1_[1] = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    } else {
-      line1_[1] = line0_[1];
-    }
+    line1_[1] = median ? median_prediction() : line0_[1];
     std::uint32_t c = code();
     line1_[1] = add(line1_[1], signed_of(c));
     if (not_end) {
@@ -261,15 +263,7 @@ class BandLines {
   }
 
   void symbol_rounded(bool median = true, bool estimate = true) {
-    std::int32_t sym = line0_[1];
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = sub(line0_[1], line0_[0]);
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = add(delta, symb[2]);
-      symb[3] = line0_[1];
-      sym = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    }
+    const std::int32_t sym = median ? median_prediction() : line0_[1];
     const std::uint32_t c = code();
     std::int32_t value = signed_of(c);
     line1_[1] = add(add(mul(mul(mask_, 2), value), value >> 31), sym);
