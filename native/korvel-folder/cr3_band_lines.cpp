@@ -8,8 +8,8 @@ namespace {
 
 // The band's data end before its lines do.
 struct DataEnded {};
-// A run of repeated samples, or a line's codes, that the loader counts an
-// error for (it leaves the plane there).
+// A run of repeated samples past the end of its line, which the loader
+// counts an error for (it leaves the plane there).
 struct CodeOutOfLine {};
 // A code of a change of quantisation whose parameter the loader counts an
 // error for.
@@ -133,18 +133,17 @@ class BandLines {
   BandLines(const Cr3Band &band, std::span<const std::uint8_t> data)
       : bits_(data),
         width_(static_cast<std::int32_t>(band.width)),
-        lines_(static_cast<std::int32_t>(band.lines)),
         predicted_(band.predicted),
         mask_(band.rounding),
         // Room past either end for what a damaged run may reach before
         // the loader's own checks end it.
         buffer_(3 * (std::size_t{band.width} + 2) + 2 * kSlack, 0) {}
 
-  // Decodes the next line.
+  // Decodes the next of the band's lines (the walk asks for no more than it
+  // has, where the loader checks that itself).
   void line() {
     const std::int32_t length = width_ + 2;
     std::int32_t *params = buffer_.data() + kSlack;
-    if (cur_line_ >= lines_) throw CodeOutOfLine{};
     const bool top = cur_line_ == 0;
     if (top) {
       s_ = k_ = 0;
@@ -448,7 +447,7 @@ class BandLines {
   }
 
   BitReader bits_;
-  std::int32_t width_, lines_;
+  std::int32_t width_;
   bool predicted_;
   std::int32_t mask_, rounded_bits_ = 0;
   std::vector<std::int32_t> buffer_;
