@@ -8,8 +8,8 @@ namespace {
 
 // The band's data end before its lines do.
 struct DataEnded {};
-// A run of repeated samples, or a line's codes, that the loader counts an
-// error for (it leaves the plane there).
+// A run of repeated samples past the end of its line, which the loader
+// counts an error for (it leaves the plane there).
 struct CodeOutOfLine {};
 // A code of a change of quantisation whose parameter the loader counts an
 // error for.
@@ -133,18 +133,17 @@ class BandLines {
   BandLines(const Cr3Band &band, std::span<const std::uint8_t> data)
       : bits_(data),
         width_(static_cast<std::int32_t>(band.width)),
-        lines_(static_cast<std::int32_t>(band.lines)),
         predicted_(band.predicted),
         mask_(band.rounding),
         // Room past either end for what a damaged run may reach before
         // the loader's own checks end it.
         buffer_(3 * (std::size_t{band.width} + 2) + 2 * kSlack, 0) {}
 
-  // Decodes the next line.
+  // Decodes the next of the band's lines (the walk asks for no more than it
+  // has, where the loader checks that itself).
   void line() {
     const std::int32_t length = width_ + 2;
     std::int32_t *params = buffer_.data() + kSlack;
-    if (cur_line_ >= lines_) throw CodeOutOfLine{};
     const bool top = cur_line_ == 0;
     if (top) {
       s_ = k_ = 0;
@@ -168,11 +167,7 @@ class BandLines {
 
   // The next line's change of quantisation.
   std::int32_t quantisation_change() {
-    std::uint32_t code = static_cast<std::uint32_t>(bits_.zeros());
-    if (code >= 23)
-      code = bits_.bits(8);
-    else if (quantisation_k_ != 0)
-      code = bits_.bits(quantisation_k_) | (code << quantisation_k_);
+    const std::uint32_t code = golomb(quantisation_k_, 23, 8);
     quantisation_k_ = next_k(quantisation_k_, static_cast<std::int32_t>(code));
     if (quantisation_k_ > 7) throw QuantisationCodeOutOfReach{};
     return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1));
@@ -181,16 +176,16 @@ class BandLines {
  private:
   static constexpr std::size_t kSlack = 8;
 
-  // A code of the line's samples: its count of zeros, its escape to 21
-  // bits, or its parameter's low bits.
-  std::uint32_t code() {
-    std::uint32_t code = static_cast<std::uint32_t>(bits_.zeros());
-    if (code >= 41)
-      code = bits_.bits(21);
-    else if (k_ != 0)
-      code = bits_.bits(k_) | (code << k_);
-    return code;
+  // A code as the loader reads it at parameter `k`: its count of zeros and
+  // then its `k` low bits, or past `escape` zeros `escape_bits` bits as
+  // they are.
+  std::uint32_t golomb(std::int32_t k, std::uint32_t escape, int escape_bits) {
+    const auto zeros = static_cast<std::uint32_t>(bits_.zeros());
+    if (zeros >= escape) return bits_.bits(escape_bits);
+    return k != 0 ? bits_.bits(k) | (zeros << k) : zeros;
   }
+  // A code of the line's samples.
+  std::uint32_t code() { return golomb(k_, 41, 21); }
   static std::int32_t signed_of(std::uint32_t code) { return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1)); }
 
   // A run's length, up to the `length` samples left of the line, as the
@@ -224,17 +219,19 @@ class BandLines {
     }
   }
 
+  // The loader's prediction of the next sample from the one before it and
+  // the two above it.
+  std::int32_t median_prediction() const {
+    std::int32_t symb[4];
+    const std::int32_t delta = sub(line0_[1], line0_[0]);
+    symb[2] = line1_[0];
+    symb[0] = symb[1] = add(delta, symb[2]);
+    symb[3] = line0_[1];
+    return symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
+  }
+
   void symbol(bool median, bool not_end) {
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = sub(line0_[1], line0_[0]);
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = add(delta, symb[2]);
-      symb[3] = line0_[1];
-      line1_[1] = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    } else {
-      line1_[1] = line0_[1];
-    }
+    line1_[1] = median ? median_prediction() : line0_[1];
     std::uint32_t c = code();
     line1_[1] = add(line1_[1], signed_of(c));
     if (not_end) {
@@ -265,15 +262,7 @@ class BandLines {
   }
 
   void symbol_rounded(bool median = true, bool estimate = true) {
-    std::int32_t sym = line0_[1];
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = sub(line0_[1], line0_[0]);
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = add(delta, symb[2]);
-      symb[3] = line0_[1];
-      sym = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    }
+    const std::int32_t sym = median ? median_prediction() : line0_[1];
     const std::uint32_t c = code();
     std::int32_t value = signed_of(c);
     line1_[1] = add(add(mul(mul(mask_, 2), value), value >> 31), sym);
@@ -458,7 +447,7 @@ class BandLines {
   }
 
   BitReader bits_;
-  std::int32_t width_, lines_;
+  std::int32_t width_;
   bool predicted_;
   std::int32_t mask_, rounded_bits_ = 0;
   std::vector<std::int32_t> buffer_;

@@ -115,21 +115,23 @@ class MediaHeader {
 
   // The next header, of `tag`, as `what` names it.
   const std::uint8_t *next(std::uint32_t tag, const std::string &what) {
-    if (bytes_.size() - at_ < kHeaderBytes)
-      damaged(where_, what + " runs past the end of its media header, " + std::to_string(bytes_.size()) + " bytes");
-    const std::uint8_t *h = bytes_.data() + at_;
+    const std::uint8_t *h = take(kHeaderBytes, what);
     if (big_endian(h, 2) != tag) damaged(where_, what + " is not where its media header puts it");
-    at_ += kHeaderBytes;
     return h;
   }
   // Skips `bytes` more of a header.
-  void skip(std::uint64_t bytes, const std::string &what) {
-    if (bytes_.size() - at_ < bytes)
-      damaged(where_, what + " runs past the end of its media header, " + std::to_string(bytes_.size()) + " bytes");
-    at_ += bytes;
-  }
+  void skip(std::uint64_t bytes, const std::string &what) { take(bytes, what); }
 
  private:
+  // The next `bytes` of the header `what` names.
+  const std::uint8_t *take(std::uint64_t bytes, const std::string &what) {
+    if (bytes_.size() - at_ < bytes)
+      damaged(where_, what + " runs past the end of its media header, " + std::to_string(bytes_.size()) + " bytes");
+    const std::uint8_t *h = bytes_.data() + at_;
+    at_ += bytes;
+    return h;
+  }
+
   std::vector<std::uint8_t> bytes_;
   std::size_t at_ = 0;
   const std::string &where_;

@@ -152,16 +152,19 @@ class Cr3BandCoder {
     return n;
   }
 
+  // The loader's prediction of the next sample from the one before it and
+  // the two above it.
+  std::int32_t median_prediction() const {
+    std::int32_t symb[4];
+    const std::int32_t delta = line0_[1] - line0_[0];
+    symb[2] = line1_[0];
+    symb[0] = symb[1] = delta + symb[2];
+    symb[3] = line0_[1];
+    return symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
+  }
+
   void symbol(bool median, bool not_end) {
-    std::int32_t prediction = line0_[1];
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = line0_[1] - line0_[0];
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = delta + symb[2];
-      symb[3] = line0_[1];
-      prediction = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    }
+    const std::int32_t prediction = median ? median_prediction() : line0_[1];
     std::uint32_t c = zigzag(v_[at_] - prediction);
     code(c);
     line1_[1] = v_[at_++];
@@ -229,16 +232,7 @@ class Cr3BandCoder {
   }
 
   void symbol_rounded(bool median = true, bool estimate = true) {
-    std::int32_t prediction = line0_[1];
-    if (median) {
-      std::int32_t symb[4];
-      const std::int32_t delta = line0_[1] - line0_[0];
-      symb[2] = line1_[0];
-      symb[0] = symb[1] = delta + symb[2];
-      symb[3] = line0_[1];
-      prediction = symb[(((line0_[0] < line1_[0]) ^ (delta < 0)) << 1) + ((line1_[0] < line0_[1]) ^ (delta < 0))];
-    }
-    const std::uint32_t c = rounded(prediction);
+    const std::uint32_t c = rounded(median ? median_prediction() : line0_[1]);
     if (estimate) {
       const std::int32_t ahead = line0_[2] > line0_[1] ? (line0_[2] - line0_[1] + mask_ - 1) >> rounded_bits_
                                                        : -((line0_[1] - line0_[2] + mask_) >> rounded_bits_);

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "cr3_band_lines.h"
 #include "cr3_file.h"
 #include "cr3_raw_check.h"
 #include "decoder_team.h"
@@ -436,6 +437,28 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
   for (int threads : {1, 4})
     for (const auto &c : cases) {
       EXPECT_EQ(ending_text(c.bytes, threads), c.text) << c.what << ", " << threads << " threads";
+    }
+}
+
+// A run's count whose remainder takes it past the samples left of its line,
+// which the loader counts an error for and leaves the plane at, is told
+// whichever way the band is coded; a run that ends at the line's end is
+// whole. The one line's codes: a run, eight more of its ones (which count
+// 12 samples and take its parameter to where 2 bits of remainder follow),
+// its end, and a remainder of 3: 16 samples.
+TEST(RawCr3, ABandWhoseRunPassesTheEndOfItsLineIsTold) {
+  const std::vector<std::uint8_t> data = {0xFF, 0xB0};
+  const struct {
+    const char *what;
+    bool predicted;
+    std::int32_t rounding;
+  } codings[] = {{"as it is", false, 0}, {"predicted", true, 0}, {"predicted, rounded by 2", true, 2}};
+  for (const auto &coding : codings)
+    for (std::uint32_t width : {16u, 15u, 14u}) {
+      SCOPED_TRACE(std::string(coding.what) + ", " + std::to_string(width) + " samples wide");
+      const Cr3Band band{.width = width, .lines = 1, .predicted = coding.predicted, .rounding = coding.rounding};
+      EXPECT_EQ(cr3_band_fault(band, data),
+                width == 16 ? std::nullopt : std::optional<std::string>("codes run past its lines"));
     }
 }
 
