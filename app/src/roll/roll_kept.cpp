@@ -16,8 +16,6 @@
 namespace korvel {
 namespace {
 
-constexpr const char *kChoices[] = {"engine", "colour_lock", "sharpen", "formats", "export_dir"};
-
 // "frames 2 and 5, “Sharpen” and the export formats"
 QString listOf(const std::vector<int> &frames, const std::vector<std::string> &choices) {
   QStringList parts;
@@ -84,7 +82,7 @@ KeptEdits Roll::changesSinceBase(KeptEdits::Why why) const {
     Json before = was == base.end() ? Json() : was->second;
     if (!sameFrame(before, frame)) kept.frames.push_back({raw, {before, frame}});
   }
-  for (const char *key : kChoices) {
+  for (const char *key : KeptEdits::kChoiceKeys) {
     const Json &before = member(base_, key), &mine = member(now, key);
     if (before != mine) kept.choices[key] = {before, mine};
   }
