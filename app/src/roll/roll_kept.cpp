@@ -147,10 +147,12 @@ void Roll::findKept() {
   for (const Scan &scan : scans_) raws_[scan.name] = rawPrint(*folder_ + '/' + scan.name);
   KeptEdits::Found found = KeptEdits::all();
   QStringList notes;
+  auto unreadable = [&notes](const QString &why, const QString &file) {
+    notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
+                 .arg(why, file);
+  };
   for (const KeptEdits::Unreadable &bad : found.unreadable)
-    if (KeptEdits::namedFor(bad.file, *folder_, raws_))
-      notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
-                   .arg(bad.why, bad.file);
+    if (KeptEdits::namedFor(bad.file, *folder_, raws_)) unreadable(bad.why, bad.file);
   Json now = session();
   for (const KeptEdits &kept : found.readable) {
     // Edits kept by an earlier version name only the folder.
@@ -163,8 +165,7 @@ void Roll::findKept() {
     try {
       offer = offerOf(kept, now);
     } catch (const std::exception &failure) {
-      notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
-                   .arg(QString::fromUtf8(failure.what()), kept.file);
+      unreadable(QString::fromUtf8(failure.what()), kept.file);
       continue;
     }
     if (!offer) {
