@@ -322,7 +322,7 @@ class Roll : public QObject {
   // session is not one the roll can take.
   static void checkFrame(const Json &frame);
   static void checkChoice(const std::string &key, const Json &value);
-  // Kept edits.
+  // Kept edits. At the end of an open, once base_ holds the roll as opened.
   void findKept();
   std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;
   bool sameRaw(const QString &name, const QString &print, const QString &keptFolder) const;

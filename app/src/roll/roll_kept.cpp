@@ -153,7 +153,8 @@ void Roll::findKept() {
   };
   for (const KeptEdits::Unreadable &bad : found.unreadable)
     if (KeptEdits::namedFor(bad.file, *folder_, raws_)) unreadable(bad.why, bad.file);
-  Json now = session();
+  // The open has just taken the roll as it is now for its base.
+  const Json &now = base_;
   for (const KeptEdits &kept : found.readable) {
     // Edits kept by an earlier version name only the folder.
     bool ours = kept.baseKnown
