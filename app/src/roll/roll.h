@@ -341,6 +341,8 @@ class Roll : public QObject {
   void tellStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
+  // Adds `note` to the open's notice, after what it says already.
+  void addNote(const QString &note);
   // At the end of an open: says when this window's edits of the roll cannot
   // be kept, because another window holds the roll or its folder cannot be
   // written.

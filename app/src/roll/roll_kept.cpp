@@ -180,9 +180,7 @@ void Roll::findKept() {
       notes << offer->what();
     }
   }
-  if (notes.isEmpty()) return;
-  QString note = notes.join(QStringLiteral(". "));
-  notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
+  if (!notes.isEmpty()) addNote(notes.join(QStringLiteral(". ")));
 }
 
 void Roll::reviewKept() {
