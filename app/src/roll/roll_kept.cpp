@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/counted.h"
+#include "common/listed.h"
 #include "roll/frame_list.h"
 #include "roll/raw_print.h"
 #include "roll/roll.h"
@@ -21,9 +22,7 @@ QString listOf(const std::vector<int> &frames, const std::vector<std::string> &c
   QStringList parts;
   if (!frames.empty()) parts << frameList(frames);
   for (const std::string &key : choices) parts << Roll::choiceName(key);
-  if (parts.size() < 2) return parts.join(QString());
-  QString last = parts.takeLast();
-  return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  return listed(parts);
 }
 
 // A frame object without the edit a cut gives by itself (none but the
