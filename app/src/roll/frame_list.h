@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <vector>
 
+#include "common/listed.h"
+
 namespace korvel {
 
 inline QString frameList(const std::vector<int> &frames) {
@@ -13,9 +15,8 @@ inline QString frameList(const std::vector<int> &frames) {
   if (frames.empty()) return QStringLiteral("no frame");
   QStringList names;
   for (std::size_t i = 0; i < frames.size() && i < kNamed; ++i) names << QString::number(frames[i] + 1);
-  QString last = frames.size() > kNamed ? QStringLiteral("%1 more").arg(frames.size() - kNamed) : names.takeLast();
-  QString list = names.isEmpty() ? last : names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
-  return (frames.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) + list;
+  if (frames.size() > kNamed) names << QStringLiteral("%1 more").arg(frames.size() - kNamed);
+  return (frames.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) + listed(names);
 }
 
 }  // namespace korvel

@@ -52,7 +52,7 @@ void readWholeSession(const QString &text, KeptEdits &kept) {
   const Json &frames = member(session, "frames");
   if (!frames.is_array()) throw FormatError("its session's \"frames\" is not a list");
   for (const Json &frame : frames) kept.frames.push_back({textMember(frame, "raw"), {Json(), frame}});
-  for (const char *key : {"engine", "colour_lock", "sharpen", "formats", "export_dir"})
+  for (const char *key : KeptEdits::kChoiceKeys)
     if (session.contains(key)) kept.choices[key] = {Json(), session[key]};
 }
 

@@ -49,9 +49,10 @@ struct KeptEdits {
   Why why = Why::Ended;
   std::map<QString, QString> raws;  // every raw of the roll then, with its print
   std::vector<Frame> frames;        // in the roll's frame order
-  // By the session's key: "engine", "colour_lock", "sharpen", "formats",
-  // "export_dir" (null when none was chosen).
-  std::map<std::string, Change> choices;
+  // The roll-wide choices of a session that a keep holds, by their key:
+  // "export_dir" is null when none was chosen.
+  static constexpr const char *kChoiceKeys[] = {"engine", "colour_lock", "sharpen", "formats", "export_dir"};
+  std::map<std::string, Change> choices;  // by a key of kChoiceKeys
   // False for edits kept by an earlier version: every base is unknown.
   bool baseKnown = true;
 

@@ -322,7 +322,7 @@ class Roll : public QObject {
   // session is not one the roll can take.
   static void checkFrame(const Json &frame);
   static void checkChoice(const std::string &key, const Json &value);
-  // Kept edits.
+  // Kept edits. At the end of an open, once base_ holds the roll as opened.
   void findKept();
   std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;
   bool sameRaw(const QString &name, const QString &print, const QString &keptFolder) const;
@@ -341,6 +341,8 @@ class Roll : public QObject {
   void tellStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
+  // Adds `note` to the open's notice, after what it says already.
+  void addNote(const QString &note);
   // At the end of an open: says when this window's edits of the roll cannot
   // be kept, because another window holds the roll or its folder cannot be
   // written.

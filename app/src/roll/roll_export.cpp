@@ -127,7 +127,7 @@ void Roll::tellStoppedExports() {
     QString note = QStringLiteral("The export of %1 to %2 on %3 stopped before its end; not exported: %4")
                        .arg(counted(stopped.frames, QStringLiteral("frame")), stopped.out,
                             stopped.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), raws.join(QStringLiteral(", ")));
-    notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
+    addNote(note);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "common/counted.h"
+#include "common/listed.h"
 #include "roll/frame_list.h"
 #include "roll/raw_print.h"
 #include "roll/roll.h"
@@ -16,16 +17,12 @@
 namespace korvel {
 namespace {
 
-constexpr const char *kChoices[] = {"engine", "colour_lock", "sharpen", "formats", "export_dir"};
-
 // "frames 2 and 5, “Sharpen” and the export formats"
 QString listOf(const std::vector<int> &frames, const std::vector<std::string> &choices) {
   QStringList parts;
   if (!frames.empty()) parts << frameList(frames);
   for (const std::string &key : choices) parts << Roll::choiceName(key);
-  if (parts.size() < 2) return parts.join(QString());
-  QString last = parts.takeLast();
-  return parts.join(QStringLiteral(", ")) + QStringLiteral(" and ") + last;
+  return listed(parts);
 }
 
 // A frame object without the edit a cut gives by itself (none but the
@@ -84,7 +81,7 @@ KeptEdits Roll::changesSinceBase(KeptEdits::Why why) const {
     Json before = was == base.end() ? Json() : was->second;
     if (!sameFrame(before, frame)) kept.frames.push_back({raw, {before, frame}});
   }
-  for (const char *key : kChoices) {
+  for (const char *key : KeptEdits::kChoiceKeys) {
     const Json &before = member(base_, key), &mine = member(now, key);
     if (before != mine) kept.choices[key] = {before, mine};
   }
@@ -149,11 +146,14 @@ void Roll::findKept() {
   for (const Scan &scan : scans_) raws_[scan.name] = rawPrint(*folder_ + '/' + scan.name);
   KeptEdits::Found found = KeptEdits::all();
   QStringList notes;
+  auto unreadable = [&notes](const QString &why, const QString &file) {
+    notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
+                 .arg(why, file);
+  };
   for (const KeptEdits::Unreadable &bad : found.unreadable)
-    if (KeptEdits::namedFor(bad.file, *folder_, raws_))
-      notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
-                   .arg(bad.why, bad.file);
-  Json now = session();
+    if (KeptEdits::namedFor(bad.file, *folder_, raws_)) unreadable(bad.why, bad.file);
+  // The open has just taken the roll as it is now for its base.
+  const Json &now = base_;
   for (const KeptEdits &kept : found.readable) {
     // Edits kept by an earlier version name only the folder.
     bool ours = kept.baseKnown
@@ -165,8 +165,7 @@ void Roll::findKept() {
     try {
       offer = offerOf(kept, now);
     } catch (const std::exception &failure) {
-      notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
-                   .arg(QString::fromUtf8(failure.what()), kept.file);
+      unreadable(QString::fromUtf8(failure.what()), kept.file);
       continue;
     }
     if (!offer) {
@@ -180,9 +179,7 @@ void Roll::findKept() {
       notes << offer->what();
     }
   }
-  if (notes.isEmpty()) return;
-  QString note = notes.join(QStringLiteral(". "));
-  notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note;
+  if (!notes.isEmpty()) addNote(notes.join(QStringLiteral(". ")));
 }
 
 void Roll::reviewKept() {

@@ -426,8 +426,10 @@ void Roll::tellSessionKeeping() {
       told_ = SaveTrouble::NotWritable;
     }
   }
-  if (note) notice_ = notice_ ? *notice_ + QStringLiteral(". ") + *note : *note;
+  if (note) addNote(*note);
 }
+
+void Roll::addNote(const QString &note) { notice_ = notice_ ? *notice_ + QStringLiteral(". ") + note : note; }
 
 std::optional<QString> Roll::keepAside(const QString &why) {
   QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));

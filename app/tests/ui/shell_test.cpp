@@ -109,6 +109,16 @@ class ShellTest : public UiFixture {
     guard.start(20000);
     return QCoreApplication::exec();
   }
+  // A second window on the open roll, read only, turns frame 1 to `angle`
+  // and ends unasked: its edit is kept.
+  void keepEditOfASecondWindow(double angle) {
+    Shell second;
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(second.roll().open(folder));
+    ASSERT_TRUE(second.roll().readOnly());
+    second.roll().setAngle(angle);
+    second.roll().saveBeforeEnd();
+  }
   QString sessionSaveError(const char *reason) const {
     return QStringLiteral("Could not save the session: Cannot write the file: %1 (%2)")
         .arg(QString::fromLatin1(reason), shell->roll().sessionFile());
@@ -677,14 +687,7 @@ TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
 // the roll over has not; a window with unsaved edits has not closed.
 TEST_F(ShellTest, AnUnansweredQuestionChangesNothing) {
   openWithShortcut({"a.dng"});
-  {
-    Shell second;
-    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
-    await(second.roll().open(folder));
-    ASSERT_TRUE(second.roll().readOnly());
-    second.roll().setAngle(6);
-    second.roll().saveBeforeEnd();
-  }
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(6));
   const QStringList kept = keptEditFiles();
   ASSERT_EQ(kept.size(), 1);
   for (Answer answer : {Answer::None, Answer::None, Answer::No}) {
@@ -870,6 +873,34 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_FALSE(badge->isVisible());
   EXPECT_TRUE(third.topBar()->saveBadge()->isVisible());
+}
+
+// The second question about kept edits, whose frames the roll changed
+// since, closed by the session's end after a Restore: nothing is put back
+// or dropped, and the offer waits for the next open.
+TEST_F(ShellTest, AnUnansweredChoiceForWhatTheRollChangedSinceChangesNothing) {
+  openWithShortcut({"a.dng"});
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(6));
+  model().setAngle(2);
+  model().saveSession();
+  const QStringList kept = keptEditFiles();
+  ASSERT_EQ(kept.size(), 1);
+  std::vector<QString> asked;
+  setAnswerer([&](const Question &question) {
+    asked.push_back(question.text);
+    return asked.size() == 1 ? Answer::Yes : Answer::None;
+  });
+  auto guard = qScopeGuard([] { setAnswerer({}); });
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  ASSERT_EQ(asked.size(), 2u);
+  EXPECT_TRUE(asked[0].endsWith(": restore them?")) << asked[0].toStdString();
+  EXPECT_EQ(asked[1], "Keep the roll's frame 1, or take the kept ones?");
+  EXPECT_EQ(keptEditFiles(), kept);
+  EXPECT_EQ(model().keptOffer(), nullptr);
+  EXPECT_EQ(model().boxes()[0].angle(), 2);
+  EXPECT_EQ(Json::parse(readFile(model().sessionFile()).toStdString())["frames"][0]["box"][4], 2.0);
 }
 
 // Edits kept at the end of another window's session are offered at the

@@ -258,13 +258,17 @@ void Shell::offerKept() {
   does << QStringLiteral("Discard drops them and keeps the roll as it was saved.");
   Question question{offer.what() + QStringLiteral(": restore them?"), does.join(' '), QStringLiteral("Restore"),
                     QStringLiteral("Discard"), true};
-  // Each answer acts on these kept edits only, and only when the user gave it.
-  auto still = [&] { return roll_->keptOffer() && roll_->keptOffer()->kept.file == offer.kept.file; };
-  std::optional<bool> restore = answerTo(window(), question);
-  if (!restore || !still()) {
-    if (!restore) roll_->putOffKept();
-    return;
-  }
+  // Each answer acts on these kept edits only, and only when the user gave
+  // it: a question the session's end closed leaves every offer for the
+  // next open.
+  auto answered = [&](const Question &asked) -> std::optional<bool> {
+    std::optional<bool> answer = answerTo(window(), asked);
+    if (!answer) roll_->putOffKept();
+    bool still = roll_->keptOffer() && roll_->keptOffer()->kept.file == offer.kept.file;
+    return still ? answer : std::nullopt;
+  };
+  std::optional<bool> restore = answered(question);
+  if (!restore) return;
   if (!*restore) {
     roll_->discardKept();
     return;
@@ -276,11 +280,8 @@ void Shell::offerKept() {
                                   "made. The roll's are what it holds now; the kept ones are those made on %1.")
                        .arg(offer.when()),
                    QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ones"), true};
-    std::optional<bool> theRolls = answerTo(window(), which);
-    if (!theRolls || !still()) {
-      if (!theRolls) roll_->putOffKept();
-      return;
-    }
+    std::optional<bool> theRolls = answered(which);
+    if (!theRolls) return;
     overChangedSince = !*theRolls;
   }
   roll_->restoreKept(overChangedSince);
