@@ -46,6 +46,16 @@ TEST_F(Session, LookingWithoutChangingWritesNothing) {
   EXPECT_FALSE(QFile::exists(sessionPath()));
 }
 
+// A roll-wide choice is the user's work as much as a frame's edit: made
+// alone on a roll with no session yet, it is saved.
+TEST_F(Session, ARollWideChoiceAloneIsSaved) {
+  open({"a.dng"});
+  roll.toggleFormat("jpeg");
+  roll.saveSession();
+  ASSERT_TRUE(QFile::exists(sessionPath()));
+  EXPECT_EQ(Json::parse(readFile(sessionPath()).toStdString())["formats"], Json::array({"jpeg", "tiff"}));
+}
+
 TEST_F(Session, AChangeIsSavedAfterTheDelayOnce) {
   open({"a.dng", "b.dng"});
   for (int i = 0; i < 5; ++i) roll.setAngle(i + 1);

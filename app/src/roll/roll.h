@@ -178,6 +178,9 @@ class Roll : public QObject {
   Json session() const;
   // Nothing of the roll differs from what the native library gave.
   bool untouched() const;
+  // The roll-wide choices of a roll nobody has changed.
+  static inline const QString kDefaultEngine = QStringLiteral("quorix3");
+  static inline const QStringList kDefaultFormats{QStringLiteral("tiff")};
   // A save is scheduled.
   bool savePending() const { return saveTimer_.isActive(); }
   // The last save failed, so the roll's latest edits are in no file: leaving
@@ -368,7 +371,7 @@ class Roll : public QObject {
   AdjustView view_ = AdjustView::One;
   bool original_ = false;
   std::vector<Engine> engines_;
-  QString engine_ = QStringLiteral("quorix3");
+  QString engine_ = kDefaultEngine;
   bool adjustable_ = true;
   QString sharpen_ = QStringLiteral("off");
   std::optional<Busy> busy_;
@@ -377,7 +380,7 @@ class Roll : public QObject {
   bool picking_ = false;
   bool balancing_ = false;
   std::optional<QString> exportDir_;
-  QStringList formats_{QStringLiteral("tiff")};
+  QStringList formats_ = kDefaultFormats;
   std::optional<ExportResult> lastExport_;
   std::optional<ExportFailure> exportFailure_;
   bool colourLock_ = false;

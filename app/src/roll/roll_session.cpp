@@ -223,7 +223,9 @@ bool Roll::frameTouched(std::size_t i) const {
 }
 
 bool Roll::untouched() const {
-  if (colourLock_ || sharpen_ != QStringLiteral("off") || exportDir_) return false;
+  if (colourLock_ || sharpen_ != QStringLiteral("off") || exportDir_ || engine_ != kDefaultEngine ||
+      formats_ != kDefaultFormats)
+    return false;
   for (std::size_t i = 0; i < scans_.size(); ++i)
     if (frameTouched(i)) return false;
   return true;
@@ -573,7 +575,7 @@ QFuture<void> Roll::restore() {
     if (!sharpen.is_null()) sharpen_ = textMember(file, "sharpen");
     const Json &formats = member(file, "formats");
     if (formats.is_null()) {
-      formats_ = {QStringLiteral("tiff")};
+      formats_ = kDefaultFormats;
     } else {
       if (!formats.is_array()) throw FormatError("\"formats\" is not a list");
       QStringList list;
