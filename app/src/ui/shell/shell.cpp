@@ -139,7 +139,7 @@ bool Shell::mayStopExport() {
   if (frames == 0) return true;
   Question question{QStringLiteral("An export of %1 is running: stop it and quit?").arg(counted(frames, QStringLiteral("frame"))),
                     QStringLiteral("Stopping it leaves the frames it has not written yet unexported; the next open of "
-                                   "the roll says which. Keep exporting to quit once it is done."),
+                                   "the roll says which. Keep exporting lets it finish; quit again once it is done."),
                     QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true};
   return ask(window(), question) == Answer::Yes;
 }
