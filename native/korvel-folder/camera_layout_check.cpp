@@ -3,6 +3,7 @@
 #include "cr3_raw_check.h"
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
+#include "lossless_jpeg_coverage.h"
 #include "picture_inside_raw.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
@@ -23,13 +24,14 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   refuse_staggered_mosaic(raw, where);
   if (layout && raw_loader_is(raw, "lossless_jpeg_load_raw()")) check_camera_jpeg_data(file, *layout, where);
   canon_.check(raw, file, where);
+  check_lossless_jpeg_coverage(raw, file, where);
   check_cr3_raw(raw, file, stream, where);
   check_fujifilm_raw(raw, file, stream, where);
 }
 
 int CameraLayoutCheck::loader_team(LibRaw &raw) { return cr3_loader_team(raw); }
 
-std::uint64_t CameraLayoutCheck::loader_header_bytes(LibRaw &raw) { return cr3_media_header_bytes(raw); }
+bool CameraLayoutCheck::walks_loader_data(LibRaw &raw) { return cr3_bands_walked(raw); }
 
 void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {
   // Judged on the sizes as the loader leaves them: for a loader of whole

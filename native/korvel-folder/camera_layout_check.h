@@ -32,10 +32,11 @@ class CameraLayoutCheck {
   // (watched as above) of `file`, whose TIFF raw image is `layout` (none
   // for a camera's own container), the raw's mosaic is staggered (see
   // staggered_mosaic.h), its lossless-JPEG pieces, read by the decoder's
-  // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h), or
+  // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h) or its
+  // frame does not cover the raw (see lossless_jpeg_coverage.h), or
   // its maker's layout does not fit its picture (see canon_raw_check.h,
-  // and cr3_raw_check.h and fujifilm_raw_check.h, whose loaders `stream` is
-  // set to answer). A piece
+  // cr3_raw_check.h and fujifilm_raw_check.h; the CR3 and Fujifilm rooms
+  // also set how `stream` answers their loaders' reads). A piece
   // another loader reads (Hasselblad's coding, say, which is framed as
   // lossless JPEG but not coded as it) is that loader's to read.
   void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
@@ -46,9 +47,10 @@ class CameraLayoutCheck {
   // of a DNG.
   static int loader_team(LibRaw &raw);
 
-  // The bytes of a header the loader of `raw` reads before its picture's
-  // data (see cr3_media_header_bytes); 0 for a loader that reads none.
-  static std::uint64_t loader_header_bytes(LibRaw &raw);
+  // Whether the check above walks every coded byte of the loader's data of
+  // `raw` before the loader runs (see cr3_bands_walked): the picture is then
+  // judged by that walk, not by the bytes its data take.
+  static bool walks_loader_data(LibRaw &raw);
 
   // Throws `Failure` with "<where>: <text>" when the loader of `raw`, run
   // after the checks above and read through `stream`, left part of the

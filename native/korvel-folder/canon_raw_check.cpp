@@ -24,17 +24,6 @@ std::string slices_text(const std::uint16_t *slices) {
                 " photosites across");
 }
 
-// The header of the lossless-JPEG frame the raw's data start with at
-// `data_offset`; none when it is not one the road reads.
-std::optional<LosslessJpegFrame> frame_at(const RawFile &file, std::uint64_t data_offset) {
-  // A frame's header, its Huffman tables and its scan's, take a few
-  // hundred bytes; a header longer than this is no camera's.
-  constexpr std::uint64_t kMostHeaderBytes = 1 << 16;
-  if (data_offset >= file.size()) return std::nullopt;
-  return lossless_jpeg_frame_header(
-      file.bytes(data_offset, std::min<std::uint64_t>(file.size() - data_offset, kMostHeaderBytes)));
-}
-
 // The decoder's lossless-JPEG loader pours the samples of its JPEG, in
 // their order, into the slices from left to right, each slice as many rows
 // as the mosaic and as many photosites wide as its width: it finds a
@@ -123,9 +112,9 @@ void CanonRawCheck::check(LibRaw &raw, const RawFile &file, const std::string &w
   const unsigned raw_width = raw.imgdata.sizes.raw_width;
   const auto data_offset = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
   if (raw_loader_is(raw, "lossless_jpeg_load_raw()")) {
-    if (sliced) check_mosaic_slices(slices, raw_width, frame_at(file, data_offset), where);
+    if (sliced) check_mosaic_slices(slices, raw_width, lossless_jpeg_frame_header_at(file, data_offset), where);
   } else if (raw_loader_is(raw, "canon_sraw_load_raw()")) {
-    const std::optional<unsigned> unit = subsampled_unit(frame_at(file, data_offset));
+    const std::optional<unsigned> unit = subsampled_unit(lossless_jpeg_frame_header_at(file, data_offset));
     if (!unit) throw Failure(where + ": the raw data is damaged");
     if (sliced) check_subsampled_slices(slices, *unit, raw_width, where);
     // Its steps of a pair stop at the last whole pair of the raw's width,

@@ -189,10 +189,10 @@ Tiling tiling_of(const crx_data_header_t &coding, const libraw_image_sizes_t &si
   if (t.last_width < kLeastTileSide || t.last_height < kLeastTileSide)
     damaged(where, tiles_text + " leave a last tile of " + size_text(t.last_width << halving, t.last_height << halving) +
                        ", smaller than the decoder's least tile, " + size_text(least, least));
-  if (coding.hasTileCols != (t.across > 1 ? 1 : 0) || coding.hasTileRows != (t.down > 1 ? 1 : 0))
-    damaged(where, "its coding says it has " + std::string(coding.hasTileCols ? "" : "no ") + "tiles across and " +
-                       (coding.hasTileRows ? "" : "no ") + "tiles down, where " + tiles_text + " make " +
-                       size_text(t.across, t.down));
+  // The coding's flags of tiles across and down the loader never reads: it
+  // lays its tiles out from the sizes alone, and the parser only checks that
+  // each flag is a bit (a real camera's two tiles across, an EOS M50's, say
+  // none).
   return t;
 }
 
@@ -286,14 +286,20 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   if (!raw_loader_is(raw, kLoader)) return;
   stream.never_stop_the_unpack();
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  if (unpacker.CR3_Version != kVersion) {
-    char version[16];
-    std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(unpacker.CR3_Version));
-    throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
-  }
   const int track = unpacker.crx_track_selected;
   if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
   const crx_data_header_t &coding = unpacker.crx_header[track];
+  if (coding.version != kVersion) {
+    char version[16];
+    std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(coding.version));
+    throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
+  }
+  // The loader converts the colours of encoding 3 through a buffer of all
+  // four planes, which it makes only for samples of more than 8 bits but
+  // writes whatever their bits: below 9 it writes through a null pointer.
+  if (coding.encType == 3 && coding.nBits <= 8)
+    throw Failure(where + ": a CR3 of encoding 3 with samples of " + std::to_string(coding.nBits) +
+                  (coding.nBits == 1 ? " bit" : " bits") + ", which the decoder does not decode");
   const Tiling tiling = tiling_of(coding, raw.imgdata.sizes, where);
 
   // The media data lie in the file, and their header in them: the loader
@@ -311,10 +317,10 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   const std::vector<CodedBand> coded =
       coded_bands(coding, tiling, header, media_at + header_bytes, media_at + media_bytes, where);
 
-  // The tiles' table, the planes' buffer of a coding that converts its
-  // colours once all its planes are decoded, and a block a tile's plane
+  // The tiles' table, the planes' buffer of encoding 3 (whose colours are
+  // converted once all four planes are decoded), and a block a tile's plane
   // and a band of data.
-  const bool colours_converted = coding.encType == 3 && coding.nPlanes == 4 && coding.nBits > 8;
+  const bool colours_converted = coding.encType == 3;
   const std::uint64_t blocks =
       1 + (colours_converted ? 1 : 0) + std::uint64_t(tiling.across * tiling.down * coding.nPlanes) + coded.size();
   if (blocks > kMostBlocks)
@@ -325,12 +331,6 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
 
 int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
 
-std::uint64_t cr3_media_header_bytes(LibRaw &raw) {
-  if (!raw_loader_is(raw, kLoader)) return 0;
-  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  const int track = unpacker.crx_track_selected;
-  if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) return 0;
-  return static_cast<std::uint32_t>(unpacker.crx_header[track].mdatHdrSize);
-}
+bool cr3_bands_walked(LibRaw &raw) { return raw_loader_is(raw, kLoader); }
 
 }  // namespace korvel

@@ -38,7 +38,8 @@ namespace korvel {
 //   header or a band's coded lines do not hold together as the loader
 //   reads them, or hold what it cannot decode whole;
 // - "...: a CR3 whose coding is of version ..., which the decoder does not
-//   decode".
+//   decode", and "...: a CR3 of encoding 3 with samples of ... bits, which
+//   the decoder does not decode".
 // It makes the stream never end the loader's unpack (see
 // `RawStream::never_stop_the_unpack`). Other raws pass untouched.
 void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where);
@@ -60,8 +61,10 @@ enum Cr3Neighbour { kCr3Right = 1, kCr3Left = 2, kCr3Below = 4, kCr3Above = 8 };
 // the lowest level up; the rest of each band as a default `Cr3Band`.
 std::vector<Cr3Band> cr3_tile_bands(std::int64_t width, std::int64_t height, int neighbours, int levels);
 
-// The bytes of the media header the CR3 loader reads before its data, none
-// for other raws: what the unpack reads of the file that is no picture's.
-std::uint64_t cr3_media_header_bytes(LibRaw &raw);
+// Whether `raw` is a CR3, whose every band `check_cr3_raw` walks whole
+// before its loader runs: what the loader makes of them is judged by that
+// walk, whatever bytes its data take (a flat frame's runs take a byte for
+// hundreds of photosites).
+bool cr3_bands_walked(LibRaw &raw);
 
 }  // namespace korvel

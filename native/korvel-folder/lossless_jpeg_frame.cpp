@@ -1,5 +1,6 @@
 #include "lossless_jpeg_frame.h"
 
+#include <algorithm>
 #include <array>
 #include <memory>
 #include <vector>
@@ -174,6 +175,14 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame_header(std::span<const std:
   const std::optional<FrameHeader> header = frame_header(piece);
   if (!header) return std::nullopt;
   return header->frame;
+}
+
+std::optional<LosslessJpegFrame> lossless_jpeg_frame_header_at(const RawFile &file, std::uint64_t at) {
+  // A frame's header, its Huffman tables and its scan's, take a few
+  // hundred bytes; a header longer than this is no camera's.
+  constexpr std::uint64_t kMostHeaderBytes = 1 << 16;
+  if (at >= file.size()) return std::nullopt;
+  return lossless_jpeg_frame_header(file.bytes(at, std::min<std::uint64_t>(file.size() - at, kMostHeaderBytes)));
 }
 
 std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_t> piece,

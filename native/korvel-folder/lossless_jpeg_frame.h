@@ -11,6 +11,8 @@
 #include <optional>
 #include <span>
 
+#include "raw_file.h"
+
 namespace korvel {
 
 struct LosslessJpegFrame {
@@ -38,5 +40,9 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
 // entropy data are not read. None when the header is not one that function
 // reads.
 std::optional<LosslessJpegFrame> lossless_jpeg_frame_header(std::span<const std::uint8_t> piece);
+
+// The frame the header of the lossless JPEG at byte `at` of `file` declares,
+// as above: what a camera's loader starts its data with there.
+std::optional<LosslessJpegFrame> lossless_jpeg_frame_header_at(const RawFile &file, std::uint64_t at);
 
 }  // namespace korvel

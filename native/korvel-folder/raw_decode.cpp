@@ -283,8 +283,10 @@ std::uint64_t picture_samples(const LibRaw &raw) {
 // loaders read what the picture needs. What a loader reads past the end
 // the stream notes; here only a picture no file of this size could hold is
 // refused: as cut short where the header counts more data than the file
-// has, as a claim of the header where it does not.
+// has, as a claim of the header where it does not. A loader whose data the
+// layout check walks whole is judged by that walk.
 void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string &where) {
+  if (CameraLayoutCheck::walks_loader_data(raw)) return;
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
   const auto start = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
   if (start > file_size) throw Failure(raw_cut_short_text(where));
@@ -301,10 +303,11 @@ void check_camera_claims(LibRaw &raw, std::uint64_t file_size, const std::string
 // (a JPEG without its tables, say) returns without decoding and counts no
 // error, leaving the picture as the memory it was given held. One that
 // decoded its picture read at least a byte of its data for every 64
-// photosites of it; a header it read first (a CR3's media header) is none.
+// photosites of it, but for a loader whose every coded byte was walked
+// before it ran: that walk is its judge.
 void check_picture_read(LibRaw &raw, const RawStream &stream, const std::string &where) {
-  const std::uint64_t data = stream.bytes_found() - std::min(stream.bytes_found(), CameraLayoutCheck::loader_header_bytes(raw));
-  if (picture_samples(raw) > kMostPhotositesPerByte * data)
+  if (CameraLayoutCheck::walks_loader_data(raw)) return;
+  if (picture_samples(raw) > kMostPhotositesPerByte * stream.bytes_found())
     throw Failure(where + ": the decoder did not decode the raw data: its loader returned without reading the "
                           "picture");
 }

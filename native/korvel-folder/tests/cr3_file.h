@@ -48,8 +48,11 @@ struct Tile {
 struct Coding {
   std::uint32_t width = 64, height = 48, tile_width = 64, tile_height = 48;
   std::uint32_t bits = 14, planes = 4, levels = 0;
+  std::uint32_t encoding = 0;  // how the planes' samples make the photosites' colours
   std::uint32_t version = 0x100;
-  std::optional<bool> tiles_across = {}, tiles_down = {};  // when not as the tiles make them
+  // The flags of tiles across and down (the high two bits of their byte),
+  // when not as the tiles make them.
+  std::optional<std::uint8_t> tile_flags = {};
   std::optional<std::uint32_t> media_header_bytes = {};   // when not the headers' own
 };
 
@@ -126,10 +129,9 @@ inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
   put_be(cmp1, 20, coding.tile_height, 4);
   cmp1[24] = static_cast<std::uint8_t>(coding.bits);
   cmp1[25] = static_cast<std::uint8_t>(coding.planes << 4);  // and the colour filter layout 0, RGGB
-  cmp1[26] = static_cast<std::uint8_t>(coding.levels);
-  const bool across = coding.tiles_across.value_or(coding.width > coding.tile_width);
-  const bool down = coding.tiles_down.value_or(coding.height > coding.tile_height);
-  cmp1[27] = static_cast<std::uint8_t>((across ? 0x80 : 0) | (down ? 0x40 : 0));
+  cmp1[26] = static_cast<std::uint8_t>(coding.encoding << 4 | coding.levels);
+  const bool across = coding.width > coding.tile_width, down = coding.height > coding.tile_height;
+  cmp1[27] = coding.tile_flags.value_or(static_cast<std::uint8_t>((across ? 0x80 : 0) | (down ? 0x40 : 0)));
   put_be(cmp1, 28, coding.media_header_bytes.value_or(static_cast<std::uint32_t>(header.size())), 4);
   Bytes handler(20, 0);
   std::copy_n("vide", 4, handler.begin() + 8);

@@ -54,6 +54,9 @@ struct Craw {
   std::function<std::int32_t(std::uint32_t line)> change = [](std::uint32_t line) {
     return line == 0 || line % 2 == 1 ? 1 : -1;
   };
+  // The coefficients coded (those above unless another picture is asked).
+  std::function<std::int32_t(std::size_t tile, std::uint32_t plane, std::size_t band, std::uint32_t x, std::uint32_t y)>
+      coefficients = coefficient;
 };
 
 // The tiles of a CR3 of `coding` whose bands are coded as `how` says, its
@@ -83,7 +86,7 @@ std::vector<cr3::Tile> craw_tiles(const cr3::Coding &coding, const Craw &how = {
         for (std::uint32_t y = 0; y < shapes[b].lines; ++y) {
           if (changes) coder.quantisation_change(how.change(y));
           for (std::uint32_t x = 0; x < shapes[b].width; ++x)
-            line[x] = coefficient(static_cast<std::size_t>(t), p, b, x, y);
+            line[x] = how.coefficients(static_cast<std::size_t>(t), p, b, x, y);
           coder.line(line);
         }
         band.data = coder.bytes();
@@ -380,12 +383,6 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
          c.media_header_bytes = 12 + 4 * 24;
        }),
        damaged + "its tile 2's header runs past the end of its media header, 108 bytes"},
-      {"its coding says it has tiles across", with_coding([](cr3::Coding &c) { c.tiles_across = true; }),
-       damaged + "its coding says it has tiles across and no tiles down, where its coding's tiles of 64 x 48 "
-                 "photosites over its picture of 64 x 48 make 1 x 1"},
-      {"its coding says it has tiles down", with_coding([](cr3::Coding &c) { c.tiles_down = true; }),
-       damaged + "its coding says it has no tiles across and tiles down, where its coding's tiles of 64 x 48 "
-                 "photosites over its picture of 64 x 48 make 1 x 1"},
       {"a band of 0 bytes", edited(plain, [](auto &t) { t[0].planes[1].bands[0].data.clear(); }),
        damaged + "its tile 1's plane 2's band 1 holds no data, which leaves the plane's picture unwritten"},
       {"a band of 1 byte", edited(plain, [](auto &t) { t[0].planes[1].bands[0].data.resize(1); }),
@@ -481,6 +478,101 @@ TEST(RawCr3, ACr3OfMoreTilesAndBandsThanTheDecoderKeepsIsRefusedByName) {
       EXPECT_EQ(opened(path, craw(coding_of(44 * (c.most_tiles + 1), 44, 44, 44, c.levels)), threads).text,
                 path.string() + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
                     std::to_string(c.blocks_of_one_more) + " blocks of memory, of the 511 it can)");
+    }
+}
+
+
+// The loader lays its tiles out from the sizes of the tiles and of the
+// picture alone: the coding's flags of tiles across and down, whatever
+// they say (a real camera's two tiles across, an EOS M50's, say none),
+// change nothing of the picture.
+TEST(RawCr3, TheCodingsFlagsOfTilesAcrossAndDownChangeNothing) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  for (const cr3::Coding &tiled : {coding_of(64, 48, 64, 48, 0), coding_of(128, 48, 64, 48, 0),
+                                   coding_of(64, 96, 64, 48, 1), coding_of(128, 96, 64, 48, 3)}) {
+    SCOPED_TRACE(std::to_string(tiled.width) + " x " + std::to_string(tiled.height) + " in tiles of " +
+                 std::to_string(tiled.tile_width) + " x " + std::to_string(tiled.tile_height));
+    const RawEnding as_made = opened(path, craw(tiled));
+    ASSERT_TRUE(as_made.samples) << as_made.text;
+    for (std::uint8_t flags : {0x00, 0x80, 0x40, 0xC0}) {
+      cr3::Coding coding = tiled;
+      coding.tile_flags = flags;
+      EXPECT_EQ(opened(path, craw(coding)).samples, as_made.samples) << "flags " << int{flags};
+    }
+  }
+}
+
+// Encoding 3 makes the photosites' colours from all four planes at once,
+// through a buffer the loader keeps only for samples of more than 8 bits
+// but writes whatever their bits (below 9 through a null pointer, which
+// ends the program): such a CR3 is refused by name before its loader runs,
+// on one processor as on several, and one of 9 bits or more opens. The
+// decoder's parser takes no coding of four planes at 8 bits.
+TEST(RawCr3, ACr3OfEncoding3BelowNineBitsIsRefusedByNameBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  for (std::uint32_t bits : {1u, 4u, 7u, 8u, 9u, 12u, 14u})
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::to_string(bits) + " bits, " + std::to_string(threads) + " threads");
+      cr3::Coding coding = coding_of(64, 48, 64, 48, 0);
+      coding.encoding = 3, coding.bits = bits;
+      const RawEnding ending = opened(path, craw(coding), threads);
+      if (bits >= 9) {
+        EXPECT_TRUE(ending.samples) << ending.text;
+      } else if (bits == 8) {
+        EXPECT_EQ(ending.text, path.string() + ": Unsupported file format or not RAW file");
+      } else {
+        EXPECT_EQ(ending.text, path.string() + ": a CR3 of encoding 3 with samples of " + std::to_string(bits) +
+                                   (bits == 1 ? " bit" : " bits") + ", which the decoder does not decode");
+      }
+    }
+}
+
+// A flat frame (a camera pointed at the bare light panel, or a clipped
+// light source) codes every line of every band as a run: hundreds of
+// photosites a byte. The band walk reads every line of it whole, and it
+// opens as its one level, with and without wavelet levels, in one tile
+// or many, on one processor as on several.
+TEST(RawCr3, AFlatFrameOpensAsItsOneLevel) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  // The levels about the middle of the samples' bits: the middle itself,
+  // and a clipped white at the top of 14 bits (a constant plane's lowest
+  // band at every wavelet level, whose other bands are none). A large
+  // frame codes a byte for more than 64 photosites.
+  const struct {
+    const char *what;
+    cr3::Coding coding;
+    std::int32_t level;
+    bool dense;
+  } cases[] = {
+      {"no levels, four tiles", coding_of(128, 96, 64, 48, 0), 0, false},
+      {"no levels, four tiles, clipped", coding_of(128, 96, 64, 48, 0), 8191, false},
+      {"three levels, four tiles", coding_of(128, 96, 64, 48, 3), 0, false},
+      {"three levels, one tile, clipped", coding_of(128, 96, 128, 96, 3), 8191, false},
+      {"no levels, one tile of 1024 x 768", coding_of(1024, 768, 1024, 768, 0), 0, true},
+      {"no levels, two tiles of 512 x 768, clipped", coding_of(1024, 768, 512, 768, 0), 8191, true},
+      {"two levels, one tile of 1024 x 768, clipped", coding_of(1024, 768, 1024, 768, 2), 8191, true},
+      {"three levels, two tiles of 512 x 768", coding_of(1024, 768, 512, 768, 3), 0, true},
+  };
+  for (const auto &c : cases)
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(threads) + " threads");
+      // Its lowest band one level, every other band none.
+      const Craw how{.coefficients = [&](std::size_t, std::uint32_t, std::size_t band, std::uint32_t, std::uint32_t) {
+        return band == 0 ? c.level : 0;
+      }};
+      const std::vector<cr3::Tile> tiles = craw_tiles(c.coding, how);
+      std::size_t coded = 0;
+      for (const cr3::Tile &tile : tiles)
+        for (const cr3::Plane &plane : tile.planes)
+          for (const cr3::Band &band : plane.bands) coded += band.data.size();
+      if (c.dense) EXPECT_LT(coded * 64, std::size_t{c.coding.width} * c.coding.height) << "coded less densely";
+      const RawEnding ending = opened(path, cr3::file(c.coding, tiles), threads);
+      ASSERT_TRUE(ending.samples) << ending.text;
+      EXPECT_EQ(*std::min_element(ending.samples->begin(), ending.samples->end()),
+                *std::max_element(ending.samples->begin(), ending.samples->end()));
     }
 }
 

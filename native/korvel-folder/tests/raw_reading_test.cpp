@@ -3,6 +3,7 @@
 // open checked, header claims checked against the file before anything is
 // made for them, and a file read a range at a time, whatever its size.
 #include <fcntl.h>
+#include <malloc.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -18,6 +19,7 @@
 #include "dng.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
+#include "lossless_jpeg.h"
 #include "mutation_fields.h"
 #include "opened_files.h"
 #include "raw_decode.h"
@@ -817,6 +819,73 @@ TEST(RawReading, ATiffRawWithoutADngVersionIsReadAsItsCamerasFormatWhenItsMakerW
     ASSERT_TRUE(route.layout) << c.make;
     EXPECT_EQ(route.reader, c.reader) << c.make;
   }
+}
+
+
+// The decoder's lossless-JPEG loader of a camera's TIFF raw pours its
+// frame's samples over the raw, row after row, and writes no more, into a
+// raw it did not clear: a frame of fewer rows than the raw, or narrower,
+// is refused by name with both sizes, whatever maker writes such TIFFs and
+// with or without a maker note (a Kodak without one is read as a DNG,
+// whose strips are judged as a DNG's); a frame of the raw's samples opens,
+// the same picture whatever the heap held.
+TEST(RawReading, ACameraTiffRawWhoseLosslessJpegFrameIsSmallerThanItsRawIsRefusedByName) {
+  TempDir dir;
+  constexpr std::uint32_t w = 96, h = 64;
+  const Bytes dng = syn::cfa_dng(syn::seen_by_camera(syn::standard_strip(w, h)));
+  // The raw's strip replaced by a frame of two components (as these
+  // cameras write them) `pairs` wide and `rows` high, of the DNG's picture.
+  const auto with_frame = [&](std::uint32_t pairs, std::uint32_t rows) {
+    std::vector<std::uint16_t> samples(std::size_t{pairs} * 2 * rows);
+    for (std::size_t i = 0; i < samples.size(); ++i) samples[i] = static_cast<std::uint16_t>(600 + (i * 37) % 9000);
+    const Bytes jpeg = syn::lossless_jpeg(samples, pairs, rows, 2, 14);
+    Bytes file = dng;
+    const auto at = static_cast<std::uint32_t>(file.size());
+    file.insert(file.end(), jpeg.begin(), jpeg.end());
+    return rewritten(file, [&](std::vector<Entry> &es) {
+      for (Entry &e : es) {
+        if (tag_of(e) == 273) e = entry(273, 4, 1, at);
+        if (tag_of(e) == 279) e = entry(279, 4, 1, static_cast<std::uint32_t>(jpeg.size()));
+        if (tag_of(e) == 259) e = entry(259, 3, 1, 7);
+      }
+    });
+  };
+  const auto made_by = [](Bytes file, const std::string &make) {
+    const std::string text = make + std::string(1, '\0');
+    const auto at = static_cast<std::uint32_t>(file.size());
+    file.insert(file.end(), text.begin(), text.end());
+    return with_entry_of(file, entry(271, 2, static_cast<std::uint32_t>(text.size()), at));
+  };
+  const std::string smaller = "the raw data is damaged: its lossless-JPEG frame of ";
+  const struct {
+    const char *what;
+    std::uint32_t pairs, rows;
+    std::string text;  // empty: a picture
+  } frames[] = {
+      {"whole", w / 2, h, ""},
+      {"half its rows", w / 2, h / 2, smaller + "96 x 32 samples is smaller than its raw of 96 x 64 photosites"},
+      {"a row short", w / 2, h - 1, smaller + "96 x 63 samples is smaller than its raw of 96 x 64 photosites"},
+      {"a pair of columns narrower", w / 2 - 1, h, smaller + "94 x 64 samples is smaller than its raw of 96 x 64 photosites"},
+  };
+  for (const char *make : {"Leaf", "Phase One A/S", "Sinar AG", "Imacon", "Kodak"})
+    for (bool maker_note : {false, true})
+      for (const auto &f : frames) {
+        SCOPED_TRACE(std::string(make) + (maker_note ? ", a maker note, " : ", no maker note, ") + f.what);
+        const Bytes file = made_by(camera_tiff(with_frame(f.pairs, f.rows), maker_note), make);
+        const Ending ending = ending_of(dir / "a.mos", file);
+        const bool read_as_dng = !maker_note && std::string(make) == "Kodak";
+        if (!f.text.empty()) {
+          EXPECT_EQ(ending.text, read_as_dng ? "the raw data is damaged" : f.text);
+          continue;
+        }
+        ASSERT_TRUE(ending.samples) << ending.text;
+        for (int byte : {165, 90}) {
+          mallopt(M_PERTURB, byte);
+          const Ending again = ending_of(dir / "a.mos", file);
+          mallopt(M_PERTURB, 0);
+          EXPECT_EQ(again, ending) << "the heap filled with " << byte;
+        }
+      }
 }
 
 }  // namespace
