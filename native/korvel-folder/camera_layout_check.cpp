@@ -36,8 +36,11 @@ bool CameraLayoutCheck::walks_loader_data(LibRaw &raw) { return cr3_bands_walked
 void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {
   // Judged on the sizes as the loader leaves them: for a loader of whole
   // pixels, which decodes the picture itself, the decoder makes the raw's
-  // size the picture's then.
-  check_picture_inside_raw(raw, "its loader decoded", where);
+  // size the picture's then. The compressed Fujifilm loader decodes the
+  // raw its coding's header gives, whatever the maker's directory says.
+  const bool fujifilm_coding = raw_loader_is(raw, "fuji_compressed_load_raw()");
+  fit_picture_inside_raw(raw, fujifilm_coding ? "the header of its compressed coding gives" : "its loader decoded",
+                         where);
   check_hasselblad_data_read(raw, stream, where);
 }
 

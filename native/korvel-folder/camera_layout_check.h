@@ -54,9 +54,10 @@ class CameraLayoutCheck {
 
   // Throws `Failure` with "<where>: <text>" when the loader of `raw`, run
   // after the checks above and read through `stream`, left part of the
-  // picture unwritten: a picture that lies outside the raw the loader
-  // decoded (see picture_inside_raw.h), whatever its maker, or one its
-  // maker's room knows to be so (see hasselblad_raw_check.h).
+  // picture unwritten: a picture larger than the raw the loader decoded
+  // (see picture_inside_raw.h), whatever its maker, or one its maker's room
+  // knows to be so (see hasselblad_raw_check.h). A picture its margins
+  // alone push past the raw is cut to it.
   void check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const;
 
  private:

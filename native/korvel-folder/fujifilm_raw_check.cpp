@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "failure.h"
-#include "picture_inside_raw.h"
 #include "raw_cut_short.h"
 #include "raw_loader.h"
 
@@ -106,9 +105,6 @@ void check_fujifilm_raw(LibRaw &raw, const RawFile &file, RawStream &stream, con
   if (raw.imgdata.idata.maker_index != LIBRAW_CAMERAMAKER_Fujifilm || raw.imgdata.idata.dng_version != 0) return;
   check_coding_header(raw, file, where);
   if (!raw_loader_is(raw, "fuji_compressed_load_raw()")) return;
-  // The decoder took the raw's size from the coding's header, and the
-  // loader decodes that, whatever picture the maker's directory gives.
-  check_picture_inside_raw(raw, "the header of its compressed coding gives", where);
   check_blocks(raw, file, where);
   stream.answer_empty_reads(block_reader_answer());
 }

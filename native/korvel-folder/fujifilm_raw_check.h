@@ -7,7 +7,10 @@
 // samples, more than a compressed file holds. Its compressed loader
 // decodes the blocks in parallel, each read only as far as its size and
 // the file go; a block whose data end before its lines throws out of the
-// parallel loop, which ends the process.
+// parallel loop, which ends the process. The decoder takes the raw's size
+// from the coding's header, and the loader decodes that, whatever picture
+// the maker's directory gives: the picture is judged against it once the
+// loader ran, as every camera's is (see picture_inside_raw.h).
 #pragma once
 
 #include <libraw/libraw.h>
@@ -24,10 +27,6 @@ namespace korvel {
 // `where`:
 // - "...: the raw data is damaged: the header of its compressed coding ..."
 //   when the data start with a coding's header that the decoder rejects;
-// - "...: the raw data is damaged: its picture, ..., lies outside the ...
-//   the header of its compressed coding gives" when the coding's header
-//   codes fewer rows or columns than the picture its maker's directory
-//   gives (see picture_inside_raw.h);
 // - "...: the file is cut short: ..." when the table of the blocks'
 //   sizes, or the blocks, run past the end of the file.
 // For the compressed loader it makes the stream answer a block reader that

@@ -6,10 +6,21 @@
 
 namespace korvel {
 
-void check_picture_inside_raw(const LibRaw &raw, const std::string &decoded, const std::string &where) {
-  const auto &s = raw.imgdata.sizes;
-  if (std::uint32_t{s.left_margin} + s.width <= s.raw_width && std::uint32_t{s.top_margin} + s.height <= s.raw_height)
+void fit_picture_inside_raw(LibRaw &raw, const std::string &decoded, const std::string &where) {
+  const libraw_image_sizes_t s = raw.imgdata.sizes;
+  const bool across = std::uint32_t{s.left_margin} + s.width <= s.raw_width;
+  const bool down = std::uint32_t{s.top_margin} + s.height <= s.raw_height;
+  if (across && down) return;
+  if (s.width <= s.raw_width && s.height <= s.raw_height && s.left_margin < s.raw_width &&
+      s.top_margin < s.raw_height) {
+    // The sizes the decoder's develop starts from are the copy it kept at
+    // the unpack's end.
+    for (libraw_image_sizes_t *sizes : {&raw.imgdata.sizes, &raw.imgdata.rawdata.sizes}) {
+      if (!across) sizes->width = static_cast<ushort>(s.raw_width - s.left_margin);
+      if (!down) sizes->height = static_cast<ushort>(s.raw_height - s.top_margin);
+    }
     return;
+  }
   const auto text = [](unsigned v) { return std::to_string(v); };
   throw Failure(where + ": the raw data is damaged: its picture, " + text(s.width) + " x " + text(s.height) +
                 " photosites from row " + text(s.top_margin) + " and column " + text(s.left_margin) +

@@ -426,31 +426,35 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
   expect_endings(path, whole, cases);
 }
 
-// Whatever its maker, a picture that runs past the raw its loader decoded
+// Whatever its maker, a picture larger than the raw its loader decoded
 // would open with columns or rows the loader never wrote (the last of them
-// past the raw's end, as the memory held it): it is refused as damaged.
-// The decoder's open makes a raw narrower or shorter than its picture as
-// large as the picture, but leaves one that the picture's margins push it
-// past as it is.
-TEST(RawCameraFormat, APictureOutsideTheRawItsLoaderDecodedIsRefusedAsDamaged) {
+// past the raw's end, as the memory held them). The decoder's open makes a
+// raw narrower or shorter than its picture as large as the picture, and
+// its tables put some cameras' pictures a few columns or rows past their
+// raws by their margins alone: such a picture opens cut to the raw, the
+// picture the raw holds from its margins on (one larger than its raw is
+// refused: see the compressed Fujifilm raws below).
+TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
   TempDir dir;
   const fs::path path = dir / "a.iiq";
-  const auto outside = [&](const std::string &from) {
-    return path.string() + ": the raw data is damaged: its picture, 64 x 48 photosites from " + from +
-           ", lies outside the 64 x 48 its loader decoded";
-  };
   const struct {
     const char *what;
-    Bytes bytes;
-    std::string text;
-  } cases[] = {
-      {"its picture the whole raw", back_raw({0, 0, 64, 48}), "a picture"},
-      {"its picture inside the raw", back_raw({2, 2, 60, 44}), "a picture"},
-      {"its picture 8 columns to the right", back_raw({8, 0, 64, 48}), outside("row 0 and column 8")},
-      {"its picture two columns to the right", back_raw({2, 0, 64, 48}), outside("row 0 and column 2")},
-      {"its picture 8 rows down", back_raw({0, 8, 64, 48}), outside("row 8 and column 0")},
+    PictureInRaw picture, inside;
+  } cut_cases[] = {
+      {"its picture 8 columns to the right", {8, 0, 64, 48}, {8, 0, 56, 48}},
+      {"its picture two columns to the right", {2, 0, 64, 48}, {2, 0, 62, 48}},
+      {"its picture 8 rows down", {0, 8, 64, 48}, {0, 8, 64, 40}},
+      {"its picture 2 columns right and 6 rows down", {2, 6, 64, 48}, {2, 6, 62, 42}},
   };
-  for (const auto &c : cases) EXPECT_EQ(ending_text(path, c.bytes), c.text) << c.what;
+  for (const auto &c : cut_cases) {
+    syn::write_file(path, back_raw(c.inside));
+    const RawEnding inside = raw_ending(path);
+    ASSERT_TRUE(inside.samples) << c.what << ": " << inside.text;
+    syn::write_file(path, back_raw(c.picture));
+    const RawEnding cut = raw_ending(path);
+    EXPECT_EQ(cut.samples, inside.samples) << c.what << ": " << cut.text;
+  }
+  EXPECT_EQ(ending_text(path, back_raw({0, 0, 64, 48})), "a picture");
 }
 
 // A CR2's raw image's directory names neither a raw image nor a mosaic:
@@ -655,7 +659,7 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
 // the loader decodes (the decoder takes the raw's size from there): a
 // coding of fewer rows or columns than the picture leaves the rest of it
 // unwritten, which would open as the memory held it, or sheared by the
-// coding's shorter rows. Refused as damaged before the loader runs.
+// coding's shorter rows. Refused as damaged.
 TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIsRefusedAsDamaged) {
   TempDir dir;
   const fs::path path = dir / "a.raf";
