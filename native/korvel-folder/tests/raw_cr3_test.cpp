@@ -261,13 +261,19 @@ void forward_53(std::int32_t *x, std::size_t n, std::size_t stride) {
 // it: each plane transformed, a level at a time (its columns, then its
 // rows, then the low part again), and its bands coded at a step of 1. The
 // decoder unpacks the very picture, photosite by photosite, at one to
-// three levels, of even and of odd sides.
+// three levels, of even and of odd sides. A level's band high across and
+// its band high down are of one size where the level's sides are even:
+// the planes of odd width, of odd height and of sides that turn odd only
+// at a deeper level are where the band walk's sizes of the two are told
+// apart.
 TEST(RawCr3, ACrawCodedAsACamerasEncoderCodesItUnpacksToItsPicture) {
   TempDir dir;
   const fs::path path = dir / "a.cr3";
   constexpr std::int32_t kMiddle = 1 << 13;
-  for (const cr3::Coding &coding : {coding_of(64, 48, 64, 48, 1), coding_of(96, 64, 96, 64, 2),
-                                    coding_of(128, 96, 128, 96, 3), coding_of(90, 70, 90, 70, 3)}) {
+  for (const cr3::Coding &coding :
+       {coding_of(64, 48, 64, 48, 1), coding_of(96, 64, 96, 64, 2), coding_of(128, 96, 128, 96, 3),
+        coding_of(90, 70, 90, 70, 3), coding_of(90, 64, 90, 64, 1), coding_of(64, 70, 64, 70, 1),
+        coding_of(100, 76, 100, 76, 2), coding_of(100, 76, 100, 76, 3)}) {
     SCOPED_TRACE(std::to_string(coding.width) + " x " + std::to_string(coding.height) + ", " +
                  std::to_string(coding.levels) + " levels");
     const std::size_t w = coding.width / 2, h = coding.height / 2;
