@@ -164,4 +164,91 @@ inline std::vector<Tile> tiles_of(const Coding &coding, const Band &band, const 
   return std::vector<Tile>(across * down, Tile{std::vector<Plane>(coding.planes, each)});
 }
 
+
+// A real camera's CR3 whose picture data were taken out (as the files of
+// metadata tools' test suites are: their boxes whole, their media data
+// gone), made whole for the decoder: the coding of its main track (the one
+// of the most bits of picture, which the decoder reads) and the file with
+// that track's media data in a box of their own after its last, its table
+// of offsets and of sizes pointing there.
+struct RealCr3 {
+  Bytes boxes;
+  Coding coding;
+  std::size_t offset_at = 0, size_at = 0;  // where the track's media offset and size are written
+
+  explicit RealCr3(Bytes file) : boxes(std::move(file)) {
+    std::uint64_t most_bits = 0;
+    walk(0, boxes.size(), "", most_bits, 0, 0);
+  }
+
+  Bytes whole(const Bytes &media) const {
+    Bytes file = boxes;
+    const auto at = static_cast<std::uint64_t>(file.size()) + 8;
+    put_be(file, offset_at, static_cast<std::uint32_t>(at >> 32), 4);
+    put_be(file, offset_at + 4, static_cast<std::uint32_t>(at), 4);
+    put_be(file, size_at, static_cast<std::uint32_t>(media.size()), 4);
+    const Bytes data = box("mdat", media);
+    file.insert(file.end(), data.begin(), data.end());
+    return file;
+  }
+
+ private:
+  std::uint32_t be(std::size_t at, int bytes) const {
+    std::uint32_t v = 0;
+    for (int i = 0; i < bytes; ++i) v = v << 8 | boxes.at(at + i);
+    return v;
+  }
+
+  // The boxes from `at` to `end` under `path`; a track's CMP1, size and
+  // offset found as the decoder's parser finds them.
+  void walk(std::size_t at, std::size_t end, const std::string &path, std::uint64_t &most_bits,
+            std::size_t size_at_of_track, std::size_t offset_at_of_track) {
+    std::optional<Coding> track_coding;
+    std::size_t track_size_at = size_at_of_track, track_offset_at = offset_at_of_track;
+    while (at + 8 <= end) {
+      const std::uint64_t size = be(at, 4);
+      const std::string name(boxes.begin() + static_cast<std::ptrdiff_t>(at + 4),
+                             boxes.begin() + static_cast<std::ptrdiff_t>(at + 8));
+      if (size < 8 || at + size > end) break;
+      const std::string here = path + "/" + name;
+      const std::size_t content = at + 8;
+      if (name == "moov" || name == "trak" || name == "mdia" || name == "minf" || name == "stbl") {
+        walk(content, at + size, here, most_bits, 0, 0);
+      } else if (name == "stsd") {
+        walk(content + 8, at + size, here, most_bits, 0, 0);
+      } else if (name == "CRAW") {
+        walk(content + 82, at + size, here, most_bits, 0, 0);
+      } else if (name == "CMP1") {
+        Coding c;
+        c.version = be(content + 4, 2);
+        c.width = be(content + 8, 4), c.height = be(content + 12, 4);
+        c.tile_width = be(content + 16, 4), c.tile_height = be(content + 20, 4);
+        c.bits = boxes.at(content + 24), c.planes = boxes.at(content + 25) >> 4;
+        c.encoding = boxes.at(content + 26) >> 4, c.levels = boxes.at(content + 26) & 15;
+        c.tile_flags = boxes.at(content + 27);
+        c.media_header_bytes = be(content + 28, 4);
+        found_coding_ = c;
+      } else if (name == "stsz") {
+        // The decoder reads a track's one sample size, or its one entry.
+        track_size_at = content + (size - 8 == 12 ? 4 : 12);
+      } else if (name == "co64") {
+        track_offset_at = content + 8;
+      }
+      at += size;
+    }
+    if (path.size() >= 5 && path.compare(path.size() - 5, 5, "/stbl") == 0 && found_coding_) {
+      track_coding = found_coding_;
+      found_coding_.reset();
+      const std::uint64_t bits = std::uint64_t{track_coding->bits} * track_coding->width * track_coding->height;
+      if (bits > most_bits) {
+        most_bits = bits;
+        coding = *track_coding;
+        size_at = track_size_at, offset_at = track_offset_at;
+      }
+    }
+  }
+
+  std::optional<Coding> found_coding_;
+};
+
 }  // namespace korvel::testing::cr3

@@ -12,12 +12,15 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <functional>
 #include <future>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "camera_headers.h"
 #include "cr3_file.h"
 #include "decoder_team.h"
 #include "dng.h"
@@ -424,6 +427,27 @@ TEST(RawCameraFormat, AWholeRawOpensWhateverItsHeaderCountsAndACutOneIsRefused) 
       {"counted, cut by a byte", cut(counted, 1), cut_short},
   };
   expect_endings(path, whole, cases);
+}
+
+// A real camera's RW2 (a DMC-LX3's, whose directories exiftool keeps for
+// its tests, its picture data taken out) made whole with data its loader
+// reads whole (zeros): the road's rules spare its real header, and it
+// opens as the picture its table of sizes gives.
+TEST(RawCameraFormat, ARealCamerasRw2MadeWholeOpens) {
+  const fs::path source = syn::camera_header_path("libimage-exiftool-perl", "Panasonic.rw2");
+  ASSERT_TRUE(fs::exists(source)) << source << ": run scripts/setup, which fetches exiftool's source package";
+  std::ifstream in(source, std::ios::binary);
+  Bytes file{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Its data start at byte 12322, where its last 22 bytes are, and run for
+  // the 20,511,792 bytes its strip counts.
+  constexpr std::uint64_t kDataAt = 12322, kDataBytes = 20511792;
+  ASSERT_EQ(file.size(), kDataAt + 22);
+  file.resize(kDataAt + kDataBytes);
+  TempDir dir;
+  syn::write_file(dir / "a.rw2", file);
+  const RawEnding ending = raw_ending(dir / "a.rw2");
+  ASSERT_TRUE(ending.samples) << ending.text;
+  EXPECT_EQ(ending.samples->size(), std::size_t{3664} * 2754 * 3);
 }
 
 // Whatever its maker, a picture larger than the raw its loader decoded

@@ -11,10 +11,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "camera_headers.h"
 #include "cr3_band_lines.h"
 #include "cr3_file.h"
 #include "cr3_raw_check.h"
@@ -318,6 +321,43 @@ TEST(RawCr3, ACrawCodedAsACamerasEncoderCodesItUnpacksToItsPicture) {
     }
     expect_unpacks_to(path, cr3::file(coding, {tile}), expected);
   }
+}
+
+Bytes read_bytes(const fs::path &path) {
+  std::ifstream in(path, std::ios::binary);
+  return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A real camera's CR3 (an EOS M50's, whose boxes exiftool keeps for its
+// tests, its picture data taken out: 6288 x 4056 photosites in two tiles
+// across of four planes at 14 bits, no wavelet levels, a media header of
+// 216 bytes and tile flags that say no tiles at all), made whole with
+// media data coded to its main track's coding: the decoder unpacks the
+// samples its codes hold, and the road opens it.
+TEST(RawCr3, ARealCamerasCr3MadeWholeOpensAsThePictureItsCodesHold) {
+  const fs::path source = syn::camera_header_path("libimage-exiftool-perl", "CanonRaw.cr3");
+  ASSERT_TRUE(fs::exists(source)) << source << ": run scripts/setup, which fetches exiftool's source package";
+  const cr3::RealCr3 real(read_bytes(source));
+  const cr3::Coding &coding = real.coding;
+  ASSERT_EQ(std::vector<std::uint32_t>({coding.version, coding.width, coding.height, coding.tile_width,
+                                        coding.tile_height, coding.bits, coding.planes, coding.levels}),
+            std::vector<std::uint32_t>({0x100, 6288, 4056, 3144, 4056, 14, 4, 0}));
+  EXPECT_EQ(coding.tile_flags, std::uint8_t{0});
+  const std::vector<cr3::Tile> tiles = craw_tiles(coding);
+  Bytes header;
+  const Bytes data = cr3::media_data(tiles, header);
+  ASSERT_EQ(header.size(), coding.media_header_bytes) << "the media header the camera's coding names";
+  // Each plane a colour of the 2 x 2 cell, its tiles side by side.
+  constexpr std::int32_t kMiddle = 1 << 13;
+  const std::uint32_t plane_width = coding.width / 2, tile_width = coding.tile_width / 2;
+  std::vector<std::uint16_t> expected(std::size_t{coding.width} * coding.height);
+  for (std::uint32_t p = 0; p < 4; ++p)
+    for (std::uint32_t y = 0; y < coding.height / 2; ++y)
+      for (std::uint32_t x = 0; x < plane_width; ++x)
+        expected[(2 * y + (p >> 1)) * coding.width + 2 * x + (p & 1)] =
+            static_cast<std::uint16_t>(kMiddle + coefficient(x / tile_width, p, 0, x % tile_width, y));
+  TempDir dir;
+  expect_unpacks_to(dir / "a.cr3", real.whole(cr3::joined({header, data})), expected);
 }
 
 // The coding's header and the media header as the loader reads them, each
