@@ -129,6 +129,12 @@ inline std::int32_t next_k(std::int32_t k, std::int32_t code, std::int32_t most 
 // out as its own: two lines of the band's width and two more samples, and
 // for a band coded as itself a line of its code parameters.
 class BandLines {
+  // The loader's samples and code parameters are 32-bit integers. They are
+  // kept here in 64 bits (each the 32-bit value, sign-extended) so that a
+  // store of one cannot alias the walk's own 32-bit state, which the
+  // compiler then keeps in registers across a line.
+  using Sample = std::int64_t;
+
  public:
   BandLines(const Cr3Band &band, std::span<const std::uint8_t> data)
       : bits_(data),
@@ -143,7 +149,7 @@ class BandLines {
   // has, where the loader checks that itself).
   void line() {
     const std::int32_t length = width_ + 2;
-    std::int32_t *params = buffer_.data() + kSlack;
+    Sample *params = buffer_.data() + kSlack;
     const bool top = cur_line_ == 0;
     if (top) {
       s_ = k_ = 0;
@@ -450,8 +456,8 @@ class BandLines {
   std::int32_t width_;
   bool predicted_;
   std::int32_t mask_, rounded_bits_ = 0;
-  std::vector<std::int32_t> buffer_;
-  std::int32_t *line0_ = nullptr, *line1_ = nullptr, *line2_ = nullptr;
+  std::vector<Sample> buffer_;
+  Sample *line0_ = nullptr, *line1_ = nullptr, *line2_ = nullptr;
   std::int32_t cur_line_ = 0, s_ = 0, k_ = 0, quantisation_k_ = 0;
 };
 
