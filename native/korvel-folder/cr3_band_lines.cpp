@@ -1,102 +1,18 @@
 #include "cr3_band_lines.h"
 
-#include <bit>
 #include <vector>
+
+#include "cr3_codes.h"
 
 namespace korvel {
 namespace {
 
-// The band's data end before its lines do.
-struct DataEnded {};
 // A run of repeated samples past the end of its line, which the loader
 // counts an error for (it leaves the plane there).
 struct CodeOutOfLine {};
 // A code of a change of quantisation whose parameter the loader counts an
 // error for.
 struct QuantisationCodeOutOfReach {};
-
-// The loader's bit reader over a band's bytes: words big-endian while four
-// bytes are left, then bytes. Where it would go on past the last byte it
-// ends the walk instead (see the header).
-class BitReader {
- public:
-  explicit BitReader(std::span<const std::uint8_t> data) : data_(data) {}
-
-  // The zero bits before the next one bit, which is taken too.
-  std::int32_t zeros() {
-    if (bit_data_ != 0) {
-      const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(bit_data_));
-      const std::int32_t result = static_cast<std::int32_t>(31 - one);
-      // The loader's shift of a 32-bit word by 32 shifts by 0 on x86; a one
-      // bit in its lowest place is never a bit the reader has left.
-      bit_data_ <<= (32 - one) & 31;
-      bits_left_ -= static_cast<std::int32_t>(32 - one);
-      return result;
-    }
-    std::uint32_t counted = static_cast<std::uint32_t>(bits_left_);
-    std::uint64_t next = 0;
-    for (;;) {
-      while (left() >= 4) {
-        next = word();
-        if (next != 0) {
-          const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(static_cast<std::uint32_t>(next)));
-          const auto result = static_cast<std::int32_t>(counted + 31 - one);
-          bit_data_ = static_cast<std::uint32_t>(next << (32 - one));
-          bits_left_ = static_cast<std::int32_t>(one);
-          return result;
-        }
-        counted += 32;
-      }
-      if (left() < 1) throw DataEnded{};
-      next = data_[at_++];
-      if (next != 0) break;
-      counted += 8;
-    }
-    const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(static_cast<std::uint32_t>(next)));
-    const auto result = static_cast<std::int32_t>(counted + 7 - one);
-    bit_data_ = static_cast<std::uint32_t>(next << (32 - one));
-    bits_left_ = static_cast<std::int32_t>(one);
-    return result;
-  }
-
-  // The next `count` bits (1 to 21).
-  std::uint32_t bits(int count) {
-    std::int32_t bits_left = bits_left_;
-    std::uint32_t bit_data = bit_data_;
-    if (bits_left < count) {
-      if (left() >= 4) {
-        const std::uint32_t next = word();
-        bits_left_ = 32 - (count - bits_left);
-        const std::uint32_t result = ((next >> bits_left) | bit_data) >> (32 - count);
-        bit_data_ = next << (count - bits_left);
-        return result;
-      }
-      do {
-        if (left() < 1) throw DataEnded{};
-        bits_left += 8;
-        bit_data |= std::uint32_t{data_[at_++]} << (32 - bits_left);
-      } while (bits_left < count);
-    }
-    const std::uint32_t result = bit_data >> (32 - count);
-    bit_data_ = bit_data << count;
-    bits_left_ = bits_left - count;
-    return result;
-  }
-
- private:
-  std::size_t left() const { return data_.size() - at_; }
-  std::uint32_t word() {
-    const std::uint32_t v = std::uint32_t{data_[at_]} << 24 | std::uint32_t{data_[at_ + 1]} << 16 |
-                            std::uint32_t{data_[at_ + 2]} << 8 | data_[at_ + 3];
-    at_ += 4;
-    return v;
-  }
-
-  std::span<const std::uint8_t> data_;
-  std::size_t at_ = 0;
-  std::uint32_t bit_data_ = 0;
-  std::int32_t bits_left_ = 0;
-};
 
 // The loader's run lengths: what each one bit of a run adds at each state
 // of its run parameter, and the bits of the remainder after it.
@@ -119,10 +35,6 @@ inline std::int32_t mul(std::int32_t a, std::int32_t b) {
 }
 inline std::int32_t magnitude(std::int32_t x) { return sub(x ^ (x >> 31), x >> 31); }
 
-inline std::int32_t next_k(std::int32_t k, std::int32_t code, std::int32_t most = 0) {
-  const std::int32_t next = k - (code < (1 << k >> 1)) + ((code >> k) > 2) + ((code >> k) > 5);
-  return most == 0 || next < most ? next : most;
-}
 
 // The decoder's state for one band's lines, its line functions ported as
 // they are (their names the loader's, less its prefix), over buffers laid
@@ -173,26 +85,17 @@ class BandLines {
 
   // The next line's change of quantisation.
   std::int32_t quantisation_change() {
-    const std::uint32_t code = golomb(quantisation_k_, 23, 8);
-    quantisation_k_ = next_k(quantisation_k_, static_cast<std::int32_t>(code));
+    const std::uint32_t code = cr3_golomb(bits_, quantisation_k_, 23, 8);
+    quantisation_k_ = cr3_next_k(quantisation_k_, static_cast<std::int32_t>(code));
     if (quantisation_k_ > 7) throw QuantisationCodeOutOfReach{};
-    return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1));
+    return cr3_signed(code);
   }
 
  private:
   static constexpr std::size_t kSlack = 8;
 
-  // A code as the loader reads it at parameter `k`: its count of zeros and
-  // then its `k` low bits, or past `escape` zeros `escape_bits` bits as
-  // they are.
-  std::uint32_t golomb(std::int32_t k, std::uint32_t escape, int escape_bits) {
-    const auto zeros = static_cast<std::uint32_t>(bits_.zeros());
-    if (zeros >= escape) return bits_.bits(escape_bits);
-    return k != 0 ? bits_.bits(k) | (zeros << k) : zeros;
-  }
   // A code of the line's samples.
-  std::uint32_t code() { return golomb(k_, 41, 21); }
-  static std::int32_t signed_of(std::uint32_t code) { return static_cast<std::int32_t>(-(code & 1) ^ (code >> 1)); }
+  std::uint32_t code() { return cr3_golomb(bits_, k_, 41, 21); }
 
   // A run's length, up to the `length` samples left of the line, as the
   // line functions count it: none when its first bit is 0. (They check its
@@ -239,13 +142,13 @@ class BandLines {
   void symbol(bool median, bool not_end) {
     line1_[1] = median ? median_prediction() : line0_[1];
     std::uint32_t c = code();
-    line1_[1] = add(line1_[1], signed_of(c));
+    line1_[1] = add(line1_[1], cr3_signed(c));
     if (not_end) {
       const std::int32_t next_delta = mul(sub(line0_[2], line0_[1]), 2);
       c = (c + static_cast<std::uint32_t>(magnitude(next_delta))) >> 1;
       ++line0_;
     }
-    k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+    k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
     ++line1_;
   }
 
@@ -270,16 +173,16 @@ class BandLines {
   void symbol_rounded(bool median = true, bool estimate = true) {
     const std::int32_t sym = median ? median_prediction() : line0_[1];
     const std::uint32_t c = code();
-    std::int32_t value = signed_of(c);
+    std::int32_t value = cr3_signed(c);
     line1_[1] = add(add(mul(mul(mask_, 2), value), value >> 31), sym);
     if (estimate) {
       if (line0_[2] > line0_[1])
         value = add(sub(line0_[2], line0_[1]), mask_ - 1) >> rounded_bits_;
       else
         value = sub(0, add(sub(line0_[1], line0_[2]), mask_) >> rounded_bits_);
-      k_ = next_k(k_, static_cast<std::int32_t>((c + 2 * static_cast<std::uint32_t>(magnitude(value))) >> 1), 15);
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>((c + 2 * static_cast<std::uint32_t>(magnitude(value))) >> 1), 15);
     } else {
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
     }
     ++line1_;
   }
@@ -320,11 +223,11 @@ class BandLines {
     std::int32_t i = 0;
     const auto as_is_code = [&](bool shifted) {
       const std::uint32_t c = code();
-      line1_[i + 1] = shifted ? signed_of(c + 1) : signed_of(c);
+      line1_[i + 1] = shifted ? cr3_signed(c + 1) : cr3_signed(c);
       return c;
     };
     const auto next_k_as_is = [&](std::uint32_t c) {
-      k_ = next_k(k_, static_cast<std::int32_t>(c));
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c));
       if (sub(line2_[i + 1], k_) <= 1) {
         if (k_ >= 15) k_ = 15;
       } else {
@@ -343,7 +246,7 @@ class BandLines {
         if (i >= width_ - 1) {
           if (i == width_ - 1) {
             const std::uint32_t c = as_is_code(true);
-            k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+            k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
             line2_[i] = k_;
           }
           continue;
@@ -354,7 +257,7 @@ class BandLines {
     }
     if (i == width_ - 1) {
       const std::uint32_t c = as_is_code(false);
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       line2_[i] = k_;
     }
   }
@@ -375,15 +278,15 @@ class BandLines {
         line1_[1] = 0;
       }
       const std::uint32_t c = code();
-      line1_[1] = add(line1_[1], signed_of(c));
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      line1_[1] = add(line1_[1], cr3_signed(c));
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       ++line1_;
     }
     if (length == 1) {
       line1_[1] = line1_[0];
       const std::uint32_t c = code();
-      line1_[1] = add(line1_[1], signed_of(c));
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      line1_[1] = add(line1_[1], cr3_signed(c));
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       ++line1_;
     }
     line1_[1] = add(line1_[0], 1);
@@ -394,9 +297,9 @@ class BandLines {
     std::int32_t length = width_;
     const auto rounded_code = [&] {
       const std::uint32_t c = code();
-      const std::int32_t value = signed_of(c);
+      const std::int32_t value = cr3_signed(c);
       line1_[1] = add(line1_[1], add(mul(mul(mask_, 2), value), value >> 31));
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       ++line1_;
     };
     for (; length > 1; --length) {
@@ -422,8 +325,8 @@ class BandLines {
     for (; length > 1; --length) {
       if (line1_[0]) {
         const std::uint32_t c = code();
-        line1_[1] = signed_of(c);
-        k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+        line1_[1] = cr3_signed(c);
+        k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       } else {
         const std::int32_t n = run(length);
         length -= n;
@@ -435,8 +338,8 @@ class BandLines {
         }
         if (length <= 0) break;
         const std::uint32_t c = code();
-        line1_[1] = signed_of(c + 1);
-        k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+        line1_[1] = cr3_signed(c + 1);
+        k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       }
       line2_[0] = k_;
       ++line2_;
@@ -444,15 +347,15 @@ class BandLines {
     }
     if (length == 1) {
       const std::uint32_t c = code();
-      line1_[1] = signed_of(c);
-      k_ = next_k(k_, static_cast<std::int32_t>(c), 15);
+      line1_[1] = cr3_signed(c);
+      k_ = cr3_next_k(k_, static_cast<std::int32_t>(c), 15);
       line2_[0] = k_;
       ++line1_;
     }
     line1_[1] = 0;
   }
 
-  BitReader bits_;
+  Cr3BitReader bits_;
   std::int32_t width_;
   bool predicted_;
   std::int32_t mask_, rounded_bits_ = 0;
@@ -476,7 +379,7 @@ std::optional<std::string> cr3_band_fault(const Cr3Band &band, std::span<const s
                std::to_string(y + 1) + ", outside the decoder's steps (" + std::to_string(kCr3LeastQuantisation) +
                " to " + std::to_string(kCr3MostQuantisation) + ")";
     }
-  } catch (const DataEnded &) {
+  } catch (const Cr3DataEnded &) {
     return "data end before its lines do";
   } catch (const CodeOutOfLine &) {
     return "codes run past its lines";

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "cr3_bit_writer.h"
+
 namespace korvel::testing {
 
 class Cr3BandCoder {
@@ -28,12 +30,7 @@ class Cr3BandCoder {
   // A change of the band's quantisation, before its next line.
   void quantisation_change(std::int32_t change) {
     const std::uint32_t c = zigzag(change);
-    if ((c >> quantisation_k_) < 23) {
-      put_code(c, quantisation_k_);
-    } else {
-      put_zeros_and_one(23);
-      put(c, 8);
-    }
+    out_.put_code(c, quantisation_k_, 23, 8);
     quantisation_k_ = next_k(quantisation_k_, static_cast<std::int32_t>(c));
   }
 
@@ -69,11 +66,7 @@ class Cr3BandCoder {
   const std::vector<std::int32_t> &decoded() const { return decoded_; }
 
   // What was coded, the last byte filled out with zeros.
-  std::vector<std::uint8_t> bytes() const {
-    std::vector<std::uint8_t> out = bytes_;
-    if (bits_in_last_ > 0) out.push_back(static_cast<std::uint8_t>(last_ << (8 - bits_in_last_)));
-    return out;
-  }
+  std::vector<std::uint8_t> bytes() const { return out_.bytes(); }
 
  private:
   static constexpr std::uint32_t kRunStep[32] = {1,    1,    1,    1,    2,     2,     2,     2,     4,     4,     4,
@@ -82,41 +75,16 @@ class Cr3BandCoder {
   static constexpr int kRunBits[32] = {0, 0, 0, 0, 1, 1, 1, 1, 2, 2, 2,  2,  3,  3,  3,  3,
                                        4, 4, 5, 5, 6, 6, 7, 7, 8, 9, 10, 11, 12, 13, 14, 15};
 
-  static std::uint32_t zigzag(std::int32_t v) {
-    return (static_cast<std::uint32_t>(v) << 1) ^ static_cast<std::uint32_t>(v >> 31);
-  }
+  static std::uint32_t zigzag(std::int32_t v) { return Cr3BitWriter::zigzag(v); }
   static std::int32_t next_k(std::int32_t k, std::int32_t code, std::int32_t most = 0) {
-    const std::int32_t next = k - (code < (1 << k >> 1)) + ((code >> k) > 2) + ((code >> k) > 5);
-    return most == 0 || next < most ? next : most;
+    return Cr3BitWriter::next_k(k, code, most);
   }
   static std::int32_t magnitude(std::int32_t x) { return x < 0 ? -x : x; }
 
-  void put(std::uint32_t value, int bits) {
-    for (int b = bits - 1; b >= 0; --b) {
-      last_ = static_cast<std::uint8_t>(last_ << 1 | ((value >> b) & 1));
-      if (++bits_in_last_ == 8) {
-        bytes_.push_back(last_);
-        last_ = 0;
-        bits_in_last_ = 0;
-      }
-    }
-  }
-  void put_zeros_and_one(std::uint32_t zeros) {
-    for (std::uint32_t i = 0; i < zeros; ++i) put(0, 1);
-    put(1, 1);
-  }
-  // A code as the loader reads it at parameter `k`: its high part as zeros
-  // ended by a one, then its `k` low bits; or, past 40 zeros, 21 bits.
-  void put_code(std::uint32_t code, std::int32_t k) {
-    if ((code >> k) < 41) {
-      put_zeros_and_one(code >> k);
-      if (k > 0) put(code & ((1u << k) - 1), k);
-    } else {
-      put_zeros_and_one(41);
-      put(code, 21);
-    }
-  }
-  void code(std::uint32_t c) { put_code(c, k_); }
+  void put(std::uint32_t value, int bits) { out_.put(value, bits); }
+  // A sample's code as the loader reads it at parameter `k`: past 40 zeros,
+  // 21 bits.
+  void code(std::uint32_t c) { out_.put_code(c, k_, 41, 21); }
 
   // A run of `n` samples of the `length` left, as the loader counts it.
   void run(std::int32_t n, std::int32_t length) {
@@ -406,9 +374,7 @@ class Cr3BandCoder {
   const std::int32_t *v_ = nullptr;
   std::size_t at_ = 0;
   std::int32_t line_ = 0, s_ = 0, k_ = 0, quantisation_k_ = 0;
-  std::vector<std::uint8_t> bytes_;
-  std::uint8_t last_ = 0;
-  int bits_in_last_ = 0;
+  Cr3BitWriter out_;
 };
 
 }  // namespace korvel::testing

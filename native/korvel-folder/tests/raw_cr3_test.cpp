@@ -20,6 +20,8 @@
 #include "camera_headers.h"
 #include "cr3_band_lines.h"
 #include "cr3_file.h"
+#include "cr3_quantisation_coder.h"
+#include "cr3_quantisation_steps.h"
 #include "cr3_raw_check.h"
 #include "decoder_team.h"
 #include "dng.h"
@@ -620,6 +622,47 @@ TEST(RawCr3, AFlatFrameOpensAsItsOneLevel) {
       EXPECT_EQ(*std::min_element(ending.samples->begin(), ending.samples->end()),
                 *std::max_element(ending.samples->begin(), ending.samples->end()));
     }
+}
+
+// A tile's quantisation parameters (the coding's second version), one for
+// every 8 columns and 2 rows, decode whole from their codes as the loader
+// reads them; data that end before them, and a parameter below 0 (which the
+// loader reads before its table of steps) or of steps past 31 bits, are
+// told, whatever the tile's sides and levels.
+TEST(RawCr3, ATilesQuantisationStepsAreWalkedAsTheLoaderReadsThem) {
+  const struct {
+    std::uint32_t width, height;
+  } tiles[] = {{64, 48}, {90, 35}, {1792, 1193}};
+  for (const auto &tile : tiles)
+    for (int levels : {1, 3}) {
+      SCOPED_TRACE(std::to_string(tile.width) + " x " + std::to_string(tile.height) + ", " + std::to_string(levels) +
+                   " levels");
+      const std::uint32_t across = (tile.width + 7) / 8, down = (tile.height + 1) / 2;
+      std::vector<std::int32_t> parameters(std::size_t{across} * down);
+      for (std::size_t i = 0; i < parameters.size(); ++i)
+        parameters[i] = static_cast<std::int32_t>(40 + (i * 7 + i / across * 3) % 23) - (i % 97 == 5 ? 30 : 0);
+      const Bytes whole = cr3_quantisation_data(parameters, across);
+      EXPECT_EQ(cr3_quantisation_fault(tile.width, tile.height, levels, whole), std::nullopt);
+      EXPECT_EQ(cr3_quantisation_fault(tile.width, tile.height, levels, Bytes(whole.begin(), whole.end() - 2)),
+                "quantisation data end before its steps do");
+      std::vector<std::int32_t> edited = parameters;
+      edited[across + 1] = -1;
+      EXPECT_EQ(cr3_quantisation_fault(tile.width, tile.height, levels, cr3_quantisation_data(edited, across)),
+                "quantisation data give a parameter of -1 at its row 2 and column 2, outside the decoder's steps (0 to "
+                "185)");
+      // A code escapes to 8 bits at most: the steps that far up are coded
+      // by small steps from parameters already high.
+      edited.assign(parameters.size(), 130);
+      edited.back() = 186;
+      EXPECT_EQ(cr3_quantisation_fault(tile.width, tile.height, levels, cr3_quantisation_data(edited, across)),
+                "quantisation data give a parameter of 186 at its row " + std::to_string(down) + " and column " +
+                    std::to_string(across) + ", outside the decoder's steps (0 to 185)");
+      edited.back() = 185;
+      EXPECT_EQ(cr3_quantisation_fault(tile.width, tile.height, levels, cr3_quantisation_data(edited, across)),
+                std::nullopt);
+    }
+  EXPECT_EQ(cr3_quantisation_fault(64, 48, 0, cr3_quantisation_data(std::vector<std::int32_t>(8 * 24, 40), 8)),
+            "quantisation steps are of a coding without wavelet levels, which has none");
 }
 
 }  // namespace
