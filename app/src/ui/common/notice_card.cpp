@@ -8,6 +8,8 @@
 #include <algorithm>
 
 #include "ui/common/buttons.h"
+#include "ui/common/icons.h"
+#include "ui/common/theme.h"
 
 namespace korvel::ui {
 
@@ -16,12 +18,13 @@ NoticeCard::NoticeCard(QWidget *parent, int top, const QString &title, const QSt
       fullPath_(path), actions_(new QHBoxLayout), close_(makeButton(QString(), Look::Ghost, Size::Icon)) {
   setObjectName(QStringLiteral("Popover"));
   auto *column = new QVBoxLayout(this);
-  column->setContentsMargins(16, 12, 10, 14);
+  column->setContentsMargins(16, 12, 12, 14);
   column->setSpacing(6);
   auto *heading = new QHBoxLayout;
   title_->setProperty("role", QStringLiteral("title"));
   title_->setWordWrap(true);
-  close_->setText(QStringLiteral("\u00D7"));
+  close_->setIcon(icons::icon(icons::kClose, 16, theme::colour(theme::kForeground)));
+  close_->setIconSize(QSize(16, 16));
   close_->setFixedSize(24, 24);
   close_->setCursor(Qt::PointingHandCursor);
   connect(close_, &QPushButton::clicked, this, &NoticeCard::closed);
@@ -55,6 +58,9 @@ QPushButton *NoticeCard::addAction(const QString &text, std::function<void()> ac
   QPushButton *button = makeButton(text, actions_->count() == 1 ? Look::Primary : Look::Outline, Size::Small);
   connect(button, &QPushButton::clicked, this, [act = std::move(act)] { act(); });
   actions_->insertWidget(1, button);
+  // Shown now, not when the event loop next runs (as a widget added to a
+  // shown one is), so that the card is measured with it.
+  button->show();
   place();
   return button;
 }
@@ -66,6 +72,9 @@ void NoticeCard::place() {
   QWidget *host = parentWidget();
   int width = std::max(std::min(kWidest, host->width() - 2 * kMargin), 0);
   setFixedWidth(width);
+  // Measured in the style's fonts, which the card and its labels take when
+  // polished.
+  ensurePolished();
   layout()->activate();
   setFixedHeight(hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
   move(host->width() - width - kMargin, top_);

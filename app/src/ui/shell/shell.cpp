@@ -352,6 +352,8 @@ void Shell::onRoll() {
   rebuild();
 }
 
+NoticeCard *Shell::keptProblemsCard() const { return keptCard_; }
+
 void Shell::tellKeptProblems() {
   const std::vector<KeptEdits::Unreadable> &problems = roll_->keptProblems();
   if (problems.empty() || roll_->busy()) {

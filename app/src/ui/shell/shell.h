@@ -91,7 +91,7 @@ class Shell : public QWidget {
   BusyLayer *busyLayer() const { return busy_; }
   Toast *toast() const { return toast_; }
   // The notice of kept files that cannot be used, while it shows.
-  NoticeCard *keptProblemsCard() const { return keptCard_; }
+  NoticeCard *keptProblemsCard() const;
   ConsentPrompt *consent() const { return consent_; }
   StepScreen *screen() const { return screen_; }
 
