@@ -367,10 +367,13 @@ TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
       // Nothing of it is restored, nor told in the open's notice.
       EXPECT_EQ(next.boxes()[1].angle(), 0);
       EXPECT_FALSE(next.notice().value_or("").contains("kept", Qt::CaseInsensitive)) << next.notice()->toStdString();
-      next.leaveKeptProblems(drop);
+      if (drop) next.dropKeptProblems();
+      else next.leaveKeptProblems();
       EXPECT_TRUE(next.keptProblems().empty());
       EXPECT_EQ(QFileInfo::exists(file), !drop);
-      if (!drop) EXPECT_EQ(readFile(file), damaged);
+      if (!drop) {
+        EXPECT_EQ(readFile(file), damaged);
+      }
       next.dispose();
     }
     Roll after;
@@ -427,7 +430,9 @@ TEST_F(Kept, KeptEditsFindRawsRewrittenByAMetadataToolButNotAnotherFilm) {
     Roll next;
     openIn(next);
     EXPECT_EQ(next.keptOffer() != nullptr, c.offered);
-    if (c.offered) EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{1});
+    if (c.offered) {
+      EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{1});
+    }
     EXPECT_TRUE(next.keptProblems().empty());
     next.dispose();
     // Not offered, they stay for the film they belong to.

@@ -245,10 +245,11 @@ class Roll : public QObject {
   // it): every kept file stays as it is, and is offered at the next open.
   void putOffKept() { kept_.putOff(); }
   // The kept files of this roll that the open found it cannot use, and why
-  // (kept_offers.h), until the user drops them or leaves them as they are
+  // (kept_offers.h), until the user deletes them or leaves them as they are
   // (they are told again at the next open).
   const std::vector<KeptEdits::Unreadable> &keptProblems() const { return kept_.problems(); }
-  void leaveKeptProblems(bool drop);
+  void dropKeptProblems();
+  void leaveKeptProblems();
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
@@ -267,6 +268,12 @@ class Roll : public QObject {
  private:
   // Asynchronous plumbing.
   void notify() { emit changed(); }
+  // Observers hear of a change that schedules no save.
+  void notifyQuietly() {
+    quietNotify_ = true;
+    notify();
+    quietNotify_ = false;
+  }
   void setBusy(const QString &title, const QString &step, double fraction);
   native::Progress progress();
   void passOn(std::exception_ptr failure);
@@ -385,7 +392,7 @@ class Roll : public QObject {
     QByteArray bytes;
   };
   std::optional<OnDisk> onDisk_;
-  bool quietNotify_ = false;  // a notification that schedules no save
+  bool quietNotify_ = false;  // a notification that schedules no save (notifyQuietly)
   bool quietSave_ = false;    // a save at the program's end: nothing shown or reported
   bool disposed_ = false;
 };

@@ -18,12 +18,15 @@ void Roll::findKept() {
   if (std::optional<QString> note = kept_.open(*folder_, raws, base_, readOnly_)) addNote(*note);
 }
 
-void Roll::leaveKeptProblems(bool drop) {
-  if (drop) kept_.dropProblems();
-  else kept_.leaveProblems();
-  quietNotify_ = true;
-  notify();
-  quietNotify_ = false;
+void Roll::dropKeptProblems() {
+  kept_.dropProblems();
+  // Nothing of the session changed: no save is scheduled.
+  notifyQuietly();
+}
+
+void Roll::leaveKeptProblems() {
+  kept_.leaveProblems();
+  notifyQuietly();
 }
 
 QFuture<void> Roll::restoreKept(bool overChangedSince) {

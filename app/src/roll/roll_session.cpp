@@ -232,9 +232,7 @@ void Roll::saveSession() {
   // Once the edits are safe again, the screens stop showing that they are not.
   auto nowSaved = [this] {
     if (!std::exchange(unsaved_, false)) return;
-    quietNotify_ = true;
-    notify();
-    quietNotify_ = false;
+    notifyQuietly();
   };
   if ((saved_ && *saved_ == text) || (!QFileInfo::exists(path) && untouched())) {
     nowSaved();
@@ -327,9 +325,7 @@ void Roll::saveSession() {
   }
   // Shown, but no other try is scheduled: the next change makes one.
   if (toldBefore && !changedState) return;
-  quietNotify_ = true;
-  notify();
-  quietNotify_ = false;
+  notifyQuietly();
 }
 
 void Roll::saveBeforeEnd() {

@@ -380,10 +380,10 @@ void Shell::tellKeptProblems() {
     });
   });
   keptCard_->addAction(one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n),
-                       [this] { roll_->leaveKeptProblems(true); });
+                       [this] { roll_->dropKeptProblems(); });
   keptCard_->closeButton()->setToolTip(
       QStringLiteral("Leave them as they are: the next open of the roll tells them again"));
-  connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(false); });
+  connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(); });
 }
 
 void Shell::buildScreen() {
