@@ -332,6 +332,13 @@ TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
        "a \"box\" has an edge at 1e+308, further beyond its picture than any box reaches", false},
       {"a box edge beyond any box's reach", keptBox(Json::array({-1.5, 0.1, 0.9, 0.9})),
        "a \"box\" has an edge at -1.5, further beyond its picture than any box reaches", false},
+      {"a slider beyond its limit",
+       [](const QByteArray &whole) {
+         Json json = Json::parse(whole.toStdString());
+         json["frames"][0]["kept"]["edit"] = Json{{"clicks", {{"cr", -1000}}}};
+         return QByteArray::fromStdString(json.dump());
+       },
+       "\u201CC \u00B7 R\u201D is -1000 clicks from its middle, beyond its limit of 20", false},
       {"damaged session text of an earlier version",
        [this](const QByteArray &) {
          return QByteArray(R"({"folder":")") + folder.toUtf8() +

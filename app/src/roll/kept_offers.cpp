@@ -1,9 +1,11 @@
 #include "roll/kept_offers.h"
 
-#include <QFileInfo>
 #include <algorithm>
+#include <cstdlib>
+#include <string>
 
 #include "edit/edit.h"
+#include "edit/slider.h"
 #include "roll/box.h"
 
 namespace korvel {
@@ -31,7 +33,8 @@ bool sameFrame(const Json &a, const Json &b) { return a == b || withoutPlainEdit
 // A kept frame must be one an edit of the roll can be: a box an editor
 // makes (within the reach beyond its picture, which the roll's own
 // roll.json is brought to, as earlier versions' editors let an edge go
-// anywhere), a whole upright turn and an edit. FormatError otherwise.
+// anywhere), a whole upright turn and an edit whose sliders lie within
+// their limits. FormatError otherwise.
 void checkKeptFrame(const Json &frame) {
   if (!frame.is_object()) throw FormatError("a frame is not an object");
   textMember(frame, "raw");
@@ -41,7 +44,13 @@ void checkKeptFrame(const Json &frame) {
       throw FormatError("a \"box\" has an edge at " + utf8(QString::number(edge)) +
                         ", further beyond its picture than any box reaches");
   if (const Json &upright = member(frame, "upright"); !upright.is_null()) truncatedInt(upright, "\"upright\"");
-  if (const Json &edit = member(frame, "edit"); !edit.is_null()) Edit::fromSession(edit);
+  if (const Json &value = member(frame, "edit"); !value.is_null()) {
+    const Edit edit = Edit::fromSession(value);
+    for (const auto &[id, clicks] : edit.clicks())
+      if (const Slider *slider = Slider::find(id); slider && std::abs(clicks) > slider->limit)
+        throw FormatError("\u201C" + utf8(slider->label) + "\u201D is " + std::to_string(clicks) +
+                          " clicks from its middle, beyond its limit of " + std::to_string(slider->limit));
+  }
 }
 
 void checkKeptChoice(const std::string &key, const Json &value) {
