@@ -243,7 +243,7 @@ void Shell::takeOver() {
   if (ask(window(), question) == Answer::Yes) roll_->takeOver();
 }
 
-Question Shell::changedSinceQuestion(const KeptOffer &offer) {
+Question Shell::changedSinceQuestion(const KeptOffer &offer) const {
   const bool one = offer.changedSinceCount() == 1;
   const QString edit = one ? QStringLiteral("edit") : QStringLiteral("edits");
   Question which{

@@ -111,7 +111,7 @@ class Shell : public QWidget {
   void tellKeptProblems();
   // The question for the frames and choices of an offer that the roll has
   // changed since: whose to keep, with each frame's two boxes shown.
-  Question changedSinceQuestion(const KeptOffer &offer);
+  Question changedSinceQuestion(const KeptOffer &offer) const;
   // The roll may be left: its session is saved, or the user chose to drop
   // the edits that could not be.
   bool mayLeave(Leaving leaving);
