@@ -14,7 +14,9 @@
 #include <QFileInfo>
 #include <functional>
 
+#include "roll/raw_print.h"
 #include "roll_fixture.h"
+#include "tiff_raw.h"
 
 using namespace korvel;
 using namespace korvel::testing;
@@ -29,11 +31,13 @@ class Kept : public RollFixture {
     RollFixture::SetUp();
     writeRaws("film one");
   }
-  // Raw files with their own bytes: what their prints are taken from.
+  // Raw files with their own bytes, to their ends, where a raw's picture
+  // data lie: what their prints are taken from.
   void writeRaws(const QByteArray &film) {
-    for (const std::string &raw : raws)
-      writeFile(folder + '/' + QString::fromStdString(raw),
-                film + ' ' + QByteArray::fromStdString(raw) + QByteArray(20000, 'x'));
+    for (const std::string &raw : raws) {
+      const QByteArray own = film + ' ' + QByteArray::fromStdString(raw);
+      writeFile(folder + '/' + QString::fromStdString(raw), own + QByteArray(20000, 'x') + own);
+    }
   }
   void openIn(Roll &window) {
     settleNativeCalls();
@@ -93,11 +97,13 @@ TEST_F(Kept, EveryKeepStaysAndIsOfferedInTurn) {
   fake().script("pf_open", replyOf(scansReply(raws)));
   await(taker.takeOver());
   EXPECT_EQ(keptEditFiles().size(), 3);
-  EXPECT_TRUE(taker.notice()->contains("Edits of 1 frame made on ")) << taker.notice()->toStdString();
+  EXPECT_TRUE(taker.notice()->contains("Edits of this roll from 3 sessions, made ")) << taker.notice()->toStdString();
+  EXPECT_TRUE(taker.notice()->endsWith(", could not be saved in the roll; each is offered in turn"))
+      << taker.notice()->toStdString();
 
   std::vector<std::vector<int>> offered;
   std::vector<KeptEdits::Why> why;
-  while (const Roll::KeptOffer *offer = taker.keptOffer()) {
+  while (const KeptOffer *offer = taker.keptOffer()) {
     offered.push_back(offer->putBack);
     why.push_back(offer->kept.why);
     ASSERT_LT(offered.size(), 4u);
@@ -138,7 +144,7 @@ TEST_F(Kept, ARestorePutsBackOnlyWhatTheWindowChangedAndAsksForWhatTheRollChange
 
     Roll next;
     openIn(next);
-    const Roll::KeptOffer *offer = next.keptOffer();
+    const KeptOffer *offer = next.keptOffer();
     ASSERT_TRUE(offer);
     EXPECT_EQ(offer->putBack, std::vector<int>{0});
     EXPECT_EQ(offer->changedSince, std::vector<int>{1});
@@ -299,10 +305,18 @@ TEST_F(Kept, AChoiceTheLibraryRefusesAtTheRestoreStaysKept) {
   EXPECT_EQ(again.keptOffer()->choicesPutBack, std::vector<std::string>{"colour_lock"});
 }
 
-// A kept file that cannot be read is told at every open of its roll, with
-// where it is, and never deleted unasked.
-TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
+// A kept file that cannot be read, or that holds a value no edit can have,
+// is found at every open of its roll, with where it is and why, and never
+// restored or deleted unasked: it is left as it is until the user drops it.
+TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
   const QString earlierName = earlierFile();
+  auto keptBox = [](Json box) {
+    return [box](const QByteArray &whole) {
+      Json json = Json::parse(whole.toStdString());
+      json["frames"][0]["kept"]["box"] = box;
+      return QByteArray::fromStdString(json.dump());
+    };
+  };
   struct Case {
     const char *what;
     std::function<QByteArray(const QByteArray &)> damage;
@@ -312,13 +326,19 @@ TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
       {"cut at half", [](const QByteArray &whole) { return whole.left(whole.size() / 2); }, "not JSON", false},
       {"nested thousands deep", [](const QByteArray &) { return QByteArray(5000, '['); },
        "nested more than 128 levels deep", false},
-      {"a damaged frame",
+      {"a damaged frame", keptBox("wide"), "a \"box\" is not a list", false},
+      // Clamped, it would be a box of five pictures' width, not the one kept.
+      {"a box edge out of all range", keptBox(Json::array({0.1, 0.1, 1e308, 0.9, 0})),
+       "a \"box\" has an edge at 1e+308, further beyond its picture than any box reaches", false},
+      {"a box edge beyond any box's reach", keptBox(Json::array({-1.5, 0.1, 0.9, 0.9})),
+       "a \"box\" has an edge at -1.5, further beyond its picture than any box reaches", false},
+      {"a slider beyond its limit",
        [](const QByteArray &whole) {
          Json json = Json::parse(whole.toStdString());
-         json["frames"][0]["kept"]["box"] = "wide";
+         json["frames"][0]["kept"]["edit"] = Json{{"clicks", {{"cr", -1000}}}};
          return QByteArray::fromStdString(json.dump());
        },
-       "a \"box\" is not a list", false},
+       "\u201CC \u00B7 R\u201D is -1000 clicks from its middle, beyond its limit of 20", false},
       {"damaged session text of an earlier version",
        [this](const QByteArray &) {
          return QByteArray(R"({"folder":")") + folder.toUtf8() +
@@ -329,6 +349,7 @@ TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     QDir(KeptEdits::place()).removeRecursively();
+    QDir(folder + "/inversion").removeRecursively();
     {
       Roll holder;
       openIn(holder);
@@ -343,17 +364,124 @@ TEST_F(Kept, AKeptFileThatCannotBeReadIsToldAndLeft) {
       file = KeptEdits::place() + '/' + earlierName;
     }
     writeFile(file, damaged);
-    for (int opens = 0; opens < 2; ++opens) {
+    for (bool drop : {false, false, true}) {
       Roll next;
       openIn(next);
       EXPECT_FALSE(next.keptOffer());
-      EXPECT_TRUE(next.notice()->endsWith(QStringLiteral("Kept edits of this roll could not be read (%1) and were left "
-                                                         "as they are: %2")
-                                              .arg(c.why, file)))
-          << next.notice()->toStdString();
+      ASSERT_EQ(next.keptProblems().size(), 1u);
+      EXPECT_EQ(next.keptProblems()[0].file, file);
+      EXPECT_EQ(next.keptProblems()[0].why, c.why);
+      // Nothing of it is restored, nor told in the open's notice.
+      EXPECT_EQ(next.boxes()[1].angle(), 0);
+      EXPECT_FALSE(next.notice().value_or("").contains("kept", Qt::CaseInsensitive)) << next.notice()->toStdString();
+      if (drop) next.dropKeptProblems();
+      else next.leaveKeptProblems();
+      EXPECT_TRUE(next.keptProblems().empty());
+      EXPECT_EQ(QFileInfo::exists(file), !drop);
+      if (!drop) {
+        EXPECT_EQ(readFile(file), damaged);
+      }
       next.dispose();
-      EXPECT_EQ(readFile(file), damaged);
     }
+    Roll after;
+    openIn(after);
+    EXPECT_TRUE(after.keptProblems().empty());
+  }
+}
+
+// A metadata tool that rewrites a roll's raws in place (keywords written
+// into each DNG: their size, their first bytes and where their picture data
+// lie all change) leaves them the raws the kept edits belong to; another
+// film's raws of the same names are not. Kept files that name the raws by
+// the prints earlier versions took are read too.
+TEST_F(Kept, KeptEditsFindRawsRewrittenByAMetadataToolButNotAnotherFilm) {
+  auto writeTiffRaws = [this](char film, const std::string &keywords) {
+    for (const std::string &raw : raws)
+      writeFile(folder + '/' + QString::fromStdString(raw), tiffRaw(pictureData(film) + raw.c_str(), keywords));
+  };
+  struct Case {
+    const char *what;
+    char film;
+    const char *keywords;
+    bool earlierPrints;
+    bool offered;
+  } cases[] = {
+      {"keywords written", 'a', "holiday", false, true},
+      {"the same raws", 'a', "", false, true},
+      {"another film", 'b', "", false, false},
+      {"another film with keywords", 'b', "holiday", false, false},
+      {"kept by an earlier version, the same raws", 'a', "", true, true},
+      {"kept by an earlier version, another film", 'b', "", true, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir(KeptEdits::place()).removeRecursively();
+    QDir(folder + "/inversion").removeRecursively();
+    writeTiffRaws('a', "");
+    {
+      Roll holder;
+      openIn(holder);
+      endWindowWith([](Roll &w) { turn(w, 1, 5); });
+      holder.dispose();
+    }
+    ASSERT_EQ(keptEditFiles().size(), 1);
+    const QString file = KeptEdits::place() + '/' + keptEditFiles()[0];
+    if (c.earlierPrints) {
+      // As an earlier version kept them: each raw named by its whole file's print.
+      Json json = Json::parse(readFile(file).toStdString());
+      for (const std::string &raw : raws)
+        json["raws"][raw] = utf8(RawPrint::of(folder + '/' + QString::fromStdString(raw)).whole);
+      writeFile(file, QByteArray::fromStdString(json.dump()));
+    }
+    writeTiffRaws(c.film, c.keywords);
+    Roll next;
+    openIn(next);
+    EXPECT_EQ(next.keptOffer() != nullptr, c.offered);
+    if (c.offered) {
+      EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{1});
+    }
+    EXPECT_TRUE(next.keptProblems().empty());
+    next.dispose();
+    // Not offered, they stay for the film they belong to.
+    EXPECT_EQ(keptEditFiles().size(), 1u);
+  }
+}
+
+// Five hundred keeps of one roll make one short note at its open, not one
+// sentence each; each is still offered in turn.
+TEST_F(Kept, ManyKeepsOfARollMakeOneShortNote) {
+  open(raws);
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  const QString file = KeptEdits::place() + '/' + keptEditFiles()[0];
+  const Json kept = Json::parse(readFile(file).toStdString());
+  QFile::remove(file);
+  for (int i = 0; i < 500; ++i) {
+    Json json = kept;
+    json["kept_at"] = utf8(QDateTime(QDate(2027, 1, 1), QTime(10, 0)).addSecs(60 * i).toString(Qt::ISODate));
+    writeFile(file.left(file.size() - 5) + QString::number(i) + ".json", QByteArray::fromStdString(json.dump()));
+  }
+  ASSERT_EQ(keptEditFiles().size(), 500);
+  const QString many = "Edits of this roll from 500 sessions, made from 2027-01-01 10:00 to 2027-01-01 18:19, could not "
+                       "be saved in the roll";
+  for (bool readOnly : {true, false}) {
+    SCOPED_TRACE(readOnly);
+    Roll holder, next;
+    if (readOnly) openIn(holder);
+    openIn(next);
+    EXPECT_EQ(next.readOnly(), readOnly);
+    const QString notice = next.notice().value_or("");
+    EXPECT_TRUE(notice.endsWith(readOnly ? many + "; they are offered once a window can save the roll"
+                                         : many + "; each is offered in turn"))
+        << notice.toStdString();
+    EXPECT_LT(notice.size(), 260);
+    EXPECT_EQ(next.keptOffer() != nullptr, !readOnly);
+    if (readOnly) continue;
+    EXPECT_EQ(next.keptOffer()->when(), "2027-01-01 10:00");
+    next.discardKept();
+    ASSERT_TRUE(next.keptOffer());
+    EXPECT_EQ(next.keptOffer()->when(), "2027-01-01 10:01");
   }
 }
 
@@ -393,9 +521,56 @@ TEST_F(Kept, KeptEditsFindTheirRollByItsRawsWhereverItIs) {
   openIn(moved);
   ASSERT_TRUE(moved.keptOffer());
   EXPECT_EQ(moved.keptOffer()->putBack, std::vector<int>{1});
+  // Offered with the folder they were made in.
+  EXPECT_EQ(moved.keptOffer()->madeIn, first);
+  EXPECT_EQ(moved.keptOffer()->what(), "Edits of 1 frame made on " + moved.keptOffer()->when() + " in " + first +
+                                           " could not be saved in the roll");
   moved.restoreKept();
   EXPECT_EQ(savedAngle(1), 5);
   EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// Kept edits belong to the folder they were made in while it holds their
+// raws: a copy of the roll (a backup) is not offered them while the
+// original is there, and the original is; once the original has gone, the
+// copy is, with the folder they were made in named.
+TEST_F(Kept, ACopyOfTheRollIsNotOfferedTheOriginalsKeptEdits) {
+  open(raws);
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  const QString original = folder, copy = dir.path() + "/roll7 backup";
+  ASSERT_TRUE(QDir().mkpath(copy));
+  for (const std::string &raw : raws) {
+    const QString name = '/' + QString::fromStdString(raw);
+    ASSERT_TRUE(QFile::copy(original + name, copy + name));
+  }
+  {
+    folder = copy;
+    Roll backup;
+    openIn(backup);
+    EXPECT_FALSE(backup.keptOffer());
+    EXPECT_FALSE(backup.notice().value_or("").contains("Edits of")) << backup.notice()->toStdString();
+    backup.dispose();
+  }
+  EXPECT_EQ(keptEditFiles().size(), 1);
+  {
+    folder = original;
+    Roll back;
+    openIn(back);
+    ASSERT_TRUE(back.keptOffer());
+    EXPECT_EQ(back.keptOffer()->madeIn, QString());
+    EXPECT_EQ(back.keptOffer()->putBack, std::vector<int>{1});
+    back.dispose();
+  }
+  ASSERT_TRUE(QDir(original).removeRecursively());
+  folder = copy;
+  Roll backup;
+  openIn(backup);
+  ASSERT_TRUE(backup.keptOffer());
+  EXPECT_EQ(backup.keptOffer()->madeIn, original);
+  EXPECT_TRUE(backup.notice()->contains(" in " + original + " could not be saved in the roll"))
+      << backup.notice()->toStdString();
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <fstream>
@@ -49,18 +50,43 @@ std::string token(std::optional<std::string> text, Kept kept) {
   return line.empty() ? "-" : line;
 }
 
+// A machine id as the system writes it: 32 hexadecimal digits on its line.
+// A file that holds anything else ("uninitialized" before the first boot
+// has made one, or nothing, in an image) names no machine: every machine
+// made from that image would share it.
+std::optional<std::string> machine_id(const std::optional<std::string> &text) {
+  if (!text) return std::nullopt;
+  std::string line = text->substr(0, text->find('\n'));
+  if (line.size() != 32 || !std::all_of(line.begin(), line.end(), [](unsigned char c) { return std::isxdigit(c); }))
+    return std::nullopt;
+  return line;
+}
+
 }  // namespace
 
-std::string this_machine() {
-  std::optional<std::string> id = read_text("/etc/machine-id");
-  if (!id || id->empty()) id = read_text("/var/lib/dbus/machine-id");
-  char host[256] = {};
-  const bool named = ::gethostname(host, sizeof host - 1) == 0;
+std::string machine_named(const std::optional<std::string> &machine_id_text,
+                          const std::optional<std::string> &dbus_id_text, const std::optional<std::string> &host) {
+  std::optional<std::string> id = machine_id(machine_id_text);
+  if (!id) id = machine_id(dbus_id_text);
   // No blank or dot, which the making name of a work folder gives its record
   // for a blank, and nothing a file name cannot hold.
-  return token(id, [](unsigned char c) { return std::isxdigit(c) != 0; }) + '@' +
-         token(named ? std::optional<std::string>(host) : std::nullopt,
-               [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
+  return id.value_or("-") + '@' + token(host, [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
+}
+
+std::string this_machine() {
+  char host[256] = {};
+  const bool named = ::gethostname(host, sizeof host - 1) == 0;
+  return machine_named(read_text("/etc/machine-id"), read_text("/var/lib/dbus/machine-id"),
+                       named ? std::optional<std::string>(host) : std::nullopt);
+}
+
+bool same_machine(std::string_view recorded, std::string_view here) {
+  const std::size_t at = recorded.find('@'), here_at = here.find('@');
+  if (at == std::string_view::npos || here_at == std::string_view::npos) return false;
+  const std::string_view id = recorded.substr(0, at), here_id = here.substr(0, here_at);
+  if (id != "-" || here_id != "-") return id == here_id && id != "-";
+  const std::string_view host = recorded.substr(at + 1), here_host = here.substr(here_at + 1);
+  return host == here_host && host != "-";
 }
 
 std::string owner_record() {
@@ -85,7 +111,7 @@ Owner recorded_owner(std::string_view record) {
   if (!now_boot || !read_text("/proc/self/stat")) return Owner::unknown;
   // Another machine on a shared cache: its processes are not to be seen
   // from here, whichever boot it is in.
-  if (machine_recorded && machine != this_machine()) return Owner::unknown;
+  if (machine_recorded && !same_machine(machine, this_machine())) return Owner::unknown;
   // Another boot of this machine ended every process of the one before; a
   // record without its machine cannot tell that from another machine.
   if (*now_boot != boot) return machine_recorded ? Owner::ended : Owner::unknown;

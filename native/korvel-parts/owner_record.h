@@ -4,6 +4,8 @@
 // process given the same id is not taken for the one that wrote the record,
 // and the machine (its machine id and host name), so that another machine
 // sharing the cache (a network share) is not taken for a reboot of this one.
+// A machine is known by its id: its host name changes (a name given by
+// DHCP, a transient one) and stands in only where no id can be read.
 //
 // /proc shows only the processes of this process's own namespace: a window
 // in a sandbox of its own with this machine's id and name that shares a
@@ -11,6 +13,7 @@
 // Where locks work, records are never read.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,17 @@ std::string owner_record();
 // This machine as a record names it: "<machine id>@<host name>", with "-"
 // for either that cannot be read, and neither blanks nor dots.
 std::string this_machine();
+// The same from the texts of the machine id files (/etc/machine-id, and
+// D-Bus's where that names none) and the host name, each none when it
+// cannot be read.
+std::string machine_named(const std::optional<std::string> &machine_id_text,
+                          const std::optional<std::string> &dbus_id_text, const std::optional<std::string> &host);
+
+// Whether the machine a record names is `here` (as this_machine names it):
+// the same id where both have one; where neither has one, the same host
+// name. A record with an id, read where none can be (or the other way
+// round), is not known to be this machine's.
+bool same_machine(std::string_view recorded, std::string_view here);
 
 enum class Owner { running, ended, unknown };
 

@@ -36,6 +36,18 @@ class Box {
   // holds it (it must be a number) and is 0 otherwise; the angle is rounded to
   // two decimals. FormatError when the value is not a list of numbers.
   static Box fromJson(const Json &value);
+  // A box as a session file holds it: four or five numbers, read as
+  // fromJson reads them. FormatError for any other value.
+  static Box fromSession(const Json &value);
+
+  // The furthest an edge may lie beyond its picture, in the picture's own
+  // size: the box editor lets a box reach past its picture (it keeps the
+  // centre on it) this far, and the cut refuses a box that reaches further.
+  static constexpr double kReach = 1.0;
+  // Every edge lies within that reach.
+  bool withinReach() const;
+  // The box with every edge further out brought to the reach.
+  Box broughtWithinReach() const;
 
   bool operator==(const Box &) const = default;
 

@@ -156,9 +156,18 @@ KeptEdits::Found KeptEdits::all() {
   return found;
 }
 
-bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::map<QString, QString> &raws) {
+bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::map<QString, RawPrint> &raws) {
   QString name = QFileInfo(file).fileName();
-  return name.startsWith(folderHash(folder)) || (!raws.empty() && name.mid(17, 16) == rollHash(raws));
+  if (name.startsWith(folderHash(folder))) return true;
+  if (raws.empty()) return false;
+  // Named by the prints of the raws as the keep was made: of either kind.
+  std::map<QString, QString> pictures, wholes;
+  for (const auto &[raw, print] : raws) {
+    pictures[raw] = print.picture;
+    wholes[raw] = print.whole;
+  }
+  QString named = name.mid(17, 16);
+  return named == rollHash(pictures) || named == rollHash(wholes);
 }
 
 bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolvedFolder(a) == resolvedFolder(b); }

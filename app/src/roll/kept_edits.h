@@ -10,7 +10,8 @@
 // or discards each. A kept file names the roll by what it is (each raw's
 // name and print, raw_print.h) and by where it was; its name starts with a
 // hash of each, so that one that cannot be read can still be told at the
-// open of its roll.
+// open of its roll. Which roll a keep is offered to is kept_offers.h's to
+// say.
 #pragma once
 
 #include <QDateTime>
@@ -20,6 +21,7 @@
 #include <vector>
 
 #include "common/json.h"
+#include "roll/raw_print.h"
 
 namespace korvel {
 
@@ -47,7 +49,7 @@ struct KeptEdits {
   QString folder;  // the roll folder the window had open
   QDateTime keptAt;
   Why why = Why::Ended;
-  std::map<QString, QString> raws;  // every raw of the roll then, with its print
+  std::map<QString, QString> raws;  // every raw of the roll then, with its print (RawPrint)
   std::vector<Frame> frames;        // in the roll's frame order
   // The roll-wide choices of a session that a keep holds, by their key:
   // "export_dir" is null when none was chosen.
@@ -69,8 +71,8 @@ struct KeptEdits {
   };
   static Found all();
   // Whether the name of `file` says it was kept for the roll at `folder` or
-  // for a roll of these raws.
-  static bool namedFor(const QString &file, const QString &folder, const std::map<QString, QString> &raws);
+  // for a roll of these raws (by their prints of either kind).
+  static bool namedFor(const QString &file, const QString &folder, const std::map<QString, RawPrint> &raws);
   // Whether two paths lead to one folder.
   static bool sameFolder(const QString &a, const QString &b);
   // Drops one kept file.

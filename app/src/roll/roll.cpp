@@ -168,10 +168,8 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   hold_.release();
   hold_ = RollHold::take(path);
   readOnly_ = hold_.heldElsewhere();
-  keptOffers_.clear();
-  keptRestored_.clear();
+  kept_.clear();
   base_ = Json();
-  raws_.clear();
   if (readOnly_) holdTimer_.start();
   else holdTimer_.stop();
 }
@@ -206,10 +204,8 @@ void Roll::clearRoll() {
   hold_.release();
   readOnly_ = false;
   holdTimer_.stop();
-  keptOffers_.clear();
-  keptRestored_.clear();
+  kept_.clear();
   base_ = Json();
-  raws_.clear();
   telemetry().setScrubNames({});
 }
 

@@ -32,7 +32,7 @@
 #include "roll/export_failure.h"
 #include "roll/export_record.h"
 #include "roll/file_stamp.h"
-#include "roll/kept_edits.h"
+#include "roll/kept_offers.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
 #include "roll/values.h"
@@ -232,30 +232,9 @@ class Roll : public QObject {
   void saveBeforeEnd();
 
   // Edits of this roll that a window could not save in it, kept at its end
-  // or when it took the roll over (kept_edits.h), found at the open and not
-  // yet restored or discarded; each is offered in turn, oldest first.
-  struct KeptOffer {
-    KeptEdits kept;
-    // Frames (indices) and roll-wide choices (session keys) whose kept edit
-    // differs from the roll now: those the roll has not changed since the
-    // window last read or saved it, which a restore puts back, and those it
-    // has (another window or program saved them), which the user chooses
-    // for.
-    std::vector<int> putBack, changedSince;
-    std::vector<std::string> choicesPutBack, choicesChangedSince;
-    int frames() const { return static_cast<int>(putBack.size() + changedSince.size()); }
-    bool empty() const { return frames() == 0 && choicesPutBack.empty() && choicesChangedSince.empty(); }
-    // "2027-01-01 16:53", as every text about the offer names it.
-    QString when() const { return kept.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
-    // "Edits of 3 frames made on <when> could not be saved in the roll",
-    // naming the roll-wide choices too.
-    QString what() const;
-    // "frames 2 and 5 and the export formats": what a restore puts back of
-    // the roll that has not changed since; and what the roll changed since.
-    QString putBackText() const;
-    QString changedSinceText() const;
-  };
-  const KeptOffer *keptOffer() const { return keptOffers_.empty() ? nullptr : &keptOffers_.front(); }
+  // or when it took the roll over, found at the open and not yet restored
+  // or discarded (kept_offers.h); each is offered in turn, oldest first.
+  const KeptOffer *keptOffer() const { return kept_.front(); }
   // The kept edits of the offer replace the roll's of the frames and
   // choices it has not changed since, and, with `overChangedSince`, also
   // of those it has; they are saved with the save that follows, which
@@ -264,10 +243,13 @@ class Roll : public QObject {
   void discardKept();
   // The question about them ended with no answer (the session ended under
   // it): every kept file stays as it is, and is offered at the next open.
-  void putOffKept() { keptOffers_.clear(); }
-  // The name of a roll-wide choice of the session in the texts: "the export
-  // formats".
-  static QString choiceName(const std::string &key);
+  void putOffKept() { kept_.putOff(); }
+  // The kept files of this roll that the open found it cannot use, and why
+  // (kept_offers.h), until the user deletes them or leaves them as they are
+  // (they are told again at the next open).
+  const std::vector<KeptEdits::Unreadable> &keptProblems() const { return kept_.problems(); }
+  void dropKeptProblems();
+  void leaveKeptProblems();
 
   // The delay between the last change and the save.
   static constexpr int kSaveDelayMs = 800;
@@ -286,6 +268,12 @@ class Roll : public QObject {
  private:
   // Asynchronous plumbing.
   void notify() { emit changed(); }
+  // Observers hear of a change that schedules no save.
+  void notifyQuietly() {
+    quietNotify_ = true;
+    notify();
+    quietNotify_ = false;
+  }
   void setBusy(const QString &title, const QString &step, double fraction);
   native::Progress progress();
   void passOn(std::exception_ptr failure);
@@ -321,24 +309,11 @@ class Roll : public QObject {
     QStringList resetBoxes;
   };
   TakenFrames takeFrames(const Json &file);
-  // Throws a FormatError when a frame object or a roll-wide choice of a
-  // session is not one the roll can take.
-  static void checkFrame(const Json &frame);
-  static void checkChoice(const std::string &key, const Json &value);
   // Kept edits. At the end of an open, once base_ holds the roll as opened.
   void findKept();
-  std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;
-  bool sameRaw(const QString &name, const QString &print, const QString &keptFolder) const;
-  // What this window changed since it last read or saved roll.json.
-  KeptEdits changesSinceBase(KeptEdits::Why why) const;
-  // Keeps them, when there are any; false when they cannot be kept. The
-  // kept edits this window restored are in them, and go.
-  bool keepChanges(KeptEdits::Why why);
   // After a restore, once the engine and colour lock are set: saves, and
   // says how it went, after `told`.
   void finishRestore(const QString &told);
-  // The offers left, told again against the roll as it is now.
-  void reviewKept();
   // At the end of an open: says which frames an export of this roll that
   // stopped before its end did not write (export_record.h).
   void tellStoppedExports();
@@ -404,15 +379,11 @@ class Roll : public QObject {
   RollHold hold_;
   bool readOnly_ = false;
   QTimer holdTimer_;
-  std::vector<KeptOffer> keptOffers_;
-  // The kept files restored here, dropped once the roll has saved them.
-  QStringList keptRestored_;
+  KeptOffers kept_;
   // The session as this window last read or saved roll.json (the roll's
   // state at its open, or the last session it saved there): what kept
   // edits are told against.
   Json base_;
-  // Every raw of the roll with its print (raw_print.h), taken at the open.
-  std::map<QString, QString> raws_;
   // roll.json as this window last read or wrote it: none before the roll's
   // first look at its session folder; a stamp that does not exist when there
   // was no file.
@@ -421,7 +392,7 @@ class Roll : public QObject {
     QByteArray bytes;
   };
   std::optional<OnDisk> onDisk_;
-  bool quietNotify_ = false;  // a notification that schedules no save
+  bool quietNotify_ = false;  // a notification that schedules no save (notifyQuietly)
   bool quietSave_ = false;    // a save at the program's end: nothing shown or reported
   bool disposed_ = false;
 };

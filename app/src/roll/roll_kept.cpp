@@ -1,211 +1,45 @@
 // Roll: the edits a window could not save in the roll, kept in the user's
-// state folder (kept_edits.h). A window keeps what it changed since it last
-// read or saved roll.json, with what the file held then; the open of a roll
-// finds what was kept for it by its raws, wherever the roll was then; and a
+// state folder (kept_edits.h) and offered at the open (kept_offers.h): a
 // restore puts back only what the roll has not changed since, unless the
 // user chooses the kept edits over the roll's changes too.
 #include <QFileInfo>
 #include <algorithm>
 
-#include "common/counted.h"
 #include "common/listed.h"
-#include "roll/frame_list.h"
-#include "roll/raw_print.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
 
 namespace korvel {
-namespace {
-
-// "frames 2 and 5, “Sharpen” and the export formats"
-QString listOf(const std::vector<int> &frames, const std::vector<std::string> &choices) {
-  QStringList parts;
-  if (!frames.empty()) parts << frameList(frames);
-  for (const std::string &key : choices) parts << Roll::choiceName(key);
-  return listed(parts);
-}
-
-// A frame object without the edit a cut gives by itself (none but the
-// upright turn): a window that cut the roll changed nothing of that frame
-// that the next cut would not give again.
-Json withoutPlainEdit(const Json &frame) {
-  const Json &edit = member(frame, "edit"), &upright = member(frame, "upright");
-  if (edit.is_null() || upright.is_null()) return frame;
-  try {
-    if (Edit::fromSession(edit).key() != Edit::upright(truncatedInt(upright, "\"upright\"")).key()) return frame;
-  } catch (const FormatError &) {
-    return frame;
-  }
-  Json plain = frame;
-  plain.erase("edit");
-  plain.erase("upright");
-  return plain;
-}
-
-bool sameFrame(const Json &a, const Json &b) { return a == b || withoutPlainEdit(a) == withoutPlainEdit(b); }
-
-}  // namespace
-
-QString Roll::choiceName(const std::string &key) {
-  if (key == "engine") return QStringLiteral("the engine");
-  if (key == "colour_lock") return QStringLiteral("\u201COne colour\u201D");
-  if (key == "sharpen") return QStringLiteral("\u201CSharpen\u201D");
-  if (key == "formats") return QStringLiteral("the export formats");
-  if (key == "export_dir") return QStringLiteral("the export folder");
-  return qtext(key);
-}
-
-QString Roll::KeptOffer::what() const {
-  std::vector<std::string> choices = choicesPutBack;
-  choices.insert(choices.end(), choicesChangedSince.begin(), choicesChangedSince.end());
-  std::sort(choices.begin(), choices.end());
-  QString edited = frames() > 0 ? counted(frames(), QStringLiteral("frame")) : QString();
-  if (!choices.empty()) edited += (edited.isEmpty() ? QString() : QStringLiteral(" and of ")) + listOf({}, choices);
-  return QStringLiteral("Edits of %1 made on %2 could not be saved in the roll").arg(edited, when());
-}
-
-QString Roll::KeptOffer::putBackText() const { return listOf(putBack, choicesPutBack); }
-QString Roll::KeptOffer::changedSinceText() const { return listOf(changedSince, choicesChangedSince); }
-
-KeptEdits Roll::changesSinceBase(KeptEdits::Why why) const {
-  KeptEdits kept;
-  kept.why = why;
-  kept.folder = *folder_;
-  kept.raws = raws_;
-  Json now = session();
-  std::map<QString, Json> base;
-  for (const Json &frame : member(base_, "frames")) base[textMember(frame, "raw")] = frame;
-  for (const Json &frame : now["frames"]) {
-    QString raw = textMember(frame, "raw");
-    auto was = base.find(raw);
-    Json before = was == base.end() ? Json() : was->second;
-    if (!sameFrame(before, frame)) kept.frames.push_back({raw, {before, frame}});
-  }
-  for (const char *key : KeptEdits::kChoiceKeys) {
-    const Json &before = member(base_, key), &mine = member(now, key);
-    if (before != mine) kept.choices[key] = {before, mine};
-  }
-  return kept;
-}
-
-bool Roll::keepChanges(KeptEdits::Why why) {
-  KeptEdits changes = changesSinceBase(why);
-  if (changes.empty()) return true;
-  if (!changes.keep()) return false;
-  // What this window restored is in the new keep.
-  for (const QString &file : std::exchange(keptRestored_, {})) KeptEdits::drop(file);
-  return true;
-}
-
-bool Roll::sameRaw(const QString &name, const QString &print, const QString &keptFolder) const {
-  auto mine = raws_.find(name);
-  if (mine == raws_.end()) return false;
-  // A raw that could not be read has no print: it is the same one only
-  // where it was.
-  if (mine->second.isEmpty() && print.isEmpty()) return KeptEdits::sameFolder(keptFolder, *folder_);
-  return mine->second == print;
-}
-
-std::optional<Roll::KeptOffer> Roll::offerOf(const KeptEdits &kept, const Json &now) const {
-  KeptOffer offer{kept, {}, {}, {}, {}};
-  std::map<QString, int> index;
-  for (std::size_t i = 0; i < scans_.size(); ++i) index[scans_[i].name] = static_cast<int>(i);
-  bool elsewhere = false;  // a kept frame of a raw this roll does not have
-  for (const KeptEdits::Frame &frame : kept.frames) {
-    checkFrame(frame.change.kept);
-    auto at = index.find(frame.raw);
-    auto print = kept.raws.find(frame.raw);
-    bool here = at != index.end() &&
-                (!kept.baseKnown || (print != kept.raws.end() && sameRaw(frame.raw, print->second, kept.folder)));
-    if (!here) {
-      elsewhere = true;
-      continue;
-    }
-    const Json &mine = now["frames"][static_cast<std::size_t>(at->second)];
-    if (sameFrame(mine, frame.change.kept)) continue;
-    (kept.baseKnown && sameFrame(mine, frame.change.base) ? offer.putBack : offer.changedSince).push_back(at->second);
-  }
-  for (const auto &[key, change] : kept.choices) {
-    checkChoice(key, change.kept);
-    const Json &mine = member(now, key.c_str());
-    if (mine == change.kept) continue;
-    (kept.baseKnown && mine == change.base ? offer.choicesPutBack : offer.choicesChangedSince).push_back(key);
-  }
-  std::sort(offer.putBack.begin(), offer.putBack.end());
-  std::sort(offer.changedSince.begin(), offer.changedSince.end());
-  // Every kept value read whole, of a raw of this roll, and equal to the
-  // roll's: nothing in them is lost when they go. Kept for raws this roll
-  // does not have, they are left for those.
-  if (offer.empty() && !elsewhere) return std::nullopt;
-  return offer;
-}
 
 void Roll::findKept() {
-  keptOffers_.clear();
-  raws_.clear();
-  for (const Scan &scan : scans_) raws_[scan.name] = rawPrint(*folder_ + '/' + scan.name);
-  KeptEdits::Found found = KeptEdits::all();
-  QStringList notes;
-  auto unreadable = [&notes](const QString &why, const QString &file) {
-    notes << QStringLiteral("Kept edits of this roll could not be read (%1) and were left as they are: %2")
-                 .arg(why, file);
-  };
-  for (const KeptEdits::Unreadable &bad : found.unreadable)
-    if (KeptEdits::namedFor(bad.file, *folder_, raws_)) unreadable(bad.why, bad.file);
+  std::vector<QString> raws;
+  for (const Scan &scan : scans_) raws.push_back(scan.name);
   // The open has just taken the roll as it is now for its base.
-  const Json &now = base_;
-  for (const KeptEdits &kept : found.readable) {
-    // Edits kept by an earlier version name only the folder.
-    bool ours = kept.baseKnown
-                    ? std::any_of(kept.raws.begin(), kept.raws.end(),
-                                  [&](const auto &raw) { return sameRaw(raw.first, raw.second, kept.folder); })
-                    : KeptEdits::sameFolder(kept.folder, *folder_);
-    if (!ours) continue;
-    std::optional<KeptOffer> offer;
-    try {
-      offer = offerOf(kept, now);
-    } catch (const std::exception &failure) {
-      unreadable(QString::fromUtf8(failure.what()), kept.file);
-      continue;
-    }
-    if (!offer) {
-      KeptEdits::drop(kept.file);
-    } else if (readOnly_ && !offer->empty()) {
-      // Restored here they would be in no file either, and another
-      // window's edits may still come: they wait for a window that saves.
-      notes << offer->what() + QStringLiteral("; they are offered once a window can save the roll");
-    } else if (!offer->empty()) {
-      keptOffers_.push_back(*offer);
-      notes << offer->what();
-    }
-  }
-  if (!notes.isEmpty()) addNote(notes.join(QStringLiteral(". ")));
+  if (std::optional<QString> note = kept_.open(*folder_, raws, base_, readOnly_)) addNote(*note);
 }
 
-void Roll::reviewKept() {
-  Json now = session();
-  std::vector<KeptOffer> left;
-  for (const KeptOffer &offer : keptOffers_) {
-    // Checked whole at the open: it reads again.
-    std::optional<KeptOffer> fresh = offerOf(offer.kept, now);
-    // Equal to the roll here, they go once it is saved.
-    if (!fresh && !keptRestored_.contains(offer.kept.file)) keptRestored_ << offer.kept.file;
-    if (fresh && !fresh->empty()) left.push_back(*fresh);
-  }
-  keptOffers_ = std::move(left);
+void Roll::dropKeptProblems() {
+  kept_.dropProblems();
+  // Nothing of the session changed: no save is scheduled.
+  notifyQuietly();
+}
+
+void Roll::leaveKeptProblems() {
+  kept_.leaveProblems();
+  notifyQuietly();
 }
 
 QFuture<void> Roll::restoreKept(bool overChangedSince) {
-  if (keptOffers_.empty()) return detail::finished();
-  KeptOffer offer = keptOffers_.front();
-  keptOffers_.erase(keptOffers_.begin());
+  std::optional<KeptOffer> taken = kept_.takeFront();
+  if (!taken) return detail::finished();
+  const KeptOffer &offer = *taken;
   if (!QFileInfo::exists(offer.kept.file)) {
     // Another window restored or discarded them meanwhile.
     notice_ = QStringLiteral(
                   "The edits made on %1 could not be restored (they are gone from %2); the roll's saved "
                   "edits are shown")
                   .arg(offer.when(), offer.kept.file);
-    reviewKept();
+    kept_.review(session());
     notify();
     return detail::finished();
   }
@@ -224,7 +58,7 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
                   "The roll's own edits of %1, changed since the edits made on %2, stay; those edits were "
                   "discarded")
                   .arg(offer.changedSinceText(), offer.when());
-    reviewKept();
+    kept_.review(session());
     notify();
     return detail::finished();
   }
@@ -233,7 +67,7 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   Json file = session();
   for (int frame : frames)
     file["frames"][static_cast<std::size_t>(frame)] = *keptFrames.at(scans_[static_cast<std::size_t>(frame)].name);
-  TakenFrames taken = takeFrames(file);  // every frame was checked at the open
+  TakenFrames put = takeFrames(file);  // every frame was checked at the open
 
   std::optional<QString> engine;
   std::optional<bool> lock;
@@ -255,15 +89,15 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
   // Before the cut, the engine is only the one the cut asks for.
   if (engine && !cutBoxes_) engine_ = *std::exchange(engine, std::nullopt);
   setScrubNames();
-  keptRestored_ << offer.kept.file;
+  kept_.restored(offer.kept.file);
   newRenders();
 
-  QString told = QStringLiteral("Restored the edits of %1 made on %2").arg(listOf(frames, choices), offer.when());
+  QString told = QStringLiteral("Restored the edits of %1 made on %2").arg(KeptOffer::named(frames, choices), offer.when());
   if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty())
     told += overChangedSince
                 ? QStringLiteral(", over the roll's changes since")
                 : QStringLiteral("; the roll's own edits of %1, changed since, stay").arg(offer.changedSinceText());
-  for (const QString &reset : taken.resetBoxes) told += QStringLiteral("; ") + reset;
+  for (const QString &reset : put.resetBoxes) told += QStringLiteral("; ") + reset;
   if (!engine && !lock) {
     finishRestore(told);
     return detail::finished();
@@ -277,13 +111,12 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
       // The library may refuse either (its error is shown): the kept edits
       // stay, and offer it again at the next open.
       QStringList refused;
-      if (engine && engine_ != *engine) refused << choiceName("engine");
-      if (lock && colourLock_ != *lock) refused << choiceName("colour_lock");
+      if (engine && engine_ != *engine) refused << KeptOffer::choiceName("engine");
+      if (lock && colourLock_ != *lock) refused << KeptOffer::choiceName("colour_lock");
       QString said = told;
       if (!refused.isEmpty()) {
-        keptRestored_.removeAll(kept);
-        said +=
-            QStringLiteral("; %1 could not be set: kept for the next open").arg(refused.join(QStringLiteral(" and ")));
+        kept_.unrestored(kept);
+        said += QStringLiteral("; %1 could not be set: kept for the next open").arg(listed(refused));
       }
       finishRestore(said);
       promise->finish();
@@ -294,7 +127,7 @@ QFuture<void> Roll::restoreKept(bool overChangedSince) {
 
 void Roll::finishRestore(const QString &told) {
   // The offers left may now be in the roll, or changed in it since.
-  reviewKept();
+  kept_.review(session());
   // Told as the save went: a roll that refuses it keeps its badge, and the
   // edits stay kept until a save takes them.
   saveSession();
@@ -304,12 +137,11 @@ void Roll::finishRestore(const QString &told) {
 }
 
 void Roll::discardKept() {
-  if (keptOffers_.empty()) return;
-  KeptOffer offer = keptOffers_.front();
-  keptOffers_.erase(keptOffers_.begin());
-  KeptEdits::drop(offer.kept.file);
-  notice_ = QStringLiteral("The edits made on %1 were discarded; the roll's saved edits are shown").arg(offer.when());
-  reviewKept();
+  std::optional<KeptOffer> offer = kept_.takeFront();
+  if (!offer) return;
+  KeptEdits::drop(offer->kept.file);
+  notice_ = QStringLiteral("The edits made on %1 were discarded; the roll's saved edits are shown").arg(offer->when());
+  kept_.review(session());
   notify();
 }
 

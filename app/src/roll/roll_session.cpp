@@ -124,24 +124,11 @@ QByteArray readSessionFile(int folder, struct stat &status) {
   return bytes;
 }
 
-// The furthest an edge of a box reaches beyond its picture, in the
-// picture's own size: the box editor lets a box reach past its picture (it
-// keeps the centre on it), and the cut refuses a box that reaches further.
-constexpr double kEdgeReach = 1.0;
-
-// A box as the session file holds it: four or five numbers. An edge further
-// than the reach beyond the picture is brought to it: the box editor of
-// earlier versions let an edge be dragged anywhere, and the cut only ever
-// takes the part of a box on its picture, so the frame is cut as before.
-Box sessionBox(const Json &value) {
-  if (value.is_array() && value.size() != 4 && value.size() != 5)
-    throw FormatError("a \"box\" has " + utf8(counted(static_cast<qint64>(value.size()), QStringLiteral("value"))) +
-                      ", not 4 or 5");
-  Box box = Box::fromJson(value);
-  const BoxRect &r = box.rect();
-  auto reach = [](double edge) { return std::clamp(edge, -kEdgeReach, 1 + kEdgeReach); };
-  return box.withRect({reach(r.left), reach(r.top), reach(r.right), reach(r.bottom)});
-}
+// A box as the session file holds it. An edge further than the reach
+// beyond the picture is brought to it: the box editor of earlier versions
+// let an edge be dragged anywhere, and the cut only ever takes the part of
+// a box on its picture, so the frame is cut as before.
+Box sessionBox(const Json &value) { return Box::fromSession(value).broughtWithinReach(); }
 
 // Why the cut cannot take a box, or none: every maker of boxes keeps the
 // angle within 45 degrees either way, and a box covers part of its picture.
@@ -245,9 +232,7 @@ void Roll::saveSession() {
   // Once the edits are safe again, the screens stop showing that they are not.
   auto nowSaved = [this] {
     if (!std::exchange(unsaved_, false)) return;
-    quietNotify_ = true;
-    notify();
-    quietNotify_ = false;
+    notifyQuietly();
   };
   if ((saved_ && *saved_ == text) || (!QFileInfo::exists(path) && untouched())) {
     nowSaved();
@@ -310,7 +295,7 @@ void Roll::saveSession() {
     nowSaved();
     // The kept edits this window restored are in the roll now. Kept edits
     // of another window's stay: this one never showed them.
-    for (const QString &file : std::exchange(keptRestored_, {})) KeptEdits::drop(file);
+    kept_.dropRestored();
     return;
   }
   // The user is told why, as the reports are: a full disk is the user's to mend.
@@ -340,16 +325,14 @@ void Roll::saveSession() {
   }
   // Shown, but no other try is scheduled: the next change makes one.
   if (toldBefore && !changedState) return;
-  quietNotify_ = true;
-  notify();
-  quietNotify_ = false;
+  notifyQuietly();
 }
 
 void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
-  if (unsaved() && !keepChanges(KeptEdits::Why::Ended))
+  if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended))
     qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either in"
                          << KeptEdits::place();
 }
@@ -376,7 +359,7 @@ QFuture<void> Roll::takeOver() {
   saveTimer_.stop();
   // The edits made here go to the state folder, which the open offers; when
   // they cannot, the roll is not taken over, which would drop them.
-  if (!keepChanges(KeptEdits::Why::TakenOver)) {
+  if (!kept_.keep(base_, session(), KeptEdits::Why::TakenOver)) {
     error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
                  .arg(KeptEdits::place());
     notify();
@@ -463,33 +446,6 @@ void Roll::restoreFailed(const QString &description) {
   saved_.reset();
   if (std::optional<QString> kept = keepAside(description)) text += QStringLiteral("; it was kept as inversion/") + *kept;
   notice_ = text;
-}
-
-void Roll::checkFrame(const Json &frame) {
-  if (!frame.is_object()) throw FormatError("a frame is not an object");
-  textMember(frame, "raw");
-  sessionBox(member(frame, "box"));
-  if (const Json &upright = member(frame, "upright"); !upright.is_null()) truncatedInt(upright, "\"upright\"");
-  if (const Json &edit = member(frame, "edit"); !edit.is_null()) Edit::fromSession(edit);
-}
-
-void Roll::checkChoice(const std::string &key, const Json &value) {
-  auto text = [&] {
-    if (!value.is_string()) throw FormatError("\"" + key + "\" is not a text");
-  };
-  if (key == "engine" || key == "sharpen") {
-    text();
-  } else if (key == "colour_lock") {
-    if (!value.is_boolean()) throw FormatError("\"colour_lock\" is not true or false");
-  } else if (key == "export_dir") {
-    if (!value.is_null()) text();
-  } else if (key == "formats") {
-    if (!value.is_array()) throw FormatError("\"formats\" is not a list");
-    for (const Json &format : value)
-      if (!format.is_string()) throw FormatError("a format is not a text");
-  } else {
-    throw FormatError("\"" + key + "\" is no choice of a roll");
-  }
 }
 
 Roll::TakenFrames Roll::takeFrames(const Json &file) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFileInfo>
 #include <QMessageBox>
@@ -18,10 +19,14 @@
 #include "launcher_path.h"
 #include "ui/common/desktop.h"
 #include "ui/common/key_hints.h"
+#include "ui/common/notice_card.h"
 #include "ui/common/question_box.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
 #include "roll/kept_edits.h"
+#include "ui/box_editor/boxed_scan.h"
+#include "ui/preview/scan_image.h"
+#include "ui/shell/box_versions.h"
 #include "ui/shell/busy_layer.h"
 #include "ui/shell/save_badge.h"
 #include "ui/shell/shell.h"
@@ -656,6 +661,32 @@ TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
   }
 }
 
+// A question's view lies between its words and its buttons, inside the box.
+TEST_F(ShellTest, AQuestionShowsItsViewBetweenItsWordsAndItsButtons) {
+  setAnswerer({});
+  Question question{"Which one?", "The one or the other.", "This one", "That one", true};
+  question.view = [] {
+    auto *view = new QLabel("the versions");
+    view->setObjectName("versions");
+    view->setFixedSize(600, 160);
+    return view;
+  };
+  bool seen = false;
+  QTimer::singleShot(0, qApp, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    auto *view = box->findChild<QLabel *>("versions");
+
+    auto *buttons = box->findChild<QDialogButtonBox *>();
+    seen = view && buttons && view->isVisible() && box->rect().contains(view->geometry()) &&
+           view->geometry().bottom() <= buttons->geometry().top() &&
+           view->geometry().top() >= box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().bottom();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  EXPECT_EQ(ask(shell.get(), question), Answer::Yes);
+  EXPECT_TRUE(seen);
+}
+
 // Every answer of a box, and none: the loop of a box that a session's end
 // stops (QCoreApplication::exit, as at a signal) ends with no click.
 TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
@@ -864,8 +895,8 @@ TEST_F(ShellTest, ASecondWindowTakesTheRollOverOnceTheFirstHasEnded) {
   EXPECT_TRUE(asked[1].endsWith(" could not be saved in the roll: restore them?")) << asked[1].toStdString();
   EXPECT_EQ(told[1],
             "They were kept in your state folder when the window that made them took the roll over. The roll has "
-            "changed frame 1 since; you choose for those next. Discard drops them and keeps the roll as it was saved.");
-  EXPECT_EQ(asked[2], "Keep the roll's frame 1, or take the kept ones?");
+            "changed frame 1 since; you choose for it next. Discard drops them and keeps the roll as it was saved.");
+  EXPECT_EQ(asked[2], "Keep the roll's frame 1, or take the kept edit?");
   EXPECT_FALSE(second.roll().readOnly());
   EXPECT_EQ(second.roll().boxes()[0].angle(), 7);
   EXPECT_TRUE(second.roll().notice()->endsWith("; they are saved in the roll now")) << second.roll().notice()->toStdString();
@@ -896,7 +927,7 @@ TEST_F(ShellTest, AnUnansweredChoiceForWhatTheRollChangedSinceChangesNothing) {
   drainEvents();
   ASSERT_EQ(asked.size(), 2u);
   EXPECT_TRUE(asked[0].endsWith(": restore them?")) << asked[0].toStdString();
-  EXPECT_EQ(asked[1], "Keep the roll's frame 1, or take the kept ones?");
+  EXPECT_EQ(asked[1], "Keep the roll's frame 1, or take the kept edit?");
   EXPECT_EQ(keptEditFiles(), kept);
   EXPECT_EQ(model().keptOffer(), nullptr);
   EXPECT_EQ(model().boxes()[0].angle(), 2);
@@ -937,6 +968,190 @@ TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
             "saved.");
   EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_EQ(model().boxes()[1].angle(), 0);
+}
+
+// The choice for the frames the roll changed since the kept edits were
+// made shows both versions of each frame's box, each over that frame's own
+// scan, and says it in words of their number.
+TEST_F(ShellTest, TheChoiceForWhatTheRollChangedSinceShowsBothBoxesOfEachFrame) {
+  struct Case {
+    std::vector<int> frames;  // changed by both windows
+    const char *text, *information, *take;
+  } cases[] = {
+      {{1}, "Keep the roll's frame 2, or take the kept edit?",
+       "Another window or program changed it in the roll after this edit was made. The roll's is what it holds now; "
+       "the kept one was made on %1.",
+       "Take the kept edit"},
+      {{0, 1}, "Keep the roll's frames 1 and 2, or take the kept edits?",
+       "Another window or program changed them in the roll after these edits were made. The roll's are what it holds "
+       "now; the kept ones are those made on %1.",
+       "Take the kept edits"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.text);
+    // A roll of its own, which the shell does not hold yet.
+    QDir(KeptEdits::place()).removeRecursively();
+    folder = dir.path() + QStringLiteral("/roll of %1").arg(c.frames.size());
+    ASSERT_TRUE(QDir().mkpath(folder));
+    {
+      Roll holder, ending;
+      for (Roll *window : {&holder, &ending}) {
+        settleNativeCalls();
+        fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+        await(window->open(folder));
+      }
+      for (int frame : c.frames) {
+        ending.select(frame);
+        ending.setAngle(4 + frame);
+        holder.select(frame);
+        holder.setAngle(-2 - frame);
+      }
+      holder.saveSession();
+      ending.saveBeforeEnd();
+      ending.dispose();
+      holder.dispose();
+    }
+    ASSERT_EQ(keptEditFiles().size(), 1);
+    std::vector<Question> asked;
+    std::unique_ptr<QWidget> shown;
+    setAnswerer([&](const Question &question) {
+      asked.push_back(question);
+      if (asked.size() == 1) return Answer::Yes;
+      if (question.view) shown.reset(question.view());
+      return Answer::None;
+    });
+    auto guard = qScopeGuard([] { setAnswerer({}); });
+    openWithShortcut({"a.dng", "b.dng", "c.dng"});
+    ASSERT_TRUE(waitUntil([&] { return asked.size() == 2; }));
+    drainEvents();
+    const Question &which = asked[1];
+    EXPECT_EQ(which.text, c.text);
+    const QString when = which.information.right(QStringLiteral("2027-01-01 16:53.").size()).chopped(1);
+    EXPECT_EQ(which.information, QString(c.information).arg(when));
+    EXPECT_EQ(which.yes, "Keep the roll's");
+    EXPECT_EQ(which.no, c.take);
+    EXPECT_TRUE(which.yesIsSafe);
+    auto *versions = qobject_cast<BoxVersions *>(shown.get());
+    ASSERT_TRUE(versions);
+    ASSERT_EQ(versions->scans().size(), c.frames.size());
+    for (std::size_t i = 0; i < c.frames.size(); ++i) {
+      const int frame = c.frames[i];
+      BoxedScan *scan = versions->scans()[i];
+      EXPECT_EQ(scan->frame(), frame);
+      EXPECT_EQ(scan->image()->frame(), frame);
+      const std::vector<BoxOverlay> boxes = scan->boxes();
+      ASSERT_EQ(boxes.size(), 2u);
+      EXPECT_EQ(boxes[0].box, model().boxes()[static_cast<std::size_t>(frame)]);
+      EXPECT_EQ(boxes[0].box.angle(), -2 - frame);
+      EXPECT_EQ(boxes[1].box.angle(), 4 + frame);
+      EXPECT_EQ(boxes[1].line, Qt::DashLine);
+      EXPECT_EQ(versions->captions()[i]->text(), QStringLiteral("Frame %1").arg(frame + 1));
+    }
+    EXPECT_EQ(versions->legend()->text(), "White line: the roll's box. Dashed yellow line: the kept one.");
+    // Unanswered, nothing changed.
+    EXPECT_EQ(keptEditFiles().size(), 1);
+    shown.reset();
+  }
+}
+
+// A kept file of the roll that cannot be used is shown once per open in a
+// notice that stays until the user closes it, fits the window with its
+// path elided in its middle, and offers its folder and its deletion; no
+// toast tells it.
+TEST_F(ShellTest, AKeptFileThatCannotBeUsedIsShownInANoticeThatFitsOncePerOpen) {
+  openWithShortcut({"a.dng"});
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(6));
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  // Named as kept for this roll, at a length a path can have.
+  const QString file = KeptEdits::place() + '/' + keptEditFiles()[0].left(34) + QString(200, 'x') + ".json";
+  ASSERT_TRUE(QFile::rename(KeptEdits::place() + '/' + keptEditFiles()[0], file));
+  writeFile(file, "{\"kept_at\":");
+  std::vector<QString> opened;
+  setFolderOpener([&](const QString &folder, const FolderAnswer &answer) {
+    opened.push_back(folder);
+    answer(true);
+  });
+  auto guard = qScopeGuard([] { setFolderOpener({}); });
+  auto reopen = [&] {
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(model().open(folder));
+    drainEvents();
+  };
+  for (int width : {1440, 1100}) {
+    SCOPED_TRACE(width);
+    shell->resize(width, 900);
+    reopen();
+    NoticeCard *card = shell->keptProblemsCard();
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->isVisible());
+    EXPECT_FALSE(shell->toast()->isVisible() && shell->toast()->description().contains("kept"));
+    EXPECT_EQ(card->title(), "Kept edits that cannot be restored");
+    EXPECT_EQ(card->text(),
+              "A file of edits kept for this roll cannot be used (not JSON), so nothing of it is restored. Show it in "
+              "its folder to look at it, or delete it for good.");
+    EXPECT_TRUE(shell->rect().contains(card->geometry())) << card->geometry().width();
+    EXPECT_EQ(card->path(), file);
+    EXPECT_EQ(card->pathLabel()->toolTip(), file);
+    const QString shownPath = card->pathLabel()->text();
+    EXPECT_TRUE(shownPath.contains(QChar(0x2026))) << shownPath.toStdString();
+    EXPECT_TRUE(shownPath.endsWith(".json")) << shownPath.toStdString();
+    EXPECT_LE(card->pathLabel()->fontMetrics().horizontalAdvance(shownPath), card->pathLabel()->width());
+    EXPECT_TRUE(card->geometry().contains(card->pathLabel()->geometry().translated(card->geometry().topLeft())));
+    // Closed, it stays closed for this open, and the file stays.
+    card->closeButton()->click();
+    drainEvents();
+    EXPECT_FALSE(shell->keptProblemsCard());
+    model().setAngle(3);
+    drainEvents();
+    EXPECT_FALSE(shell->keptProblemsCard());
+    EXPECT_TRUE(QFileInfo::exists(file));
+  }
+  reopen();
+  NoticeCard *card = shell->keptProblemsCard();
+  ASSERT_TRUE(card);
+  QPushButton *show = nullptr, *drop = nullptr;
+  for (QPushButton *button : card->findChildren<QPushButton *>()) {
+    if (button->text() == "Show in folder") show = button;
+    if (button->text() == "Delete") drop = button;
+  }
+  ASSERT_TRUE(show && drop);
+  show->click();
+  EXPECT_EQ(opened, std::vector<QString>{KeptEdits::place()});
+  EXPECT_TRUE(shell->keptProblemsCard());
+  drop->click();
+  drainEvents();
+  EXPECT_FALSE(shell->keptProblemsCard());
+  EXPECT_FALSE(QFileInfo::exists(file));
+  reopen();
+  EXPECT_FALSE(shell->keptProblemsCard());
+}
+
+// Many kept files of the roll that cannot be used make one notice, which
+// deletes them all.
+TEST_F(ShellTest, ManyKeptFilesThatCannotBeUsedMakeOneNotice) {
+  openWithShortcut({"a.dng"});
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(6));
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(7));
+  const QStringList files = keptEditFiles();
+  ASSERT_EQ(files.size(), 2);
+  for (const QString &name : files) writeFile(KeptEdits::place() + '/' + name, "[");
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  NoticeCard *card = shell->keptProblemsCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->text(),
+            "2 files of edits kept for this roll cannot be used (the first: not JSON), so nothing of them is restored. "
+            "Show them in their folder to look at them, or delete them for good.");
+  EXPECT_EQ(card->path(), KeptEdits::place());
+  QPushButton *drop = nullptr;
+  for (QPushButton *button : card->findChildren<QPushButton *>())
+    if (button->text() == "Delete all 2") drop = button;
+  ASSERT_TRUE(drop);
+  drop->click();
+  drainEvents();
+  EXPECT_EQ(keptEditFiles(), QStringList());
+  EXPECT_FALSE(shell->keptProblemsCard());
 }
 
 // A roll of one frame counts it as one; a read-only roll's advice and its

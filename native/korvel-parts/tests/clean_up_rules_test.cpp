@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,9 @@ TEST(CleanUpRules, AProcessIsKnownByItsBootIdStartTimeAndMachine) {
   const std::string pid_max = read_line("/proc/sys/kernel/pid_max");
   const std::string other_boot = "00000000-0000-0000-0000-000000000000";
   const std::string other_machine = "0123456789abcdef0123456789abcdef@elsewhere";
+  const std::string id = machine.substr(0, machine.find('@')), host = machine.substr(machine.find('@') + 1);
+  ASSERT_NE(id, "-") << "no machine id to tell this machine by";
+  ASSERT_NE(id, other_machine.substr(0, other_machine.find('@')));
   // The record without its machine, as older versions wrote it.
   const std::string older = own.substr(0, own.rfind(' '));
   struct Case {
@@ -104,8 +108,13 @@ TEST(CleanUpRules, AProcessIsKnownByItsBootIdStartTimeAndMachine) {
       {boot + ' ' + pid_max + " 1 " + machine, Owner::ended},                      // an id no process has
       {boot + ' ' + pid_max + " 1", Owner::ended},
       {other_boot + older.substr(older.find(' ')) + ' ' + machine, Owner::ended},  // a reboot of this machine
+      // This machine's under another host name (given by DHCP since).
+      {boot + ' ' + pid_max + " 1 " + id + "@renamed-since", Owner::ended},
+      {other_boot + older.substr(older.find(' ')) + ' ' + id + "@renamed-since", Owner::ended},
+      {older + ' ' + id + "@renamed-since\n", Owner::running},
       // Another machine's, in its boot or another: never taken for ended.
       {older + ' ' + other_machine, Owner::unknown},
+      {older + ' ' + other_machine.substr(0, other_machine.find('@')) + '@' + host, Owner::unknown},
       {other_boot + older.substr(older.find(' ')) + ' ' + other_machine, Owner::unknown},
       {boot + ' ' + pid_max + " 1 " + other_machine, Owner::unknown},
       // An older record of another boot: another machine's, or this one's.
@@ -115,6 +124,44 @@ TEST(CleanUpRules, AProcessIsKnownByItsBootIdStartTimeAndMachine) {
       {boot + ' ' + std::to_string(::getpid()) + '\n', Owner::unknown},
   };
   for (const Case &c : cases) EXPECT_EQ(recorded_owner(c.record), c.owner) << c.record;
+}
+
+// A machine is known by its id, whatever its host name is now; only where
+// no id can be read does the host name stand in for it, and a record with
+// an id is never taken for a machine without one.
+TEST(CleanUpRules, AMachineIsKnownByItsIdAndByItsHostNameOnlyWithoutOne) {
+  const std::string a = "0123456789abcdef0123456789abcdef", b = "fedcba9876543210fedcba9876543210";
+  struct Case {
+    std::optional<std::string> machine_id, dbus_id, host;
+    std::string named;
+  } named[] = {
+      {a + '\n', b + '\n', "scanner", a + "@scanner"},
+      {std::nullopt, b + '\n', "scanner", b + "@scanner"},
+      // Before the first boot has made one, or in an image: no machine's.
+      {"uninitialized\n", b, "scanner", b + "@scanner"},
+      {"", std::nullopt, "scanner", "-@scanner"},
+      {a.substr(1) + "g\n", std::nullopt, "scan.local", "-@scan_local"},
+      {a, std::nullopt, std::nullopt, a + "@-"},
+  };
+  for (const Case &c : named)
+    EXPECT_EQ(machine_named(c.machine_id, c.dbus_id, c.host), c.named) << c.named;
+
+  struct Same {
+    std::string recorded, here;
+    bool same;
+  } same[] = {
+      {a + "@scanner", a + "@scanner", true},
+      {a + "@dhcp-10-0-0-7", a + "@scanner", true},
+      {a + "@-", a + "@scanner", true},
+      {b + "@scanner", a + "@scanner", false},
+      {"-@scanner", "-@scanner", true},
+      {"-@scanner", "-@dhcp-10-0-0-7", false},
+      {"-@-", "-@-", false},
+      {a + "@scanner", "-@scanner", false},
+      {"-@scanner", a + "@scanner", false},
+      {"scanner", a + "@scanner", false},
+  };
+  for (const Same &c : same) EXPECT_EQ(same_machine(c.recorded, c.here), c.same) << c.recorded << " " << c.here;
 }
 
 // A clean-up takes a lock file's owner for ended only when it takes its

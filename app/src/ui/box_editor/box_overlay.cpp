@@ -25,7 +25,7 @@ void BoxOverlay::paint(QPainter &painter, QSizeF canvas) const {
   painter.fillPath(shade, black);
 
   painter.setBrush(Qt::NoBrush);
-  painter.setPen(QPen(colour, editing ? 1.5 : 1.2));
+  painter.setPen(QPen(colour, editing ? 1.5 : 1.2, line));
   painter.drawPolygon(outline);
   if (!editing) {
     painter.restore();

@@ -33,6 +33,7 @@ inline constexpr char16_t kCheck = 0xE5CA;       // check
 inline constexpr char16_t kFolder = 0xE2C7;      // folder
 inline constexpr char16_t kReports = 0xE85C;     // assessment
 inline constexpr char16_t kApp = 0xE3B3;         // camera_roll
+inline constexpr char16_t kClose = 0xE5CD;       // close: a notice's close button
 
 // The icon font at a pixel size.
 QFont font(int pixelSize);

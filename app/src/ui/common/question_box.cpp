@@ -1,5 +1,7 @@
 #include "ui/common/question_box.h"
 
+#include <QDialogButtonBox>
+#include <QGridLayout>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -9,6 +11,21 @@ namespace {
 Answerer &answererSlot() {
   static Answerer answerer;
   return answerer;
+}
+
+// Lays `view` between the box's words and its buttons, across the box.
+void showIn(QMessageBox &box, QWidget *view) {
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  auto *buttons = box.findChild<QDialogButtonBox *>();
+  view->setParent(&box);
+  if (grid == nullptr || buttons == nullptr) {
+    view->hide();
+    return;
+  }
+  grid->removeWidget(buttons);
+  const int row = grid->rowCount();
+  grid->addWidget(view, row, 0, 1, grid->columnCount());
+  grid->addWidget(buttons, row + 1, 0, 1, grid->columnCount());
 }
 
 }  // namespace
@@ -26,6 +43,7 @@ Answer ask(QWidget *parent, const Question &question) {
   QPushButton *safe = question.yesIsSafe ? yes : no;
   box.setDefaultButton(safe);
   box.setEscapeButton(safe);
+  if (question.view) showIn(box, question.view());
   box.exec();
   // Escape and the box's own close button click the safe answer; a loop
   // ended from outside (QCoreApplication::exit at a signal) clicks nothing.

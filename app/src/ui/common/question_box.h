@@ -21,6 +21,9 @@ struct Question {
   QString no;           // the other answer
   bool yesIsSafe = false;  // `yes` loses nothing, and is the default; else `no` is
   bool warning = false;    // an answer drops the user's work: the box shows a warning
+  // What the question shows under its words (the versions it asks
+  // between), made as it is asked; none for words alone.
+  std::function<QWidget *()> view = nullptr;
 };
 
 // What the user chose; None when the question's loop ended with no answer.

@@ -30,6 +30,8 @@ inline constexpr QRgb kBorder = 0xFF27272A;
 inline constexpr QRgb kInput = 0xFF27272A;
 inline constexpr QRgb kFocusRing = 0xFFD4D4D8;
 inline constexpr QRgb kSelection = 0xFF355172;
+// A second version of a box drawn over the same picture (a kept edit's).
+inline constexpr QRgb kSecondBox = 0xFFFBBF24;
 inline constexpr int kRadius = 8;
 
 // The near-black surface under pictures on the Frames and Adjust stages.

@@ -20,10 +20,12 @@
 #include "ui/common/icons.h"
 #include "ui/common/key_hints.h"
 #include "ui/common/modifiers.h"
+#include "ui/common/notice_card.h"
 #include "ui/common/question_box.h"
 #include "ui/common/theme.h"
 #include "ui/common/toast.h"
 #include "ui/reports/consent_prompt.h"
+#include "ui/shell/box_versions.h"
 #include "ui/shell/busy_layer.h"
 #include "ui/shell/save_badge.h"
 #include "ui/shell/step_hints.h"
@@ -241,20 +243,44 @@ void Shell::takeOver() {
   if (ask(window(), question) == Answer::Yes) roll_->takeOver();
 }
 
+Question Shell::changedSinceQuestion(const KeptOffer &offer) const {
+  const bool one = offer.changedSinceCount() == 1;
+  const QString edit = one ? QStringLiteral("edit") : QStringLiteral("edits");
+  Question which{
+      QStringLiteral("Keep the roll's %1, or take the kept %2?").arg(offer.changedSinceOwned(), edit),
+      (one ? QStringLiteral("Another window or program changed it in the roll after this edit was made. The roll's "
+                            "is what it holds now; the kept one was made on %1.")
+           : QStringLiteral("Another window or program changed them in the roll after these edits were made. The "
+                            "roll's are what it holds now; the kept ones are those made on %1."))
+          .arg(offer.when()),
+      QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ") + edit, true};
+  // The frames' two boxes, each over its own scan.
+  std::vector<BoxVersions::Versions> frames;
+  for (int frame : offer.changedSince) {
+    const QString &raw = roll_->scans()[static_cast<std::size_t>(frame)].name;
+    if (std::optional<Box> kept = offer.keptBox(raw))
+      frames.push_back({frame, roll_->boxes()[static_cast<std::size_t>(frame)], *kept});
+  }
+  if (!frames.empty()) which.view = [this, frames] { return new BoxVersions(*roll_, frames); };
+  return which;
+}
+
 void Shell::offerKept() {
   offering_ = false;
   if (!roll_->keptOffer() || roll_->busy()) return;
-  const Roll::KeptOffer offer = *roll_->keptOffer();
+  const KeptOffer offer = *roll_->keptOffer();
   QString why = offer.kept.why == KeptEdits::Why::TakenOver
                     ? QStringLiteral("They were kept in your state folder when the window that made them took the "
                                      "roll over.")
                     : QStringLiteral("The session ended then without a chance to ask, and they were kept in your "
                                      "state folder.");
+  const bool one = offer.changedSinceCount() == 1;
   QStringList does{why};
   if (!offer.putBack.empty() || !offer.choicesPutBack.empty())
     does << QStringLiteral("Restore puts back %1, which the roll has not changed since.").arg(offer.putBackText());
-  if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty())
-    does << QStringLiteral("The roll has changed %1 since; you choose for those next.").arg(offer.changedSinceText());
+  if (offer.changedSinceCount() > 0)
+    does << QStringLiteral("The roll has changed %1 since; you choose for %2 next.")
+                .arg(offer.changedSinceText(), one ? QStringLiteral("it") : QStringLiteral("them"));
   does << QStringLiteral("Discard drops them and keeps the roll as it was saved.");
   Question question{offer.what() + QStringLiteral(": restore them?"), does.join(' '), QStringLiteral("Restore"),
                     QStringLiteral("Discard"), true};
@@ -274,13 +300,8 @@ void Shell::offerKept() {
     return;
   }
   bool overChangedSince = false;
-  if (!offer.changedSince.empty() || !offer.choicesChangedSince.empty()) {
-    Question which{QStringLiteral("Keep the roll's %1, or take the kept ones?").arg(offer.changedSinceText()),
-                   QStringLiteral("Another window or program changed them in the roll after these edits were "
-                                  "made. The roll's are what it holds now; the kept ones are those made on %1.")
-                       .arg(offer.when()),
-                   QStringLiteral("Keep the roll's"), QStringLiteral("Take the kept ones"), true};
-    std::optional<bool> theRolls = answered(which);
+  if (offer.changedSinceCount() > 0) {
+    std::optional<bool> theRolls = answered(changedSinceQuestion(offer));
     if (!theRolls) return;
     overChangedSince = !*theRolls;
   }
@@ -312,6 +333,7 @@ void Shell::onRoll() {
     else
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
+  tellKeptProblems();
   // Asked once the open has ended and the screen is built, outside this
   // notification.
   if (roll_->keptOffer() && !roll_->busy() && !offering_) {
@@ -328,6 +350,40 @@ void Shell::onRoll() {
     toast_->showMessage(Toast::Kind::Plain, QString(), *notice, 5000);
   }
   rebuild();
+}
+
+NoticeCard *Shell::keptProblemsCard() const { return keptCard_; }
+
+void Shell::tellKeptProblems() {
+  const std::vector<KeptEdits::Unreadable> &problems = roll_->keptProblems();
+  if (problems.empty() || roll_->busy()) {
+    if (problems.empty()) delete keptCard_;
+    return;
+  }
+  if (keptCard_) return;
+  const qint64 n = static_cast<qint64>(problems.size());
+  const bool one = n == 1;
+  QString text =
+      one ? QStringLiteral("A file of edits kept for this roll cannot be used (%1), so nothing of it is restored. "
+                           "Show it in its folder to look at it, or delete it for good.")
+                .arg(problems.front().why)
+          : QStringLiteral("%1 of edits kept for this roll cannot be used (the first: %2), so nothing of them is "
+                           "restored. Show them in their folder to look at them, or delete them for good.")
+                .arg(counted(n, QStringLiteral("file")), problems.front().why);
+  keptCard_ = new NoticeCard(this, topBar_->height() + 12, QStringLiteral("Kept edits that cannot be restored"), text,
+                             one ? problems.front().file : KeptEdits::place());
+  keptCard_->addAction(QStringLiteral("Show in folder"), [this] {
+    openFolder(KeptEdits::place(), this, [this](bool opened) {
+      if (!opened)
+        toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("No file manager could be started"),
+                            QStringLiteral("The kept edits are in ") + KeptEdits::place(), 8000);
+    });
+  });
+  keptCard_->addAction(one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n),
+                       [this] { roll_->dropKeptProblems(); });
+  keptCard_->closeButton()->setToolTip(
+      QStringLiteral("Leave them as they are: the next open of the roll tells them again"));
+  connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(); });
 }
 
 void Shell::buildScreen() {
@@ -382,6 +438,7 @@ void Shell::rebuild() {
   if (roll_->busy()) busy_->show(*roll_->busy());
   else busy_->hide();
   consent_->raise();
+  if (keptCard_) keptCard_->raise();
   if (roll_->busy()) busy_->raise();
   toast_->raise();
 }

@@ -25,6 +25,7 @@ class QPushButton;
 
 namespace korvel {
 class Roll;
+struct KeptOffer;
 }
 
 namespace korvel::ui {
@@ -32,6 +33,7 @@ namespace korvel::ui {
 class BusyLayer;
 class ConsentPrompt;
 class KeyHints;
+class NoticeCard;
 class StepScreen;
 class StepTabs;
 class Toast;
@@ -88,6 +90,8 @@ class Shell : public QWidget {
   QPushButton *forwardButton() const { return forward_; }
   BusyLayer *busyLayer() const { return busy_; }
   Toast *toast() const { return toast_; }
+  // The notice of kept files that cannot be used, while it shows.
+  NoticeCard *keptProblemsCard() const;
   ConsentPrompt *consent() const { return consent_; }
   StepScreen *screen() const { return screen_; }
 
@@ -101,6 +105,13 @@ class Shell : public QWidget {
   void onRoll();
   // Offers the edits an earlier session kept of the roll just opened.
   void offerKept();
+  // The notice of the roll's kept files that cannot be used, once per open
+  // (kept_offers.h), with a way to look at them and to drop them; it goes
+  // with them.
+  void tellKeptProblems();
+  // The question for the frames and choices of an offer that the roll has
+  // changed since: whose to keep, with each frame's two boxes shown.
+  Question changedSinceQuestion(const KeptOffer &offer) const;
   // The roll may be left: its session is saved, or the user chose to drop
   // the edits that could not be.
   bool mayLeave(Leaving leaving);
@@ -132,6 +143,7 @@ class Shell : public QWidget {
   QMetaObject::Connection life_;
   bool ended_ = false;
   bool offering_ = false;
+  QPointer<NoticeCard> keptCard_;
 };
 
 }  // namespace korvel::ui

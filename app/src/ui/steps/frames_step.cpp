@@ -3,7 +3,6 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QPainter>
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <cmath>
@@ -11,72 +10,27 @@
 #include "roll/roll.h"
 #include "ui/box_editor/box_editor.h"
 #include "ui/box_editor/box_overlay.h"
+#include "ui/box_editor/boxed_scan.h"
 #include "ui/common/buttons.h"
 #include "ui/common/modifiers.h"
 #include "ui/common/panel_group.h"
 #include "ui/common/panel_row.h"
 #include "ui/common/theme.h"
 #include "ui/filmstrip/filmstrip.h"
-#include "ui/preview/scan_image.h"
 #include "ui/steps/side_panel.h"
 #include "ui/steps/straighten_row.h"
 
 namespace korvel::ui {
 namespace {
 
-// A scan thumbnail with its box drawn over it, without handles, on a layer
-// above the picture.
-class BoxedThumbnail : public QWidget {
- public:
-  BoxedThumbnail(Roll &roll, int frame) : roll_(roll), frame_(frame), image_(new ScanImage(roll, frame, 320, this)) {
-    layer_ = new Layer(this);
-  }
-  void refresh() { layer_->update(); }
-
- private:
-  class Layer : public QWidget {
-   public:
-    explicit Layer(BoxedThumbnail *owner) : QWidget(owner), owner_(owner) {
-      setAttribute(Qt::WA_TransparentForMouseEvents);
-    }
-
-   protected:
-    void paintEvent(QPaintEvent *) override {
-      const auto &boxes = owner_->roll_.boxes();
-      if (owner_->frame_ >= static_cast<int>(boxes.size())) return;
-      QPainter painter(this);
-      QRectF picture = owner_->pictureRect();
-      painter.translate(picture.topLeft());
-      BoxOverlay{boxes[static_cast<std::size_t>(owner_->frame_)], theme::colour(theme::kPrimary), 0.5, false, false}
-          .paint(painter, picture.size());
-    }
-
-   private:
-    BoxedThumbnail *owner_;
-  };
-
-  QRectF pictureRect() const {
-    const Scan &scan = roll_.scans()[static_cast<std::size_t>(frame_)];
-    double s = scan.h > 0 ? double(scan.w) / double(scan.h) : 1.5;
-    double w = width(), h = height();
-    if (w / h > s) w = h * s;
-    else h = w / s;
-    return QRectF((width() - w) / 2, (height() - h) / 2, w, h);
-  }
-
- protected:
-  void resizeEvent(QResizeEvent *) override {
-    image_->setGeometry(pictureRect().toRect());
-    layer_->setGeometry(rect());
-    layer_->raise();
-  }
-
- private:
-  Roll &roll_;
-  int frame_;
-  ScanImage *image_;
-  Layer *layer_;
-};
+// A scan thumbnail with the frame's box drawn over it.
+BoxedScan *boxedThumbnail(Roll &roll, int frame) {
+  return new BoxedScan(roll, frame, 320, [&roll, frame]() -> std::vector<BoxOverlay> {
+    const auto &boxes = roll.boxes();
+    if (frame >= static_cast<int>(boxes.size())) return {};
+    return {BoxOverlay{boxes[static_cast<std::size_t>(frame)], theme::colour(theme::kPrimary), 0.5, false, false}};
+  });
+}
 
 }  // namespace
 
@@ -106,8 +60,8 @@ FramesStep::FramesStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   column->addLayout(row, 1);
 
   Filmstrip::Parts parts;
-  parts.makeThumbnail = [this](int index) { return new BoxedThumbnail(roll_, index); };
-  parts.updateThumbnail = [](int, QWidget *thumbnail) { static_cast<BoxedThumbnail *>(thumbnail)->refresh(); };
+  parts.makeThumbnail = [this](int index) { return boxedThumbnail(roll_, index); };
+  parts.updateThumbnail = [](int, QWidget *thumbnail) { static_cast<BoxedScan *>(thumbnail)->refresh(); };
   parts.onSelect = [this](int index) { roll_.select(index); };
   parts.changed = [this](int index) -> std::optional<QString> {
     if (moved(roll_, index)) return QStringLiteral("Box moved by hand");
