@@ -84,7 +84,8 @@ bool plain_ppg_develop(LibRaw &raw) {
   if (raw.get_decoder_info(&decoder) != LIBRAW_SUCCESS || !decoder.decoder_name) return false;
   // Phase One's and Canon's 600 data are corrected in the copy, which is
   // not done here.
-  for (const char *special : {"phase_one_load_raw()", "phase_one_load_raw_c()", "canon_600_load_raw()"})
+  for (const char *special :
+       {"phase_one_load_raw()", "phase_one_load_raw_c()", "phase_one_load_raw_s()", "canon_600_load_raw()"})
     if (std::strcmp(decoder.decoder_name, special) == 0) return false;
   if (p.user_qual != 2 || p.half_size || p.four_color_rgb || p.med_passes > 0 || p.highlight < 0 || p.highlight > 1)
     return false;

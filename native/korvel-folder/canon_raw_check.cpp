@@ -28,7 +28,8 @@ std::string slices_text(const std::uint16_t *slices) {
 // their order, into the slices from left to right, each slice as many rows
 // as the mosaic and as many photosites wide as its width: it finds a
 // sample's slice by dividing by the first width times the rows and its row
-// by dividing by its slice's width, so that a width of 0 divides by zero.
+// by dividing by its slice's width (a width of 0 it refuses as damaged,
+// the last one only once its samples reach it).
 // Widths that add up to more or less than the mosaic's width lay the
 // samples out at another pitch than the picture's: the picture is torn
 // into sheared bands, or its last slice runs past the mosaic's rows. A

@@ -358,10 +358,12 @@ void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout
 }
 
 // Warnings of the decoder that mean part of the raw was not decoded: lossy
-// JPEG or JPEG 2000 data it has no library for. The others (a camera's
-// white balance it could not read, a profile missing, images reordered)
-// leave the samples as the file holds them.
-constexpr unsigned kWarningsOfMissingData = LIBRAW_WARN_NO_JPEGLIB | LIBRAW_WARN_NO_JASPER;
+// JPEG data it has no library for. The others (a camera's white balance it
+// could not read, a profile missing, images reordered) leave the samples as
+// the file holds them. JPEG 2000 data (old cinema cameras' files), which it
+// would decode only with a library of their own, it does not read at all:
+// it finds no raw in such a file.
+constexpr unsigned kWarningsOfMissingData = LIBRAW_WARN_NO_JPEGLIB;
 
 // Levels the decoder would scale by that leave no picture: a black level
 // at or above the white level makes every sample black.

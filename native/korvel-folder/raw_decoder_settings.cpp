@@ -29,7 +29,8 @@ void configure_raw_decoder(libraw_output_params_t &p) {
   p.threshold = 0.0f;
   p.exp_correc = 0;
   p.output_bps = 16;
-  p.raw_processing_options &= ~static_cast<unsigned>(LIBRAW_PROCESSING_USE_DNG_DEFAULT_CROP);
+  // The picture is the active area: the decoder leaves a DNG's default crop
+  // (and a camera's inset crops) to its caller, in sizes.raw_inset_crops.
 }
 
 void configure_balanced_demosaic(libraw_output_params_t &p, const std::array<float, 3> &gains) {

@@ -125,7 +125,6 @@ class RawStream : public LibRaw_abstract_datastream {
   char *gets(char *out, int size) override;
   int scanf_one(const char *format, void *value) override;
   int eof() override;
-  void *make_jas_stream() override { return nullptr; }
 
  private:
   // Copies up to `count` bytes from `at` on into `out`; returns how many.
