@@ -20,31 +20,32 @@ constexpr const char *kLoader = "crxLoadRaw()";
 // The one coding the loader decodes.
 constexpr int kVersion = 0x100;
 // The blocks of memory the loader keeps for a picture (its pool's), which
-// it takes one a tile's plane and one a band of data more, and throws out
-// of its parallel loop (which ends the process) when they are all taken.
+// it takes one a tile's plane and one a band of data more, and fails its
+// plane (losing the block) when they are all taken.
 constexpr std::uint64_t kMostBlocks = 511;
 // The loader's least tile, a side of a plane's tile, and its most plane.
 constexpr std::int64_t kLeastTileSide = 0x16, kMostPlaneSide = 0x7FFF, kMostTilesAcross = 0xFF;
-// A tile's, a plane's and a band's headers: a tag, a length (of the rest
-// of a tile's header) and a size, then fields of their own.
+// A tile's, a plane's and a band's headers of the coding: a tag, the
+// length of the rest (8 bytes), a size, then fields of their own.
 constexpr std::uint32_t kTileTag = 0xFF01, kPlaneTag = 0xFF02, kBandTag = 0xFF03;
-constexpr std::uint64_t kHeaderBytes = 12;
+constexpr std::uint32_t kHeaderLength = 8;
+constexpr std::uint64_t kHeaderBytes = 4 + kHeaderLength;
+// A band header's fields after its size: its number, its quantisation,
+// whether each line codes a change of it, and the bytes of padding at the
+// end of its data.
+constexpr std::uint32_t kBandQuantisationCoded = 0x8000000, kBandPadding = 0x7FFFF;
+// The media header's most bytes: the loader takes its size as a signed
+// 32-bit count.
+constexpr std::uint64_t kMostMediaHeaderBytes = 0x7FFFFFFF;
 
 // The loader's extra coefficients of a band at a tile's inner edges, by
-// its levels, its tile's side modulo 8, its level and band, as its table
-// holds them.
-constexpr std::int32_t kEdgeCoefficients[0x120] = {
-    1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-    1, 1, 1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-
-    1, 1, 3, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 3, 2, 1, 0, 1, 0, 0, 0, 0, 0, 1, 2, 4, 4, 2, 1, 2, 1, 0, 0, 0, 0,
-    1, 1, 4, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 1, 3, 3, 1, 1, 1, 1, 0, 0, 0, 0, 1, 0, 3, 2, 1, 0, 1, 0, 0, 0, 0, 0,
-    1, 2, 4, 4, 2, 1, 2, 1, 0, 0, 0, 0, 1, 1, 4, 3, 1, 1, 1, 1, 0, 0, 0, 0,
-
-    1, 1, 7, 7, 1, 1, 3, 3, 1, 1, 1, 1, 1, 0, 7, 6, 1, 0, 3, 2, 1, 0, 1, 0, 1, 2, 10, 10, 2, 2, 5, 4, 2, 1, 2, 1,
-    1, 1, 10, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 1, 9, 9, 1, 2, 4, 4, 2, 1, 2, 1, 1, 0, 9, 8, 1, 1, 4, 3, 1, 1, 1, 1,
-    1, 2, 8, 8, 2, 1, 4, 3, 1, 1, 1, 1, 1, 1, 8, 7, 1, 1, 3, 3, 1, 1, 1, 1};
+// its levels, its tile's side modulo 8, and its level, two a level (the
+// band's own and its neighbour's), as its table holds them.
+constexpr std::int32_t kEdgeCoefficients[144] = {
+    1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0,
+    1, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 1, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 2, 2, 1, 0, 0, 1, 1, 1, 1, 0, 0,
+    1, 1, 1, 1, 0, 0, 1, 0, 1, 0, 0, 0, 1, 2, 2, 1, 0, 0, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 1, 1, 0, 1, 0, 1, 0,
+    1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1, 0, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 
 std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
@@ -75,29 +76,27 @@ std::vector<Cr3Band> cr3_tile_bands(std::int64_t tile_width, std::int64_t tile_h
   std::vector<Cr3Band> bands(3 * levels + 1);
   std::int64_t width = tile.width, height = tile.height;
   if (levels > 0) {
-    const std::int32_t *across = kEdgeCoefficients + 0x60 * (levels - 1) + 12 * (tile.width & 7);
-    const std::int32_t *down = kEdgeCoefficients + 0x60 * (levels - 1) + 12 * (tile.height & 7);
+    const std::int32_t *across = kEdgeCoefficients + 0x30 * (levels - 1) + 6 * (tile.width & 7);
+    const std::int32_t *down = kEdgeCoefficients + 0x30 * (levels - 1) + 6 * (tile.height & 7);
     auto band = bands.end() - 1;
     for (int level = 0; level < levels; ++level) {
       const std::int64_t odd_across = width & 1, odd_down = height & 1;
       width = (width + odd_across) >> 1;
       height = (height + odd_down) >> 1;
       std::int64_t across0 = 0, across1 = 0, down0 = 0, down1 = 0;
-      if (tile.neighbours & kCr3Right) across0 = across[0], across1 = across[1];
+      if (tile.neighbours & kCr3Right) across0 = across[2 * level], across1 = across[2 * level + 1];
       if (tile.neighbours & kCr3Left) ++across0;
-      if (tile.neighbours & kCr3Below) down0 = down[0], down1 = down[1];
+      if (tile.neighbours & kCr3Below) down0 = down[2 * level], down1 = down[2 * level + 1];
       if (tile.neighbours & kCr3Above) ++down0;
       // As the loader keeps them, in 16 bits.
       const auto side = [](std::int64_t v) { return static_cast<std::uint16_t>(v); };
       band[0].width = side(width + across0 - odd_across), band[0].lines = side(height + down0 - odd_down);
       band[-1].width = side(width + across1), band[-1].lines = side(height + down0 - odd_down);
       band[-2].width = side(width + across0 - odd_across), band[-2].lines = side(height + down1);
-      across += 4, down += 4;
       band -= 3;
     }
-    const std::int32_t *last = kEdgeCoefficients + 0x60 * (levels - 1) + 4 * (levels - 1) + 1;
-    if (tile.neighbours & kCr3Right) width += last[12 * (tile.width & 7)];
-    if (tile.neighbours & kCr3Below) height += last[12 * (tile.height & 7)];
+    if (tile.neighbours & kCr3Right) width += across[2 * levels - 1];
+    if (tile.neighbours & kCr3Below) height += down[2 * levels - 1];
   }
   bands[0].width = static_cast<std::uint16_t>(width);
   bands[0].lines = static_cast<std::uint16_t>(height);
@@ -107,20 +106,24 @@ std::vector<Cr3Band> cr3_tile_bands(std::int64_t tile_width, std::int64_t tile_h
 namespace {
 
 // The media header as the loader reads it, a header at a time, each
-// within the header's bytes (the loader reads past them into memory it
-// never set).
+// within the header's bytes.
 class MediaHeader {
  public:
   MediaHeader(std::vector<std::uint8_t> bytes, const std::string &where) : bytes_(std::move(bytes)), where_(where) {}
 
-  // The next header, of `tag`, as `what` names it.
-  const std::uint8_t *next(std::uint32_t tag, const std::string &what) {
+  // The next header, of `tag`, as `what` names it, whose bytes from
+  // `zeros_from` to its end the coding leaves zero.
+  const std::uint8_t *next(std::uint32_t tag, const std::string &what, std::size_t zeros_from = kHeaderBytes) {
     const std::uint8_t *h = take(kHeaderBytes, what);
     if (big_endian(h, 2) != tag) damaged(where_, what + " is not where its media header puts it");
+    const std::uint32_t length = big_endian(h + 2, 2);
+    if (length != kHeaderLength)
+      damaged(where_, what + " gives its length as " + std::to_string(length) + " bytes, where the decoder reads " +
+                          std::to_string(kHeaderLength));
+    if (std::any_of(h + zeros_from, h + kHeaderBytes, [](std::uint8_t b) { return b != 0; }))
+      damaged(where_, what + " sets bytes that its coding leaves zero");
     return h;
   }
-  // Skips `bytes` more of a header.
-  void skip(std::uint64_t bytes, const std::string &what) { take(bytes, what); }
 
  private:
   // The next `bytes` of the header `what` names.
@@ -208,18 +211,18 @@ std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling
   for (std::int64_t t = 0; t < tiling.across * tiling.down; ++t) {
     const Tile tile = tiling.tile(t);
     const std::string tile_name = tile_text(static_cast<std::uint64_t>(t));
-    const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header");
+    // Its number, then two bytes of zeros (where a header of the second
+    // version of the coding marks its extension).
+    const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header", 10);
     if (big_endian(h + 8, 2) != static_cast<std::uint64_t>(t))
       damaged(where, tile_name + "'s header numbers it " + std::to_string(big_endian(h + 8, 2) + 1));
-    const std::uint32_t length = big_endian(h + 2, 2);
-    if (length < 8) damaged(where, tile_name + "'s header is of " + std::to_string(length) + " bytes, fewer than its 8");
-    header.skip(length - 8, tile_name + "'s header");
     const std::uint64_t tile_bytes = big_endian(h + 4, 4);
     if (tile_bytes > data_end - tile_at) damaged(where, tile_name + " runs past the end of its media data");
     std::uint64_t plane_at = tile_at;
     for (int p = 0; p < coding.nPlanes; ++p) {
       const std::string plane_name = tile_name + "'s plane " + std::to_string(p + 1);
-      const std::uint8_t *ph = header.next(kPlaneTag, plane_name + "'s header");
+      // Its number and flags in a byte, then three of zeros.
+      const std::uint8_t *ph = header.next(kPlaneTag, plane_name + "'s header", 9);
       if (ph[8] >> 4 != p) damaged(where, plane_name + "'s header numbers it " + std::to_string((ph[8] >> 4) + 1));
       const std::uint64_t plane_bytes = big_endian(ph + 4, 4);
       const int rounded_bits = (ph[8] >> 1) & 3;
@@ -235,7 +238,7 @@ std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling
         const std::uint8_t *bh = header.next(kBandTag, band_name + "'s header");
         const std::uint32_t fields = big_endian(bh + 8, 4), band_bytes = big_endian(bh + 4, 4);
         if (fields >> 28 != b) damaged(where, band_name + "'s header numbers it " + std::to_string((fields >> 28) + 1));
-        const std::uint32_t padding = fields & 0x7FF;
+        const std::uint32_t padding = fields & kBandPadding;
         if (padding > band_bytes)
           damaged(where, band_name + "'s padding of " + std::to_string(padding) + " bytes is more than its " +
                              std::to_string(band_bytes) + " bytes");
@@ -244,7 +247,7 @@ std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling
         shape.predicted = partial && b == 0;
         shape.rounding = shape.predicted && rounded_bits != 0 ? 1 << (rounded_bits - 1) : 0;
         shape.quantised = levels > 0;
-        shape.quantisation_coded = (fields & 0x8000) != 0;
+        shape.quantisation_coded = (fields & kBandQuantisationCoded) != 0;
         shape.quantisation = static_cast<std::int32_t>((fields >> 19) & 0xFF);
         const std::uint64_t bytes = band_bytes - padding;
         // Without wavelet levels a band of no data is taken for the end of
@@ -303,7 +306,7 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   const Tiling tiling = tiling_of(coding, raw.imgdata.sizes, where);
 
   // The media data lie in the file, and their header in them: the loader
-  // reads it, at most a size it can double in 32 bits, at the media's start.
+  // reads it at the media's start.
   const auto media_at = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
   const std::uint64_t media_bytes = unpacker.data_size;
   if (media_at > file.size() || media_bytes > file.size() - media_at) throw Failure(raw_cut_short_text(where));
@@ -311,7 +314,7 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   if (header_bytes > media_bytes)
     damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than its media data, " +
                        std::to_string(media_bytes) + " bytes");
-  if (header_bytes > 0x3FFFFFFF)
+  if (header_bytes > kMostMediaHeaderBytes)
     damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than the decoder reads");
   MediaHeader header(file.bytes(media_at, header_bytes), where);
   const std::vector<CodedBand> coded =

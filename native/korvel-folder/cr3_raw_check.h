@@ -7,14 +7,13 @@
 // media data start with). The loader reads that media header (a header
 // for each tile, for each of the tile's planes, and for each of the
 // plane's bands: their sizes, flags and quantisation) and decodes the
-// bands from the data after it. What it does not check it takes as it
-// is: a media header larger than the media, read inside an OpenMP
-// critical section where an exception ends the process, or whose size
-// wraps the buffer it is read into; tiles the headers do not hold, which
-// it decodes from memory it never set up; a band of no data, whose plane
-// it leaves unwritten; data that end before a band's lines, or drive its
-// quantisation outside its table, which open as a picture that changes
-// from run to run (see cr3_band_lines.h).
+// bands from the data after it. It refuses headers it cannot take (as an
+// error of its own, or a damaged file); what it does not check it takes
+// as it is: a media header larger than the media, read inside an OpenMP
+// critical section where an exception ends the process; a band of no data,
+// whose plane it leaves unwritten; data that end before a band's lines, or
+// drive its quantisation outside its table, which open as a picture that
+// changes from run to run (see cr3_band_lines.h).
 #pragma once
 
 #include <libraw/libraw.h>

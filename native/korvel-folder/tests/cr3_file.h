@@ -37,12 +37,14 @@ struct Plane {
   bool partial = true;  // supports partial decoding: its lowest band predicted
   std::uint32_t rounded_bits = 0;
   std::optional<std::uint32_t> size = {}, number = {};
+  std::uint32_t zeros = 0;  // its header's last three bytes, which the coding leaves zero
 };
 
 struct Tile {
   std::vector<Plane> planes;
   std::optional<std::uint32_t> size = {}, number = {};
   std::uint32_t header_length = 8;
+  std::uint32_t zeros = 0;  // its header's last two bytes, which the coding leaves zero
 };
 
 struct Coding {
@@ -85,6 +87,7 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
     put_be(header, tile_at, 0xFF01, 2);
     put_be(header, tile_at + 2, tile.header_length, 2);
     put_be(header, tile_at + 8, tile.number.value_or(static_cast<std::uint32_t>(t)), 2);
+    put_be(header, tile_at + 10, tile.zeros, 2);
     header.resize(tile_at + 12 + (tile.header_length > 8 ? tile.header_length - 8 : 0), 0);
     for (std::size_t p = 0; p < tile.planes.size(); ++p) {
       const Plane &plane = tile.planes[p];
@@ -95,6 +98,7 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
       put_be(header, plane_at + 2, 8, 2);
       header[plane_at + 8] = static_cast<std::uint8_t>(plane.number.value_or(static_cast<std::uint32_t>(p)) << 4 |
                                                        (plane.partial ? 8 : 0) | plane.rounded_bits << 1);
+      put_be(header, plane_at + 9, plane.zeros, 3);
       for (std::size_t b = 0; b < plane.bands.size(); ++b) {
         const Band &band = plane.bands[b];
         const std::size_t band_at = header.size();
@@ -102,9 +106,11 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
         put_be(header, band_at, 0xFF03, 2);
         put_be(header, band_at + 2, 8, 2);
         put_be(header, band_at + 4, size, 4);
+        // Its number (4 bits), whether its lines code changes of its
+        // quantisation (1), its quantisation (8) and its padding (19).
         put_be(header, band_at + 8,
-               band.number.value_or(static_cast<std::uint32_t>(b)) << 28 | (band.quantisation & 0xFF) << 19 |
-                   (band.quantisation_coded ? 0x8000 : 0) | band.padding,
+               band.number.value_or(static_cast<std::uint32_t>(b)) << 28 | (band.quantisation_coded ? 1 << 27 : 0) |
+                   (band.quantisation & 0xFF) << 19 | (band.padding & 0x7FFFF),
                4);
         data.insert(data.end(), band.data.begin(), band.data.end());
         plane_bytes += size;

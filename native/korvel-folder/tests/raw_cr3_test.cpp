@@ -445,6 +445,16 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
        edited(plain, [](auto &t) { t[0].planes[2].bands[0].padding = 0x7FF; }),
        damaged + "its tile 1's plane 3's band 1's padding of 2047 bytes is more than its " +
            std::to_string(craw_tiles(plain)[0].planes[2].bands[0].data.size()) + " bytes"},
+      {"a band's padding beyond the bits that held it before",
+       edited(plain, [](auto &t) { t[0].planes[2].bands[0].padding = 0x40000; }),
+       damaged + "its tile 1's plane 3's band 1's padding of 262144 bytes is more than its " +
+           std::to_string(craw_tiles(plain)[0].planes[2].bands[0].data.size()) + " bytes"},
+      {"a tile's header of 10 bytes", edited(plain, [](auto &t) { t[0].header_length = 10; }),
+       damaged + "its tile 1's header gives its length as 10 bytes, where the decoder reads 8"},
+      {"a tile's header marked as the second version's", edited(plain, [](auto &t) { t[0].zeros = 0x4000; }),
+       damaged + "its tile 1's header sets bytes that its coding leaves zero"},
+      {"a plane's header with bytes set after its flags", edited(plain, [](auto &t) { t[0].planes[1].zeros = 1; }),
+       damaged + "its tile 1's plane 2's header sets bytes that its coding leaves zero"},
       {"a band's size more than its plane's",
        edited(plain, [](auto &t) { t[0].planes[0].size = 4; }),
        damaged + "its tile 1's plane 1's band 1 runs past the end of its plane"},
@@ -508,8 +518,8 @@ TEST(RawCr3, ABandWhoseRunPassesTheEndOfItsLineIsTold) {
 }
 
 // The loader keeps a block of memory of a pool of 511 for each tile's
-// plane and each band of data, and throws out of its parallel loop (which
-// ends the process) when it needs one more: of tiles of 44 x 44
+// plane and each band of data, and fails the plane (losing the block) when
+// it needs one more: of tiles of 44 x 44
 // photosites (four planes, every band holding data), as many as the pool
 // holds open, and one more is refused.
 TEST(RawCr3, ACr3OfMoreTilesAndBandsThanTheDecoderKeepsIsRefusedByName) {
