@@ -58,21 +58,25 @@ Bytes phone_raw(std::uint32_t width, std::uint32_t height, std::uint32_t byte_co
   return file;
 }
 
-// A medium-format back's header whose second directory (the one it looks
-// for its body's serial number in) lies past the end of the file: the
-// decoder reads its entry count there, all ones, and walks that many
-// entries, each read past the end answered at once.
+// A medium-format back's header whose directory's entries (its body's
+// serial number, again and again) all point past the end of the file: the
+// decoder reads each there, one after another, as many times as the
+// directory says, each read past the end answered at once.
 Bytes back_header_astray() {
+  constexpr std::uint32_t kEntries = 5000, kDirectoryAt = 16;
   Bytes file;
   const std::string magic = "IIII";
   std::copy(magic.begin(), magic.end(), std::back_inserter(file));
   put(file, 4, 0x52617700, 4);  // "Raw" after a byte
-  put(file, 8, 16, 4);          // the first directory
-  put(file, 16, 1, 4);          // of one entry
-  put(file, 24, 0x0110, 4);     // where the second directory's header is
-  put(file, 32, 0, 4);
-  put(file, 36, 0x7FFFFF00, 4);
-  file.resize(256, 0);
+  put(file, 8, kDirectoryAt, 4);
+  put(file, kDirectoryAt, kEntries, 4);
+  for (std::uint32_t i = 0; i < kEntries; ++i) {
+    const std::size_t entry = kDirectoryAt + 8 + 16 * i;
+    put(file, entry, 0x0102, 4);      // the body's serial number
+    put(file, entry + 4, 1, 4);       // of bytes,
+    put(file, entry + 8, 16, 4);      // 16 of them,
+    put(file, entry + 12, 0x7FFFFF00, 4);  // far past the end
+  }
   return file;
 }
 
