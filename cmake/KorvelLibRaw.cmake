@@ -19,8 +19,9 @@
 # 12's, so that Deflate DNGs stay undecoded, as the road refuses them). In
 # the optimised build Debian's hardening of it too (stack protector, fortified
 # string and memory calls), as it reads files from anyone; the sanitizer build
-# has AddressSanitizer and UndefinedBehaviorSanitizer see inside it, at -O1
-# (at -O0 its loaders and demosaic made the raw suites several times slower).
+# has AddressSanitizer and UndefinedBehaviorSanitizer see inside it, at -O1 as
+# the project's hot loops are (its loaders and demosaic are the raw suites'
+# time).
 # LibRaw is LGPL-2.1 or CDDL-1.0; linked statically into the native library,
 # it asks what the README's set-up paragraph says.
 #
@@ -96,7 +97,11 @@ target_compile_definitions(korvel_libraw PRIVATE USE_LCMS2 USE_JPEG USE_JPEG8)
 # (GCC's default, GNU C++17).
 target_compile_options(korvel_libraw PRIVATE -w -pthread)
 if(KORVEL_SANITIZE)
-  target_compile_options(korvel_libraw PRIVATE -O1)
+  # Its dcraw-derived code shifts negative values left (as GCC defines it,
+  # and C++20 does) and, decoding a lossless JPEG's difference of length 0,
+  # shifts by -1 a mask whose result it then discards: the undefined
+  # behaviour sanitizer checks all but its shifts.
+  target_compile_options(korvel_libraw PRIVATE -O1 -fno-sanitize=shift)
 else()
   target_compile_options(korvel_libraw PRIVATE -fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
 endif()
