@@ -29,8 +29,6 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   check_fujifilm_raw(raw, file, stream, where);
 }
 
-int CameraLayoutCheck::loader_team(LibRaw &raw) { return cr3_loader_team(raw); }
-
 bool CameraLayoutCheck::walks_loader_data(LibRaw &raw) { return cr3_bands_walked(raw); }
 
 void CameraLayoutCheck::check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const {

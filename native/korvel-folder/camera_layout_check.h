@@ -42,11 +42,6 @@ class CameraLayoutCheck {
   void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
              const std::string &where) const;
 
-  // The team of threads the decoder's loader of `raw` may decode on (see
-  // cr3_loader_team); 0, any, for the loaders of every other maker and
-  // of a DNG.
-  static int loader_team(LibRaw &raw);
-
   // Whether the check above walks every coded byte of the loader's data of
   // `raw` before the loader runs (see cr3_bands_walked): the picture is then
   // judged by that walk, not by the bytes its data take.

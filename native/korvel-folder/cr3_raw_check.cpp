@@ -332,8 +332,6 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   walk_bands(coded, file, where);
 }
 
-int cr3_loader_team(LibRaw &raw) { return raw_loader_is(raw, kLoader) ? 1 : 0; }
-
 bool cr3_bands_walked(LibRaw &raw) { return raw_loader_is(raw, kLoader); }
 
 }  // namespace korvel

@@ -43,14 +43,6 @@ namespace korvel {
 // `RawStream::never_stop_the_unpack`). Other raws pass untouched.
 void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where);
 
-// The team of threads the decoder's loader of `raw` may decode on: one for
-// a CR3, 0 (any) for other raws. The CR3 loader decodes its colour planes
-// in parallel, each allocating from one memory pool whose table of what it
-// holds every plane's thread writes unguarded: two planes writing it at
-// once lose an entry, whose memory is never freed (tens of kilobytes a
-// raw, every raw of a roll).
-int cr3_loader_team(LibRaw &raw);
-
 // The loader's flags of a tile's neighbours in its plane.
 enum Cr3Neighbour { kCr3Right = 1, kCr3Left = 2, kCr3Below = 4, kCr3Above = 8 };
 

@@ -24,7 +24,6 @@
 #include "cfa_pattern.h"
 #include "colour_difference_median.h"
 #include "decoder_error_text.h"
-#include "decoder_team.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
@@ -397,10 +396,7 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
     take_camera_raw(file, route.layout, *state);
   settle_decoder_demosaic(raw, state->where);
   state->stream->begin(RawStream::Step::unpack);
-  {
-    const DecoderTeam team(CameraLayoutCheck::loader_team(raw));
-    if (int code = raw.unpack()) fail(*state, code);
-  }
+  if (int code = raw.unpack()) fail(*state, code);
   // A loader whose data, all in the file, end before its picture (and
   // which may have read on to the end of the file after them).
   if (state->stream->read_past_its_data()) throw Failure(state->where + ": the raw data is damaged");

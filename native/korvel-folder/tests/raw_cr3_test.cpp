@@ -174,7 +174,6 @@ TEST(RawCr3, AWholeCrawOpensAsOnePictureWhateverTheTeamTheHeapAndTheCoding) {
 void expect_unpacks_to(const fs::path &path, const Bytes &bytes, const std::vector<std::uint16_t> &expected) {
   syn::write_file(path, bytes);
   {
-    const DecoderTeam team(1);  // the loader's memory pool is not safe for threads
     LibRaw raw;
     ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
     ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS);
