@@ -4,10 +4,11 @@
 // it, so a file of several raw images could be judged on one and decoded
 // from another; given the one directory the road has judged, it decodes
 // that. Its colour filter pattern goes to the decoder at its smallest
-// repeat, which the decoder reads right (see cfa_pattern.h). The decoder
-// also reads uncompressed samples as one run of rows from the first piece
-// on, whatever the directory says of tiles, so a tiled raw image opens as
-// stripes of tile rows; the same samples in one strip it reads right.
+// repeat, which the decoder reads right (see cfa_pattern.h). Uncompressed
+// samples in tiles go to it gathered into one strip, which its loader of
+// uncompressed samples reads as one run of rows (LibRaw before 0.21 read
+// tiles so too, as stripes of tile rows; 0.21 reads tiles by a loader of
+// its own, which the road's checks do not follow).
 #pragma once
 
 #include <array>
