@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <initializer_list>
 #include <mutex>
 #include <optional>
 #include <vector>
 
 #include "cr3_band_lines.h"
+#include "cr3_quantisation_steps.h"
 #include "failure.h"
 #include "raw_cut_short.h"
 #include "raw_loader.h"
@@ -17,22 +19,29 @@ namespace korvel {
 namespace {
 
 constexpr const char *kLoader = "crxLoadRaw()";
-// The one coding the loader decodes.
-constexpr int kVersion = 0x100;
+// The codings the loader decodes: the first, and the second (Canon's
+// C-RAW since 2020), whose tiles may carry tables of quantisation steps.
+constexpr int kFirstVersion = 0x100, kSecondVersion = 0x200;
 // The blocks of memory the loader keeps for a picture (its pool's), which
 // it takes one a tile's plane and one a band of data more, and fails its
 // plane (losing the block) when they are all taken.
 constexpr std::uint64_t kMostBlocks = 511;
 // The loader's least tile, a side of a plane's tile, and its most plane.
 constexpr std::int64_t kLeastTileSide = 0x16, kMostPlaneSide = 0x7FFF, kMostTilesAcross = 0xFF;
-// A tile's, a plane's and a band's headers of the coding: a tag, the
-// length of the rest (8 bytes), a size, then fields of their own.
-constexpr std::uint32_t kTileTag = 0xFF01, kPlaneTag = 0xFF02, kBandTag = 0xFF03;
-constexpr std::uint32_t kHeaderLength = 8;
-constexpr std::uint64_t kHeaderBytes = 4 + kHeaderLength;
-// A band header's fields after its size: its number, its quantisation,
-// whether each line codes a change of it, and the bytes of padding at the
-// end of its data.
+// A tile's, a plane's and a band's headers: a tag, the length of the rest,
+// a size, then fields of their own. The loader reads either coding's tags
+// (the first's, or the second's with 0x10 more) in either coding: a tile's
+// header of 8 bytes, or of the second's 16 (its steps' data and its extra
+// bytes), a plane's of 8, a band's of 8, or of the second's 16 (its step's
+// base and multiplier).
+constexpr std::uint32_t kTileTag = 0xFF01, kPlaneTag = 0xFF02, kBandTag = 0xFF03, kSecondTags = 0x10;
+constexpr std::uint32_t kHeaderLength = 8, kLongHeaderLength = 16;
+// The mark of a tile's long header (after its number), where a short one
+// has zeros.
+constexpr std::uint32_t kLongTileMark = 0x4000;
+// A first-coding band header's fields after its size: its number, its
+// quantisation, whether each line codes a change of it, and the bytes of
+// padding at the end of its data.
 constexpr std::uint32_t kBandQuantisationCoded = 0x8000000, kBandPadding = 0x7FFFF;
 // The media header's most bytes: the loader takes its size as a signed
 // 32-bit count.
@@ -111,18 +120,33 @@ class MediaHeader {
  public:
   MediaHeader(std::vector<std::uint8_t> bytes, const std::string &where) : bytes_(std::move(bytes)), where_(where) {}
 
-  // The next header, of `tag`, as `what` names it, whose bytes from
-  // `zeros_from` to its end the coding leaves zero.
-  const std::uint8_t *next(std::uint32_t tag, const std::string &what, std::size_t zeros_from = kHeaderBytes) {
-    const std::uint8_t *h = take(kHeaderBytes, what);
-    if (big_endian(h, 2) != tag) damaged(where_, what + " is not where its media header puts it");
-    const std::uint32_t length = big_endian(h + 2, 2);
-    if (length != kHeaderLength)
-      damaged(where_, what + " gives its length as " + std::to_string(length) + " bytes, where the decoder reads " +
-                          std::to_string(kHeaderLength));
-    if (std::any_of(h + zeros_from, h + kHeaderBytes, [](std::uint8_t b) { return b != 0; }))
+  // The next header, of `tag` (the first coding's, of 8 bytes after its
+  // tag and length) or of the second coding's tag (of one of
+  // `second_lengths`), as `what` names it.
+  struct Header {
+    const std::uint8_t *bytes;
+    bool second;
+    std::uint32_t length;
+  };
+  Header next(std::uint32_t tag, const std::string &what, std::initializer_list<std::uint32_t> second_lengths) {
+    const std::uint8_t *h = take(4, what);
+    const std::uint32_t found = big_endian(h, 2), length = big_endian(h + 2, 2);
+    if (found != tag && found != (tag | kSecondTags)) damaged(where_, what + " is not where its media header puts it");
+    const bool second = found != tag;
+    const bool read = second ? std::find(second_lengths.begin(), second_lengths.end(), length) != second_lengths.end()
+                             : length == kHeaderLength;
+    if (!read)
+      damaged(where_, what + " gives its length as " + std::to_string(length) + " bytes, which the decoder does not "
+                                                                                 "read");
+    take(length, what);
+    return {h, second, length};
+  }
+
+  // Refuses the header `h` (as `what` names it) unless its bytes from
+  // `from` to `to` are zeros, as its coding leaves them.
+  void zeros(const Header &h, std::size_t from, std::size_t to, const std::string &what) const {
+    if (std::any_of(h.bytes + from, h.bytes + to, [](std::uint8_t b) { return b != 0; }))
       damaged(where_, what + " sets bytes that its coding leaves zero");
-    return h;
   }
 
  private:
@@ -199,34 +223,64 @@ Tiling tiling_of(const crx_data_header_t &coding, const libraw_image_sizes_t &si
   return t;
 }
 
-// The bands of data, to walk, of the media data whose `header` is read
-// here a tile at a time (then each of the tile's planes, and each of the
-// plane's bands) as the loader reads it, their data from `data_at` to
-// `data_end` of the file, each part within the one it is of.
-std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling &tiling, MediaHeader &header,
-                                   std::uint64_t data_at, std::uint64_t data_end, const std::string &where) {
+// A tile's table of quantisation steps, to walk: its tile's name and
+// size, and where its coded bytes lie in the file.
+struct CodedSteps {
+  std::string name;
+  Tile tile;
+  std::uint64_t at = 0, bytes = 0;
+};
+
+// What the media data hold to walk before the loader runs.
+struct CodedMedia {
+  std::vector<CodedBand> bands;
+  std::vector<CodedSteps> steps;
+};
+
+// The bands of data, and the second coding's tables of steps, to walk, of
+// the media data whose `header` is read here a tile at a time (then each
+// of the tile's planes, and each of the plane's bands) as the loader reads
+// it, their data from `data_at` to `data_end` of the file, each part
+// within the one it is of. A tile's data are its table of steps, its extra
+// bytes, then its planes'.
+CodedMedia coded_media(const crx_data_header_t &coding, const Tiling &tiling, MediaHeader &header,
+                       std::uint64_t data_at, std::uint64_t data_end, const std::string &where) {
   const int levels = coding.imageLevels;
-  std::vector<CodedBand> coded;
+  CodedMedia coded;
   std::uint64_t tile_at = data_at;
   for (std::int64_t t = 0; t < tiling.across * tiling.down; ++t) {
     const Tile tile = tiling.tile(t);
     const std::string tile_name = tile_text(static_cast<std::uint64_t>(t));
-    // Its number, then two bytes of zeros (where a header of the second
-    // version of the coding marks its extension).
-    const std::uint8_t *h = header.next(kTileTag, tile_name + "'s header", 10);
-    if (big_endian(h + 8, 2) != static_cast<std::uint64_t>(t))
-      damaged(where, tile_name + "'s header numbers it " + std::to_string(big_endian(h + 8, 2) + 1));
-    const std::uint64_t tile_bytes = big_endian(h + 4, 4);
+    // Its number, then the mark of its long form (or zeros); a long one's
+    // steps' and extra bytes, then two bytes of zeros.
+    const MediaHeader::Header h = header.next(kTileTag, tile_name + "'s header", {kHeaderLength, kLongHeaderLength});
+    if (big_endian(h.bytes + 8, 2) != static_cast<std::uint64_t>(t))
+      damaged(where, tile_name + "'s header numbers it " + std::to_string(big_endian(h.bytes + 8, 2) + 1));
+    const bool long_form = h.length == kLongHeaderLength;
+    if (big_endian(h.bytes + 10, 2) != (long_form ? kLongTileMark : 0))
+      damaged(where, tile_name + "'s header " + (long_form ? "does not mark its long form" : "sets bytes that its "
+                                                                                            "coding leaves zero"));
+    if (long_form) header.zeros(h, 18, 20, tile_name + "'s header");
+    const std::uint64_t tile_bytes = big_endian(h.bytes + 4, 4);
     if (tile_bytes > data_end - tile_at) damaged(where, tile_name + " runs past the end of its media data");
-    std::uint64_t plane_at = tile_at;
+    const std::uint64_t steps_bytes = long_form ? big_endian(h.bytes + 12, 4) : 0;
+    const std::uint64_t extra_bytes = long_form ? big_endian(h.bytes + 16, 2) : 0;
+    if (steps_bytes + extra_bytes > tile_bytes)
+      damaged(where, tile_name + "'s quantisation data and extra bytes run past the end of its tile");
+    // The loader makes a tile's steps in the second coding alone.
+    const bool stepped = long_form && coding.version == kSecondVersion;
+    if (stepped) coded.steps.push_back({tile_name, tile, tile_at, steps_bytes});
+    std::uint64_t plane_at = tile_at + steps_bytes + extra_bytes;
     for (int p = 0; p < coding.nPlanes; ++p) {
       const std::string plane_name = tile_name + "'s plane " + std::to_string(p + 1);
       // Its number and flags in a byte, then three of zeros.
-      const std::uint8_t *ph = header.next(kPlaneTag, plane_name + "'s header", 9);
-      if (ph[8] >> 4 != p) damaged(where, plane_name + "'s header numbers it " + std::to_string((ph[8] >> 4) + 1));
-      const std::uint64_t plane_bytes = big_endian(ph + 4, 4);
-      const int rounded_bits = (ph[8] >> 1) & 3;
-      const bool partial = (ph[8] & 8) != 0;
+      const MediaHeader::Header ph = header.next(kPlaneTag, plane_name + "'s header", {kHeaderLength});
+      header.zeros(ph, 9, 12, plane_name + "'s header");
+      const std::uint8_t flags = ph.bytes[8];
+      if (flags >> 4 != p) damaged(where, plane_name + "'s header numbers it " + std::to_string((flags >> 4) + 1));
+      const std::uint64_t plane_bytes = big_endian(ph.bytes + 4, 4);
+      const int rounded_bits = (flags >> 1) & 3;
+      const bool partial = (flags & 8) != 0;
       if (rounded_bits != 0 && (levels != 0 || !partial))
         damaged(where, plane_name + "'s header rounds its samples, which a plane " +
                            (levels != 0 ? "of wavelet levels" : "that does not support partial decoding") + " cannot");
@@ -235,27 +289,41 @@ std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling
       std::uint64_t band_at = plane_at;
       for (std::size_t b = 0; b < bands.size(); ++b) {
         const std::string band_name = plane_name + "'s band " + std::to_string(b + 1);
-        const std::uint8_t *bh = header.next(kBandTag, band_name + "'s header");
-        const std::uint32_t fields = big_endian(bh + 8, 4), band_bytes = big_endian(bh + 4, 4);
-        if (fields >> 28 != b) damaged(where, band_name + "'s header numbers it " + std::to_string((fields >> 28) + 1));
-        const std::uint32_t padding = fields & kBandPadding;
-        if (padding > band_bytes)
-          damaged(where, band_name + "'s padding of " + std::to_string(padding) + " bytes is more than its " +
-                             std::to_string(band_bytes) + " bytes");
-        if (band_bytes > plane_at + plane_bytes - band_at) damaged(where, band_name + " runs past the end of its plane");
+        const MediaHeader::Header bh = header.next(kBandTag, band_name + "'s header", {kLongHeaderLength});
+        const std::uint32_t band_bytes = big_endian(bh.bytes + 4, 4);
+        if (bh.bytes[8] >> 4 != b)
+          damaged(where, band_name + "'s header numbers it " + std::to_string((bh.bytes[8] >> 4) + 1));
         Cr3Band &shape = bands[b];
         shape.predicted = partial && b == 0;
         shape.rounding = shape.predicted && rounded_bits != 0 ? 1 << (rounded_bits - 1) : 0;
         shape.quantised = levels > 0;
-        shape.quantisation_coded = (fields & kBandQuantisationCoded) != 0;
-        shape.quantisation = static_cast<std::int32_t>((fields >> 19) & 0xFF);
+        std::uint32_t padding = 0;
+        if (!bh.second) {
+          const std::uint32_t fields = big_endian(bh.bytes + 8, 4);
+          padding = fields & kBandPadding;
+          // A tile of steps codes no changes of a band's quantisation.
+          shape.quantisation_coded = (fields & kBandQuantisationCoded) != 0 && !stepped;
+          shape.quantisation = static_cast<std::int32_t>((fields >> 19) & 0xFF);
+        } else {
+          // Its number, 12 bits of zeros, its step's multiplier and base,
+          // its padding, and two bytes of zeros; no quantisation of its own.
+          if ((big_endian(bh.bytes + 8, 2) & 0xFFF) != 0) damaged(where, band_name + "'s header sets bytes that its "
+                                                                                  "coding leaves zero");
+          header.zeros(bh, 18, 20, band_name + "'s header");
+          padding = big_endian(bh.bytes + 16, 2);
+          shape.quantisation = 0;
+        }
+        if (padding > band_bytes)
+          damaged(where, band_name + "'s padding of " + std::to_string(padding) + " bytes is more than its " +
+                             std::to_string(band_bytes) + " bytes");
+        if (band_bytes > plane_at + plane_bytes - band_at) damaged(where, band_name + " runs past the end of its plane");
         const std::uint64_t bytes = band_bytes - padding;
         // Without wavelet levels a band of no data is taken for the end of
         // the plane's data, and the plane's picture left as it was; at a
         // level it is one of zeros.
         if (bytes == 0 && levels == 0)
           damaged(where, band_name + " holds no data, which leaves the plane's picture unwritten");
-        if (bytes > 0) coded.push_back({band_name, band_at, bytes, shape});
+        if (bytes > 0) coded.bands.push_back({band_name, band_at, bytes, shape});
         band_at += band_bytes;
       }
       plane_at += plane_bytes;
@@ -263,6 +331,16 @@ std::vector<CodedBand> coded_bands(const crx_data_header_t &coding, const Tiling
     tile_at += tile_bytes;
   }
   return coded;
+}
+
+// Every table of steps, as the loader reads it before it decodes a band,
+// its fault told with its tile's name.
+void walk_steps(const std::vector<CodedSteps> &steps, int levels, const RawFile &file, const std::string &where) {
+  for (const CodedSteps &s : steps)
+    if (const std::optional<std::string> fault =
+            cr3_quantisation_fault(static_cast<std::uint32_t>(s.tile.width), static_cast<std::uint32_t>(s.tile.height),
+                                   levels, file.bytes(s.at, s.bytes)))
+      damaged(where, s.name + "'s " + *fault);
 }
 
 // The bands are coded each on its own, and walked so, on the pool the
@@ -292,17 +370,25 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   const int track = unpacker.crx_track_selected;
   if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
   const crx_data_header_t &coding = unpacker.crx_header[track];
-  if (coding.version != kVersion) {
+  if (coding.version != kFirstVersion && coding.version != kSecondVersion) {
     char version[16];
     std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(coding.version));
     throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
   }
-  // The loader converts the colours of encoding 3 through a buffer of all
-  // four planes, which it makes only for samples of more than 8 bits but
-  // writes whatever their bits: below 9 it writes through a null pointer.
-  if (coding.encType == 3 && coding.nBits <= 8)
-    throw Failure(where + ": a CR3 of encoding 3 with samples of " + std::to_string(coding.nBits) +
-                  (coding.nBits == 1 ? " bit" : " bits") + ", which the decoder does not decode");
+  if (coding.encType == 3) {
+    // The loader converts the colours of encoding 3 through a buffer of all
+    // four planes, which it makes only for samples of more than 8 bits but
+    // writes whatever their bits: below 9 it writes through a null pointer.
+    if (coding.nBits <= 8)
+      throw Failure(where + ": a CR3 of encoding 3 with samples of " + std::to_string(coding.nBits) +
+                    (coding.nBits == 1 ? " bit" : " bits") + ", which the decoder does not decode");
+    // It puts the converted samples about the middle of the coding's median
+    // bits (its samples' own unless its header gives others): of none, it
+    // shifts by -1. (Past 16 bits the decoder's open takes no such coding.)
+    if (coding.medianBits < 1)
+      throw Failure(where + ": a CR3 of encoding 3 whose samples lie about the middle of " +
+                    std::to_string(coding.medianBits) + " bits, which the decoder does not decode");
+  }
   const Tiling tiling = tiling_of(coding, raw.imgdata.sizes, where);
 
   // The media data lie in the file, and their header in them: the loader
@@ -317,19 +403,29 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
   if (header_bytes > kMostMediaHeaderBytes)
     damaged(where, "its media header of " + std::to_string(header_bytes) + " bytes is larger than the decoder reads");
   MediaHeader header(file.bytes(media_at, header_bytes), where);
-  const std::vector<CodedBand> coded =
-      coded_bands(coding, tiling, header, media_at + header_bytes, media_at + media_bytes, where);
+  const CodedMedia coded =
+      coded_media(coding, tiling, header, media_at + header_bytes, media_at + media_bytes, where);
+
+  // The loader finds the row of steps of a band's line by its tile's rows
+  // of extra coefficients at its edges, taking the count below the tile
+  // for the count above it: every tile of steps but of one row of tiles
+  // reads its steps outside their table.
+  if (!coded.steps.empty() && tiling.down > 1)
+    throw Failure(where + ": a CR3 of the coding's second version whose tiles of quantisation steps lie in " +
+                  std::to_string(tiling.down) + " rows, which the decoder reads outside their tables");
 
   // The tiles' table, the planes' buffer of encoding 3 (whose colours are
-  // converted once all four planes are decoded), and a block a tile's plane
-  // and a band of data.
+  // converted once all four planes are decoded), a block a tile's plane, a
+  // band of data and a tile's steps.
   const bool colours_converted = coding.encType == 3;
-  const std::uint64_t blocks =
-      1 + (colours_converted ? 1 : 0) + std::uint64_t(tiling.across * tiling.down * coding.nPlanes) + coded.size();
+  const std::uint64_t blocks = 1 + (colours_converted ? 1 : 0) +
+                               std::uint64_t(tiling.across * tiling.down * coding.nPlanes) + coded.bands.size() +
+                               coded.steps.size();
   if (blocks > kMostBlocks)
     throw Failure(where + ": a CR3 of more tiles and bands than the decoder decodes (its loader would keep " +
                   std::to_string(blocks) + " blocks of memory, of the " + std::to_string(kMostBlocks) + " it can)");
-  walk_bands(coded, file, where);
+  walk_steps(coded.steps, coding.imageLevels, file, where);
+  walk_bands(coded.bands, file, where);
 }
 
 bool cr3_bands_walked(LibRaw &raw) { return raw_loader_is(raw, kLoader); }

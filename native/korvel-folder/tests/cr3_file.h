@@ -30,6 +30,9 @@ struct Band {
   bool quantisation_coded = false;
   std::uint32_t quantisation = 4;  // a step of 1
   std::optional<std::uint32_t> size = {}, number = {};  // as written, when not the data's and its place's
+  // In the coding's second version: the multiplier and the base of the
+  // band's step (a step of 1 by default).
+  std::uint32_t step_multiplier = 0, step_base = 1;
 };
 
 struct Plane {
@@ -45,6 +48,12 @@ struct Tile {
   std::optional<std::uint32_t> size = {}, number = {};
   std::uint32_t header_length = 8;
   std::uint32_t zeros = 0;  // its header's last two bytes, which the coding leaves zero
+  // In the coding's second version: its table of quantisation steps, coded
+  // (see cr3_quantisation_coder.h), and its extra bytes after it, which a
+  // long header names; a short header where there is none.
+  std::optional<Bytes> steps = {};
+  std::uint32_t extra = 0;
+  std::optional<std::uint32_t> steps_size = {};  // as written, when not the steps' own
 };
 
 struct Coding {
@@ -56,6 +65,9 @@ struct Coding {
   // when not as the tiles make them.
   std::optional<std::uint8_t> tile_flags = {};
   std::optional<std::uint32_t> media_header_bytes = {};   // when not the headers' own
+  // The bits its header gives for the middle of encoding 3's samples, in
+  // the long form of the coding's header; none: its samples' own.
+  std::optional<std::uint32_t> median_bits = {};
 };
 
 inline void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
@@ -77,24 +89,35 @@ inline Bytes joined(std::initializer_list<Bytes> parts) {
   return all;
 }
 
-// The media data of `tiles`: their headers, then the bands' data.
-inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
+// The media data of `tiles`: their headers, then the tiles' data (a
+// tile's steps and extra bytes, then its bands'); the headers those of the
+// coding's `second` version where it is.
+inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header, bool second = false) {
   Bytes data;
+  const std::uint32_t tags = second ? 0x10 : 0;
   for (std::size_t t = 0; t < tiles.size(); ++t) {
     const Tile &tile = tiles[t];
     const std::size_t tile_at = header.size();
-    std::uint32_t tile_bytes = 0;
-    put_be(header, tile_at, 0xFF01, 2);
-    put_be(header, tile_at + 2, tile.header_length, 2);
+    const std::uint32_t steps_bytes = tile.steps ? static_cast<std::uint32_t>(tile.steps->size()) : 0;
+    std::uint32_t tile_bytes = steps_bytes + tile.extra;
+    const std::uint32_t length = tile.steps ? 16 : tile.header_length;
+    put_be(header, tile_at, 0xFF01 | tags, 2);
+    put_be(header, tile_at + 2, length, 2);
     put_be(header, tile_at + 8, tile.number.value_or(static_cast<std::uint32_t>(t)), 2);
-    put_be(header, tile_at + 10, tile.zeros, 2);
-    header.resize(tile_at + 12 + (tile.header_length > 8 ? tile.header_length - 8 : 0), 0);
+    put_be(header, tile_at + 10, tile.steps ? 0x4000 : tile.zeros, 2);
+    header.resize(tile_at + 12 + (length > 8 ? length - 8 : 0), 0);
+    if (tile.steps) {
+      put_be(header, tile_at + 12, tile.steps_size.value_or(steps_bytes), 4);
+      put_be(header, tile_at + 16, tile.extra, 2);
+      data.insert(data.end(), tile.steps->begin(), tile.steps->end());
+      data.resize(data.size() + tile.extra, 0);
+    }
     for (std::size_t p = 0; p < tile.planes.size(); ++p) {
       const Plane &plane = tile.planes[p];
       const std::size_t plane_at = header.size();
       std::uint32_t plane_bytes = 0;
       header.resize(plane_at + 12, 0);
-      put_be(header, plane_at, 0xFF02, 2);
+      put_be(header, plane_at, 0xFF02 | tags, 2);
       put_be(header, plane_at + 2, 8, 2);
       header[plane_at + 8] = static_cast<std::uint8_t>(plane.number.value_or(static_cast<std::uint32_t>(p)) << 4 |
                                                        (plane.partial ? 8 : 0) | plane.rounded_bits << 1);
@@ -103,15 +126,26 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
         const Band &band = plane.bands[b];
         const std::size_t band_at = header.size();
         const std::uint32_t size = band.size.value_or(static_cast<std::uint32_t>(band.data.size()));
-        put_be(header, band_at, 0xFF03, 2);
-        put_be(header, band_at + 2, 8, 2);
+        const std::uint32_t number = band.number.value_or(static_cast<std::uint32_t>(b));
+        put_be(header, band_at, 0xFF03 | tags, 2);
+        put_be(header, band_at + 2, second ? 16 : 8, 2);
         put_be(header, band_at + 4, size, 4);
-        // Its number (4 bits), whether its lines code changes of its
-        // quantisation (1), its quantisation (8) and its padding (19).
-        put_be(header, band_at + 8,
-               band.number.value_or(static_cast<std::uint32_t>(b)) << 28 | (band.quantisation_coded ? 1 << 27 : 0) |
-                   (band.quantisation & 0xFF) << 19 | (band.padding & 0x7FFFF),
-               4);
+        if (second) {
+          // Its number (4 bits and 12 of zeros), its step's multiplier
+          // and base, its padding and two bytes of zeros.
+          put_be(header, band_at + 8, number << 12, 2);
+          put_be(header, band_at + 10, band.step_multiplier, 2);
+          put_be(header, band_at + 12, band.step_base, 4);
+          put_be(header, band_at + 16, band.padding, 2);
+          put_be(header, band_at + 18, 0, 2);
+        } else {
+          // Its number (4 bits), whether its lines code changes of its
+          // quantisation (1), its quantisation (8) and its padding (19).
+          put_be(header, band_at + 8,
+                 number << 28 | (band.quantisation_coded ? 1 << 27 : 0) | (band.quantisation & 0xFF) << 19 |
+                     (band.padding & 0x7FFFF),
+                 4);
+        }
         data.insert(data.end(), band.data.begin(), band.data.end());
         plane_bytes += size;
       }
@@ -125,9 +159,15 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header) {
 
 inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
   Bytes header;
-  const Bytes data = media_data(tiles, header);
+  const Bytes data = media_data(tiles, header, coding.version == 0x200);
   const Bytes media = joined({header, data});
-  Bytes cmp1(40, 0);
+  // The coding's header, in its long form where it gives the bits of
+  // encoding 3's middle.
+  Bytes cmp1(coding.median_bits ? 85 : 40, 0);
+  if (coding.median_bits) {
+    cmp1[32] = 0x80, cmp1[56] = 0x40;
+    cmp1[84] = static_cast<std::uint8_t>(*coding.median_bits);
+  }
   put_be(cmp1, 4, coding.version, 2);
   put_be(cmp1, 8, coding.width, 4);
   put_be(cmp1, 12, coding.height, 4);

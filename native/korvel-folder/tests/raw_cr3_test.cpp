@@ -62,7 +62,24 @@ struct Craw {
   // The coefficients coded (those above unless another picture is asked).
   std::function<std::int32_t(std::size_t tile, std::uint32_t plane, std::size_t band, std::uint32_t x, std::uint32_t y)>
       coefficients = coefficient;
+  // In the coding's second version (which codes no changes): each tile's
+  // quantisation parameters, one for every 8 columns and 2 rows of its
+  // plane, and every band's step's multiplier of its table's step (a
+  // multiplier of 0 gives each band the step the first version's
+  // quantisation above gives it, whatever the table holds; another, that
+  // multiplier of the table's step, an eighth of it).
+  std::function<std::int32_t(std::size_t tile, std::uint32_t column, std::uint32_t row)> parameter =
+      [](std::size_t tile, std::uint32_t column, std::uint32_t row) {
+        return static_cast<std::int32_t>(28 + (column + 2 * row + tile) % 7);
+      };
+  std::uint32_t multiplier = 0;
 };
+
+// The step the loader takes for a quantisation of the first version.
+std::uint32_t first_version_step(std::uint32_t quantisation) {
+  constexpr std::uint32_t steps[6] = {0x28, 0x2D, 0x33, 0x39, 0x40, 0x48};
+  return steps[quantisation % 6] >> (6 - quantisation / 6);
+}
 
 // The tiles of a CR3 of `coding` whose bands are coded as `how` says, its
 // coefficients those above.
@@ -76,16 +93,29 @@ std::vector<cr3::Tile> craw_tiles(const cr3::Coding &coding, const Craw &how = {
     const std::int64_t column = t % across, row = t / across;
     const int neighbours = (column + 1 < across ? kCr3Right : 0) | (column > 0 ? kCr3Left : 0) |
                            (row + 1 < down ? kCr3Below : 0) | (row > 0 ? kCr3Above : 0);
+    const std::int64_t this_width = column + 1 < across ? tile_width : width - tile_width * (across - 1);
+    const std::int64_t this_height = row + 1 < down ? tile_height : height - tile_height * (down - 1);
     const std::vector<Cr3Band> shapes =
-        cr3_tile_bands(column + 1 < across ? tile_width : width - tile_width * (across - 1),
-                       row + 1 < down ? tile_height : height - tile_height * (down - 1), neighbours,
-                       static_cast<int>(coding.levels));
+        cr3_tile_bands(this_width, this_height, neighbours, static_cast<int>(coding.levels));
     cr3::Tile tile;
+    const bool second = coding.version == 0x200;
+    if (second && coding.levels > 0) {
+      const auto steps_across = static_cast<std::uint32_t>((this_width + 7) / 8);
+      const auto steps_down = static_cast<std::uint32_t>((this_height + 1) / 2);
+      std::vector<std::int32_t> parameters;
+      for (std::uint32_t y = 0; y < steps_down; ++y)
+        for (std::uint32_t x = 0; x < steps_across; ++x) parameters.push_back(how.parameter(static_cast<std::size_t>(t), x, y));
+      tile.steps = cr3_quantisation_data(parameters, steps_across);
+    }
     for (std::uint32_t p = 0; p < coding.planes; ++p) {
       cr3::Plane plane{.partial = how.predicted};
       for (std::size_t b = 0; b < shapes.size(); ++b) {
-        const bool changes = how.changes && coding.levels > 0;
+        const bool changes = how.changes && coding.levels > 0 && !second;
         cr3::Band band{.quantisation_coded = changes, .quantisation = b == 0 ? how.lowest : how.others};
+        if (second) {
+          band.step_multiplier = how.multiplier;
+          band.step_base = how.multiplier == 0 ? first_version_step(band.quantisation) : 0;
+        }
         Cr3BandCoder coder(shapes[b].width, how.predicted && b == 0);
         std::vector<std::int32_t> line(shapes[b].width);
         for (std::uint32_t y = 0; y < shapes[b].lines; ++y) {
@@ -361,6 +391,54 @@ TEST(RawCr3, ARealCamerasCr3MadeWholeOpensAsThePictureItsCodesHold) {
   expect_unpacks_to(dir / "a.cr3", real.whole(cr3::joined({header, data})), expected);
 }
 
+// The raw samples the decoder alone unpacks from the CR3 `bytes` written at
+// `path`.
+std::vector<std::uint16_t> unpacked_samples(const fs::path &path, const Bytes &bytes) {
+  syn::write_file(path, bytes);
+  LibRaw raw;
+  EXPECT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+  EXPECT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+  EXPECT_EQ(raw.error_count(), 0);
+  const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
+  if (samples == nullptr) return {};
+  return std::vector<std::uint16_t>(samples, samples + std::size_t{raw.imgdata.sizes.raw_width} *
+                                                           raw.imgdata.sizes.raw_height);
+}
+
+// A real camera's CR3 of the coding's second version (an EOS R6's, whose
+// boxes exiv2 keeps for its tests, its picture data taken out: 3584 x 2386
+// photosites in one tile of four planes at 14 bits, three wavelet levels,
+// a media header of 872 bytes), made whole with media data of that version
+// coded to its main track's coding (its tile's table of steps, its bands'
+// headers of the version): the decoder unpacks the samples of its twin of
+// the first version, and the road opens it, one picture on one processor
+// and on several.
+TEST(RawCr3, ARealCamerasCr3OfTheSecondVersionMadeWholeOpensAsItsTwin) {
+  const fs::path source = syn::camera_header_path("exiv2", "Canon-R6-pruned.CR3");
+  ASSERT_TRUE(fs::exists(source)) << source << ": run scripts/setup, which fetches exiv2's source package";
+  const cr3::RealCr3 real(read_bytes(source));
+  const cr3::Coding &coding = real.coding;
+  ASSERT_EQ(std::vector<std::uint32_t>({coding.version, coding.width, coding.height, coding.tile_width,
+                                        coding.tile_height, coding.bits, coding.planes, coding.levels}),
+            std::vector<std::uint32_t>({0x200, 3584, 2386, 3584, 2386, 14, 4, 3}));
+  Bytes header;
+  const Bytes data = cr3::media_data(craw_tiles(coding), header, true);
+  // The camera's media header is a few bytes longer than the headers it
+  // holds: the loader reads them from its start, and the data after it all.
+  ASSERT_LE(header.size(), coding.media_header_bytes);
+  header.resize(*coding.media_header_bytes, 0);
+  TempDir dir;
+  cr3::Coding first = coding;
+  first.version = 0x100, first.media_header_bytes.reset(), first.tile_flags.reset();
+  const std::vector<std::uint16_t> twin = unpacked_samples(dir / "twin.cr3", craw(first));
+  ASSERT_EQ(twin.size(), std::size_t{coding.width} * coding.height);
+  const Bytes whole = real.whole(cr3::joined({header, data}));
+  expect_unpacks_to(dir / "a.cr3", whole, twin);
+  const RawEnding one = opened(dir / "a.cr3", whole, 1);
+  ASSERT_TRUE(one.samples) << one.text;
+  EXPECT_EQ(opened(dir / "a.cr3", whole, 4).samples, one.samples);
+}
+
 // The coding's header and the media header as the loader reads them, each
 // of their faults refused by name before it runs: a media header that the
 // loader would read inside its critical section past the media or past the
@@ -449,7 +527,7 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
        damaged + "its tile 1's plane 3's band 1's padding of 262144 bytes is more than its " +
            std::to_string(craw_tiles(plain)[0].planes[2].bands[0].data.size()) + " bytes"},
       {"a tile's header of 10 bytes", edited(plain, [](auto &t) { t[0].header_length = 10; }),
-       damaged + "its tile 1's header gives its length as 10 bytes, where the decoder reads 8"},
+       damaged + "its tile 1's header gives its length as 10 bytes, which the decoder does not read"},
       {"a tile's header marked as the second version's", edited(plain, [](auto &t) { t[0].zeros = 0x4000; }),
        damaged + "its tile 1's header sets bytes that its coding leaves zero"},
       {"a plane's header with bytes set after its flags", edited(plain, [](auto &t) { t[0].planes[1].zeros = 1; }),
@@ -462,8 +540,8 @@ TEST(RawCr3, ACr3CutShortOrDamagedIsRefusedByNameBeforeItsLoaderRuns) {
       // The decoder's parser takes no track of such a coding for raw data.
       {"its media header of no bytes", with_coding([](cr3::Coding &c) { c.media_header_bytes = 0; }),
        path.string() + ": Unsupported file format or not RAW file"},
-      {"its coding of the second version", with_coding([](cr3::Coding &c) { c.version = 0x200; }),
-       path.string() + ": a CR3 whose coding is of version 0x200, which the decoder does not decode"},
+      {"its coding of a third version", with_coding([](cr3::Coding &c) { c.version = 0x300; }),
+       path.string() + ": Unsupported file format or not RAW file"},
       {"a plane misnumbered", edited(plain, [](auto &t) { t[0].planes[3].number = 2; }),
        damaged + "its tile 1's plane 4's header numbers it 3"},
       {"a band misnumbered", edited(levels, [](auto &t) { t[0].planes[0].bands[2].number = 1; }),
@@ -672,6 +750,128 @@ TEST(RawCr3, ATilesQuantisationStepsAreWalkedAsTheLoaderReadsThem) {
     }
   EXPECT_EQ(cr3_quantisation_fault(64, 48, 0, cr3_quantisation_data(std::vector<std::int32_t>(8 * 24, 40), 8)),
             "quantisation steps are of a coding without wavelet levels, which has none");
+}
+
+cr3::Coding second_version(cr3::Coding coding) {
+  coding.version = 0x200;
+  return coding;
+}
+
+// A C-RAW of the coding's second version (Canon's cameras since 2020), its
+// tiles' tables of quantisation steps and its bands' headers of that
+// version, opens as one picture whatever the team of threads and whatever
+// the heap held: with steps of 1 and 2, whatever its tables hold, the very
+// picture of its twin of the first version; with its tables' steps, another.
+// The decoder alone unpacks it without an error.
+TEST(RawCr3, ACrawOfTheSecondVersionOpensAsOnePictureItsStepsMake) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const struct {
+    const char *what;
+    cr3::Coding coding;
+  } cases[] = {
+      {"one level, one tile", coding_of(64, 48, 64, 48, 1)},
+      {"three levels, one tile of odd sides", coding_of(90, 70, 90, 70, 3)},
+      {"two levels, two tiles across", coding_of(128, 96, 64, 96, 2)},
+      {"three levels, three tiles across of uneven sides", coding_of(300, 120, 120, 120, 3)},
+      {"no levels, two tiles across", coding_of(128, 48, 64, 48, 0)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const RawEnding twin = opened(path, craw(c.coding));
+    ASSERT_TRUE(twin.samples) << twin.text;
+    const cr3::Coding coding = second_version(c.coding);
+    const Bytes whole = craw(coding);
+    {
+      syn::write_file(path, whole);
+      LibRaw raw;
+      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
+      EXPECT_EQ(raw.unpack(), LIBRAW_SUCCESS);
+      EXPECT_EQ(raw.error_count(), 0);
+    }
+    const RawEnding one = opened(path, whole, 1);
+    EXPECT_EQ(one.samples, twin.samples) << one.text;
+    for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
+    }
+    if (c.coding.levels == 0) continue;
+    const RawEnding stepped = opened(path, craw(coding, {.multiplier = 8}));
+    ASSERT_TRUE(stepped.samples) << stepped.text;
+    EXPECT_NE(stepped.samples, one.samples) << "its tables' steps";
+    EXPECT_EQ(opened(path, craw(coding, {.multiplier = 8}), 4).samples, stepped.samples);
+  }
+}
+
+// The second version's headers and tables of steps as the loader reads
+// them, each fault refused by name before it runs: a table that ends before
+// its steps, or gives a parameter outside the loader's table (which it
+// reads before its table, or shifts past an integer's bits), a tile's long
+// header not marked so or naming more steps than its tile holds, a band's
+// header setting what the coding leaves zero; tiles of steps in two rows,
+// whose steps the loader reads outside their tables; encoding 3 about a
+// middle of no bits, which the loader shifts by -1.
+TEST(RawCr3, ACrawOfTheSecondVersionDamagedIsRefusedByNameBeforeItsLoaderRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const std::string damaged = path.string() + ": the raw data is damaged: ";
+  const cr3::Coding one_tile = second_version(coding_of(64, 48, 64, 48, 1));
+  const auto edited = [&](const cr3::Coding &coding, const std::function<void(std::vector<cr3::Tile> &)> &edit,
+                          const Craw &how = {}) {
+    std::vector<cr3::Tile> tiles = craw_tiles(coding, how);
+    edit(tiles);
+    return cr3::file(coding, tiles);
+  };
+  // A code escapes to 8 bits at most: a parameter that far out is coded by
+  // a small step from the others.
+  const auto with_parameter = [](std::int32_t at_last, std::int32_t others) {
+    return Craw{.parameter = [=](std::size_t, std::uint32_t column, std::uint32_t row) {
+      return column == 3 && row == 11 ? at_last : others;
+    }};
+  };
+  cr3::Coding median_0 = second_version(coding_of(64, 48, 64, 48, 0)), median_17 = median_0, median_14 = median_0;
+  median_0.encoding = median_17.encoding = median_14.encoding = 3;
+  median_0.median_bits = 0, median_17.median_bits = 17, median_14.median_bits = 14;
+  const struct {
+    const char *what;
+    Bytes bytes;
+    std::string text;
+  } cases[] = {
+      {"whole", craw(one_tile), "a picture"},
+      {"its table of steps two bytes short",
+       edited(one_tile, [](auto &t) { t[0].steps->resize(t[0].steps->size() - 2); }),
+       damaged + "its tile 1's quantisation data end before its steps do"},
+      {"a parameter of -1", craw(one_tile, with_parameter(-1, 4)),
+       damaged + "its tile 1's quantisation data give a parameter of -1 at its row 12 and column 4, outside the "
+                 "decoder's steps (0 to 185)"},
+      {"a parameter of 186", craw(one_tile, with_parameter(186, 130)),
+       damaged + "its tile 1's quantisation data give a parameter of 186 at its row 12 and column 4, outside the "
+                 "decoder's steps (0 to 185)"},
+      {"a parameter of 185", craw(one_tile, with_parameter(185, 130)), "a picture"},
+      {"its steps counted past its tile", edited(one_tile, [](auto &t) { t[0].steps_size = 1 << 20; }),
+       damaged + "its tile 1's quantisation data and extra bytes run past the end of its tile"},
+      {"extra bytes after its steps", edited(one_tile, [](auto &t) { t[0].extra = 6; }), "a picture"},
+      {"a long tile header not marked so",
+       edited(one_tile, [](auto &t) { t[0].steps.reset(), t[0].header_length = 16; }),
+       damaged + "its tile 1's header does not mark its long form"},
+      {"tiles of steps in two rows", craw(second_version(coding_of(128, 96, 128, 48, 1))),
+       path.string() + ": a CR3 of the coding's second version whose tiles of quantisation steps lie in 2 rows, "
+                       "which the decoder reads outside their tables"},
+      {"tiles without steps in two rows", craw(second_version(coding_of(128, 96, 128, 48, 0))), "a picture"},
+      {"encoding 3 about the middle of 0 bits", craw(median_0),
+       path.string() + ": a CR3 of encoding 3 whose samples lie about the middle of 0 bits, which the decoder does "
+                       "not decode"},
+      // Past 16 bits the decoder's open takes no such coding.
+      {"encoding 3 about the middle of 17 bits", craw(median_17), path.string() + ": Unsupported file format or not RAW file"},
+      {"encoding 3 about the middle of 14 bits", craw(median_14), "a picture"},
+  };
+  for (int threads : {1, 4})
+    for (const auto &c : cases) {
+      const RawEnding ending = opened(path, c.bytes, threads);
+      EXPECT_EQ(ending.samples ? std::string("a picture") : ending.text, c.text) << c.what << ", " << threads
+                                                                                 << " threads";
+    }
 }
 
 }  // namespace
