@@ -42,10 +42,11 @@ inline std::int32_t magnitude(std::int32_t x) { return sub(x ^ (x >> 31), x >> 3
 // for a band coded as itself a line of its code parameters.
 class BandLines {
   // The loader's samples and code parameters are 32-bit integers. They are
-  // kept here in 64 bits (each the 32-bit value, sign-extended) so that a
-  // store of one cannot alias the walk's own 32-bit state, which the
-  // compiler then keeps in registers across a line.
-  using Sample = std::int64_t;
+  // kept here in a type of 64 bits that no other field of the walk has
+  // (each the 32-bit value, sign-extended), so that a store of one cannot
+  // alias the walk's own state, which the compiler then keeps in registers
+  // across a line.
+  using Sample = long long;
 
  public:
   BandLines(const Cr3Band &band, std::span<const std::uint8_t> data)

@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 namespace korvel {
@@ -13,88 +14,74 @@ namespace korvel {
 // The stream's data end before its codes do.
 struct Cr3DataEnded {};
 
-// The loader's bit reader over a coded stream's bytes: words big-endian
-// while four bytes are left, then bytes. Where it would go on past the
-// last byte (as if zeros followed, counting a code's zero bits from
-// whatever a processor's register held) it throws `Cr3DataEnded` instead.
+// The loader's bit reader over a coded stream's bytes, most significant
+// bit first. (It reads words big-endian while four bytes are left, then
+// bytes: one stream of bits either way.) Where it would go on past the last
+// byte (as if zeros followed, counting a code's zero bits from whatever a
+// processor's register held) it throws `Cr3DataEnded` instead. The bits
+// are taken from a buffer of up to 64, filled a few bytes at a time.
 class Cr3BitReader {
  public:
   explicit Cr3BitReader(std::span<const std::uint8_t> data) : data_(data) {}
 
-  // The zero bits before the next one bit, which is taken too.
+  // The zero bits before the next one bit, which is taken too (counted in
+  // 32 bits, as the loader counts them).
   std::int32_t zeros() {
-    if (bit_data_ != 0) {
-      const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(bit_data_));
-      const std::int32_t result = static_cast<std::int32_t>(31 - one);
-      // The loader's shift of a 32-bit word by 32 shifts by 0 on x86; a one
-      // bit in its lowest place is never a bit the reader has left.
-      bit_data_ <<= (32 - one) & 31;
-      bits_left_ -= static_cast<std::int32_t>(32 - one);
-      return result;
-    }
-    std::uint32_t counted = static_cast<std::uint32_t>(bits_left_);
-    std::uint64_t next = 0;
+    std::uint64_t counted = 0;
     for (;;) {
-      while (left() >= 4) {
-        next = word();
-        if (next != 0) {
-          const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(static_cast<std::uint32_t>(next)));
-          const auto result = static_cast<std::int32_t>(counted + 31 - one);
-          bit_data_ = static_cast<std::uint32_t>(next << (32 - one));
-          bits_left_ = static_cast<std::int32_t>(one);
-          return result;
-        }
-        counted += 32;
+      if (buffer_ != 0) {
+        // The bits past the buffer's own are zeros: its first one is one of
+        // the stream's.
+        const int z = std::countl_zero(buffer_);
+        buffer_ = (buffer_ << z) << 1;
+        held_ -= z + 1;
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(counted + static_cast<std::uint64_t>(z)));
       }
-      if (left() < 1) throw Cr3DataEnded{};
-      next = data_[at_++];
-      if (next != 0) break;
-      counted += 8;
+      counted += static_cast<std::uint64_t>(held_);
+      held_ = 0;
+      fill();
+      if (held_ == 0) throw Cr3DataEnded{};
     }
-    const std::uint32_t one = 31 - static_cast<std::uint32_t>(std::countl_zero(static_cast<std::uint32_t>(next)));
-    const auto result = static_cast<std::int32_t>(counted + 7 - one);
-    bit_data_ = static_cast<std::uint32_t>(next << (32 - one));
-    bits_left_ = static_cast<std::int32_t>(one);
-    return result;
   }
 
   // The next `count` bits (1 to 21).
   std::uint32_t bits(int count) {
-    std::int32_t bits_left = bits_left_;
-    std::uint32_t bit_data = bit_data_;
-    if (bits_left < count) {
-      if (left() >= 4) {
-        const std::uint32_t next = word();
-        bits_left_ = 32 - (count - bits_left);
-        const std::uint32_t result = ((next >> bits_left) | bit_data) >> (32 - count);
-        bit_data_ = next << (count - bits_left);
-        return result;
-      }
-      do {
-        if (left() < 1) throw Cr3DataEnded{};
-        bits_left += 8;
-        bit_data |= std::uint32_t{data_[at_++]} << (32 - bits_left);
-      } while (bits_left < count);
+    if (held_ < count) {
+      fill();
+      if (held_ < count) throw Cr3DataEnded{};
     }
-    const std::uint32_t result = bit_data >> (32 - count);
-    bit_data_ = bit_data << count;
-    bits_left_ = bits_left - count;
+    const auto result = static_cast<std::uint32_t>(buffer_ >> (64 - count));
+    buffer_ <<= count;
+    held_ -= count;
     return result;
   }
 
  private:
-  std::size_t left() const { return data_.size() - at_; }
-  std::uint32_t word() {
-    const std::uint32_t v = std::uint32_t{data_[at_]} << 24 | std::uint32_t{data_[at_ + 1]} << 16 |
-                            std::uint32_t{data_[at_ + 2]} << 8 | data_[at_ + 3];
-    at_ += 4;
-    return v;
+  // Whole bytes of the stream into the buffer, as many as it has room for.
+  void fill() {
+    const std::size_t room = static_cast<std::size_t>(64 - held_) / 8;
+    if (room == 0) return;
+    if (data_.size() - at_ >= 8) {
+      std::uint64_t v;
+      std::memcpy(&v, data_.data() + at_, 8);
+      if constexpr (std::endian::native == std::endian::little) v = __builtin_bswap64(v);
+      // The bytes taken after the bits held, the rest of `v` left out.
+      const std::uint64_t taken = room == 8 ? v : v & ~(~std::uint64_t{0} >> (8 * room));
+      buffer_ |= taken >> held_;
+      at_ += room;
+      held_ += static_cast<int>(8 * room);
+      return;
+    }
+    for (std::size_t i = 0; i < room && at_ < data_.size(); ++i) {
+      buffer_ |= std::uint64_t{data_[at_++]} << (56 - held_);
+      held_ += 8;
+    }
   }
 
   std::span<const std::uint8_t> data_;
   std::size_t at_ = 0;
-  std::uint32_t bit_data_ = 0;
-  std::int32_t bits_left_ = 0;
+  std::uint64_t buffer_ = 0;  // the bits held, the first in the highest place; zeros after them
+  int held_ = 0;
 };
 
 // A code as the loader reads it at parameter `k`: its count of zeros and
