@@ -160,6 +160,16 @@ cr3::Coding coding_of(std::uint32_t width, std::uint32_t height, std::uint32_t t
   return coding;
 }
 
+// The CR3 `whole` at `path` opens as `one` on every team of threads and
+// whatever the heap held.
+void expect_one_picture(const fs::path &path, const Bytes &whole, const RawEnding &one) {
+  for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
+  for (int byte : {165, 90}) {
+    const HeapFill fill(byte);
+    EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
+  }
+}
+
 // A C-RAW of one to three levels, of one tile or of four, opens as one
 // picture whatever the team of threads the caller asks for, whatever the
 // heap held, and however its bands were coded for the same coefficients
@@ -188,11 +198,7 @@ TEST(RawCr3, AWholeCrawOpensAsOnePictureWhateverTheTeamTheHeapAndTheCoding) {
     EXPECT_EQ(one.samples->size(), std::size_t{c.coding.width} * c.coding.height * 3);
     EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
               *std::min_element(one.samples->begin(), one.samples->end()));
-    for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
-    for (int byte : {165, 90}) {
-      const HeapFill fill(byte);
-      EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
-    }
+    expect_one_picture(path, whole, one);
     EXPECT_EQ(opened(path, craw(c.coding, {.predicted = false})).samples, one.samples) << "its lowest bands as they are";
     EXPECT_EQ(opened(path, craw(c.coding, {.changes = true, .lowest = 3, .others = 9})).samples, one.samples)
         << "its quantisation changed line by line";
@@ -782,20 +788,10 @@ TEST(RawCr3, ACrawOfTheSecondVersionOpensAsOnePictureItsStepsMake) {
     ASSERT_TRUE(twin.samples) << twin.text;
     const cr3::Coding coding = second_version(c.coding);
     const Bytes whole = craw(coding);
-    {
-      syn::write_file(path, whole);
-      LibRaw raw;
-      ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS);
-      EXPECT_EQ(raw.unpack(), LIBRAW_SUCCESS);
-      EXPECT_EQ(raw.error_count(), 0);
-    }
+    EXPECT_EQ(unpacked_samples(path, whole).size(), std::size_t{c.coding.width} * c.coding.height);
     const RawEnding one = opened(path, whole, 1);
     EXPECT_EQ(one.samples, twin.samples) << one.text;
-    for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
-    for (int byte : {165, 90}) {
-      const HeapFill fill(byte);
-      EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
-    }
+    expect_one_picture(path, whole, one);
     if (c.coding.levels == 0) continue;
     const RawEnding stepped = opened(path, craw(coding, {.multiplier = 8}));
     ASSERT_TRUE(stepped.samples) << stepped.text;
