@@ -25,7 +25,8 @@ constexpr std::uint32_t kCodingSignature = 0x4953;  // "IS"
 constexpr std::size_t kCodingHeaderBytes = 16;
 
 // What does not hold together in the coding's header `h`, as the decoder
-// judges it before it takes the coding: nothing when it takes it. Byte 2
+// judges it before it takes the coding (its reading of the header, rule
+// for rule, limits and all): nothing when it takes it. Byte 2
 // tells the lossy coding (0) from the lossless (1). The width's own limit
 // lies above what sixteen blocks make, so the blocks bound it first.
 std::optional<std::string> coding_header_fault(const std::array<std::uint8_t, kCodingHeaderBytes> &h) {
@@ -63,7 +64,7 @@ bool decoder_looks_for_coding_header(LibRaw &raw, const RawFile &file) {
   const auto &sizes = raw.imgdata.sizes;
   if (std::uint64_t{sizes.raw_width} * sizes.raw_height * 2 != unpacker.data_size) return true;
   return std::string_view(raw.imgdata.idata.normalized_model) == "X-H2S" &&
-         file.size() < std::uint64_t{unpacker.data_size} + static_cast<std::uint64_t>(unpacker.data_offset);
+         static_cast<INT64>(file.size()) < INT64{unpacker.data_size} + unpacker.data_offset;
 }
 
 void check_coding_header(LibRaw &raw, const RawFile &file, const std::string &where) {
