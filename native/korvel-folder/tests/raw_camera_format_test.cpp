@@ -167,6 +167,39 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
   return file;
 }
 
+// A Panasonic RW2 of the maker's sixth coding with 12-bit samples (the
+// maker's header as `rw2`'s, naming the coding, the bits and the samples'
+// linear limits, from which the decoder takes its white level): rows of
+// blocks of 16 bytes, 14 photosites a block. Every bit of a block is a
+// sample's or a base's, so that any bytes are a picture.
+Bytes rw2_v6(std::uint32_t width, std::uint32_t height) {
+  Bytes file(kRw2DataAt, 0);
+  const std::string magic = "IIU";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 8, 4);
+  const std::uint32_t data_bytes = height * (width / 14 * 16);
+  put_directory(file, 8,
+                {{1, 7, 4, 0x30333130},
+                 {2, 3, 1, width},
+                 {3, 3, 1, height},
+                 {4, 3, 1, 0},
+                 {5, 3, 1, 0},
+                 {6, 3, 1, height},
+                 {7, 3, 1, width},
+                 {9, 3, 1, 1},
+                 {10, 3, 1, 12},
+                 {14, 3, 1, 4095},
+                 {15, 3, 1, 4095},
+                 {16, 3, 1, 4095},
+                 {45, 3, 1, 6},
+                 ascii(271, "Panasonic"),
+                 ascii(272, "DC-S1"),
+                 {279, 4, 1, data_bytes},
+                 {280, 4, 1, kRw2DataAt}});
+  for (std::uint32_t i = 0; i < data_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
+  return file;
+}
+
 // A medium-format back's raw as the decoder knows it: its header, a
 // directory of the raw's size (64 x 48 photosites), where the picture
 // lies in it (`picture`: its left and top margins, its width and height)
@@ -820,6 +853,43 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIs
   const RawEnding narrower = raw_ending_on(1, path, fuji_compressed(65536, {}, kFujiWidth - 24));
   ASSERT_TRUE(narrower.samples) << narrower.text;
   EXPECT_EQ(narrower.samples->size(), std::size_t{kFujiWidth - 24} * kFujiHeight * 3);
+}
+
+// A Panasonic raw of the sixth coding with 12-bit samples opens as one
+// picture whatever the heap held, as wide as its blocks make it; one whose
+// rows end short of the loader's group of sixteen would open with its
+// last rows as the memory held them, and is refused by name.
+TEST(RawCameraFormat, APanasonicRawOfTheSixthCodingOpensWhenItsLoaderDecodesEveryRow) {
+  TempDir dir;
+  const fs::path path = dir / "a.rw2";
+  const struct {
+    std::uint32_t width, height;
+    std::string text;
+  } cases[] = {
+      {140, 48, ""},
+      {280, 64, ""},
+      {140, 40, ": the raw data is damaged: its raw of 40 rows ends in 8 rows short of a group of sixteen, which "
+                "the loader of its coding leaves undecoded"},
+      {140, 50, ": the raw data is damaged: its raw of 50 rows ends in 2 rows short of a group of sixteen, which "
+                "the loader of its coding leaves undecoded"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Bytes file = rw2_v6(c.width, c.height);
+    const RawEnding one = raw_ending_on(1, path, file);
+    if (!c.text.empty()) {
+      EXPECT_EQ(one.text, path.string() + c.text);
+      continue;
+    }
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.width} * c.height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(raw_ending_on(1, path, file).samples, one.samples) << "the heap filled with " << byte;
+    }
+  }
 }
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of
