@@ -126,6 +126,35 @@ constexpr std::uint32_t kRw2DataAt = 512, kRw2Block = 16384, kRw2LastRead = 8200
 std::uint16_t rw2_sample(std::uint32_t x, std::uint32_t y) {
   return static_cast<std::uint16_t>(200 + (x * 7 + y * 13 + (x & 1) * 900 + (y & 1) * 1500) % 2400);
 }
+// The maker's header of an RW2 ("IIU" and a directory of its own sizes)
+// over raw data at byte 512: the raw's size, its samples' 12 bits, the
+// maker's `coding`, the camera's `model`, the strip's byte count and `more`
+// entries of the coding's own.
+Bytes rw2_header(std::uint32_t width, std::uint32_t height, std::uint32_t coding, const std::string &model,
+                 std::uint32_t byte_count, const std::vector<DirectoryEntry> &more = {}) {
+  Bytes file(kRw2DataAt, 0);
+  const std::string magic = "IIU";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 8, 4);
+  std::vector<DirectoryEntry> entries = {
+      {1, 7, 4, 0x30333130},  // the raw format's version, "0130", which names the maker's tags
+      {2, 3, 1, width},
+      {3, 3, 1, height},
+      {4, 3, 1, 0},
+      {5, 3, 1, 0},
+      {6, 3, 1, height},
+      {7, 3, 1, width},
+      {9, 3, 1, 1},
+      {10, 3, 1, 12},
+      {45, 3, 1, coding},
+      ascii(271, "Panasonic"),
+      ascii(272, model),
+      {279, 4, 1, byte_count},
+      {280, 4, 1, kRw2DataAt}};
+  entries.insert(entries.end(), more.begin(), more.end());
+  put_directory(file, 8, entries);
+  return file;
+}
 Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
   Bytes packed;
   for (std::uint32_t y = 0; y < height; ++y)
@@ -140,25 +169,7 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
       packed.insert(packed.end(), std::begin(group), std::end(group));
     }
   packed.resize((packed.size() + kRw2Block - 1) / kRw2Block * kRw2Block, 0);
-  Bytes file(kRw2DataAt, 0);
-  const std::string magic = "IIU";
-  std::copy(magic.begin(), magic.end(), file.begin());
-  put(file, 4, 8, 4);
-  put_directory(file, 8,
-                {{1, 7, 4, 0x30333130},  // the raw format's version, "0130", which names the maker's tags
-                 {2, 3, 1, width},
-                 {3, 3, 1, height},
-                 {4, 3, 1, 0},
-                 {5, 3, 1, 0},
-                 {6, 3, 1, height},
-                 {7, 3, 1, width},
-                 {9, 3, 1, 1},
-                 {10, 3, 1, 12},
-                 {45, 3, 1, 5},
-                 ascii(271, "Panasonic"),
-                 ascii(272, "DMC-LX3"),
-                 {279, 4, 1, byte_count},
-                 {280, 4, 1, kRw2DataAt}});
+  Bytes file = rw2_header(width, height, 5, "DMC-LX3", byte_count);
   for (std::size_t block = 0; block < packed.size(); block += kRw2Block) {
     const auto first = packed.begin() + static_cast<std::ptrdiff_t>(block);
     file.insert(file.end(), first + kRw2LastRead, first + kRw2Block);
@@ -173,29 +184,9 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
 // blocks of 16 bytes, 14 photosites a block. Every bit of a block is a
 // sample's or a base's, so that any bytes are a picture.
 Bytes rw2_v6(std::uint32_t width, std::uint32_t height) {
-  Bytes file(kRw2DataAt, 0);
-  const std::string magic = "IIU";
-  std::copy(magic.begin(), magic.end(), file.begin());
-  put(file, 4, 8, 4);
   const std::uint32_t data_bytes = height * (width / 14 * 16);
-  put_directory(file, 8,
-                {{1, 7, 4, 0x30333130},
-                 {2, 3, 1, width},
-                 {3, 3, 1, height},
-                 {4, 3, 1, 0},
-                 {5, 3, 1, 0},
-                 {6, 3, 1, height},
-                 {7, 3, 1, width},
-                 {9, 3, 1, 1},
-                 {10, 3, 1, 12},
-                 {14, 3, 1, 4095},
-                 {15, 3, 1, 4095},
-                 {16, 3, 1, 4095},
-                 {45, 3, 1, 6},
-                 ascii(271, "Panasonic"),
-                 ascii(272, "DC-S1"),
-                 {279, 4, 1, data_bytes},
-                 {280, 4, 1, kRw2DataAt}});
+  Bytes file =
+      rw2_header(width, height, 6, "DC-S1", data_bytes, {{14, 3, 1, 4095}, {15, 3, 1, 4095}, {16, 3, 1, 4095}});
   for (std::uint32_t i = 0; i < data_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
   return file;
 }
