@@ -688,6 +688,8 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLi
       {"a block of 16,384 bytes", fuji_compressed(16384)},
       {"a block of zeros", fuji_compressed(4096, [](std::uint32_t) { return std::uint8_t{0}; })},
       {"12-bit samples over data coded for 14", twelve_bits},
+      {"a lossy block of 4,096 bytes",
+       fuji_compressed(4096, {}, kFujiWidth, {.q_base = [](std::uint32_t line) { return 1 + line % 3; }})},
   };
   for (int threads : kTeams)
     for (const auto &c : cases) {
