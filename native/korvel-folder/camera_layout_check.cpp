@@ -4,6 +4,7 @@
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
 #include "lossless_jpeg_coverage.h"
+#include "panasonic_raw_check.h"
 #include "picture_inside_raw.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
@@ -27,6 +28,7 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   check_lossless_jpeg_coverage(raw, file, where);
   check_cr3_raw(raw, file, stream, where);
   check_fujifilm_raw(raw, file, stream, where);
+  check_panasonic_raw(raw, where);
 }
 
 bool CameraLayoutCheck::walks_loader_data(LibRaw &raw) { return cr3_bands_walked(raw); }

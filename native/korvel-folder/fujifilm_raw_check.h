@@ -1,8 +1,9 @@
 // What the road knows of Fujifilm's raws beyond what the decoder checks.
 //
 // A compressed Fujifilm raw holds, where its raw data start, a header of
-// its coding, then a table of its blocks' sizes (big-endian) and the
-// blocks one after another. The decoder takes the coding only when its
+// its coding, then a table of its blocks' sizes (big-endian), in the lossy
+// coding a table of each block's quantisation bases (one a line of six
+// rows), and the blocks one after another. The decoder takes the coding only when its
 // header holds together, and otherwise reads the data as uncompressed
 // samples, more than a compressed file holds. Its compressed loader
 // decodes the blocks in parallel, each read only as far as its size and
@@ -28,7 +29,8 @@ namespace korvel {
 // - "...: the raw data is damaged: the header of its compressed coding ..."
 //   when the data start with a coding's header that the decoder rejects;
 // - "...: the file is cut short: ..." when the table of the blocks'
-//   sizes, or the blocks, run past the end of the file.
+//   sizes, the table of their quantisation bases, or the blocks, run past
+//   the end of the file.
 // For the compressed loader it makes the stream answer a block reader that
 // has used up its block so that the loop goes on to its lines' end; the
 // stream notes it (`RawStream::read_past_its_data`).

@@ -13,8 +13,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
+#include <optional>
 #include <future>
 #include <string>
 #include <thread>
@@ -24,6 +25,7 @@
 #include "cr3_file.h"
 #include "decoder_team.h"
 #include "dng.h"
+#include "heap_fill.h"
 #include "lossless_jpeg.h"
 #include "raw_ending.h"
 #include "temp_dir.h"
@@ -124,6 +126,35 @@ constexpr std::uint32_t kRw2DataAt = 512, kRw2Block = 16384, kRw2LastRead = 8200
 std::uint16_t rw2_sample(std::uint32_t x, std::uint32_t y) {
   return static_cast<std::uint16_t>(200 + (x * 7 + y * 13 + (x & 1) * 900 + (y & 1) * 1500) % 2400);
 }
+// The maker's header of an RW2 ("IIU" and a directory of its own sizes)
+// over raw data at byte 512: the raw's size, its samples' 12 bits, the
+// maker's `coding`, the camera's `model`, the strip's byte count and `more`
+// entries of the coding's own.
+Bytes rw2_header(std::uint32_t width, std::uint32_t height, std::uint32_t coding, const std::string &model,
+                 std::uint32_t byte_count, const std::vector<DirectoryEntry> &more = {}) {
+  Bytes file(kRw2DataAt, 0);
+  const std::string magic = "IIU";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 8, 4);
+  std::vector<DirectoryEntry> entries = {
+      {1, 7, 4, 0x30333130},  // the raw format's version, "0130", which names the maker's tags
+      {2, 3, 1, width},
+      {3, 3, 1, height},
+      {4, 3, 1, 0},
+      {5, 3, 1, 0},
+      {6, 3, 1, height},
+      {7, 3, 1, width},
+      {9, 3, 1, 1},
+      {10, 3, 1, 12},
+      {45, 3, 1, coding},
+      ascii(271, "Panasonic"),
+      ascii(272, model),
+      {279, 4, 1, byte_count},
+      {280, 4, 1, kRw2DataAt}};
+  entries.insert(entries.end(), more.begin(), more.end());
+  put_directory(file, 8, entries);
+  return file;
+}
 Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
   Bytes packed;
   for (std::uint32_t y = 0; y < height; ++y)
@@ -138,30 +169,25 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
       packed.insert(packed.end(), std::begin(group), std::end(group));
     }
   packed.resize((packed.size() + kRw2Block - 1) / kRw2Block * kRw2Block, 0);
-  Bytes file(kRw2DataAt, 0);
-  const std::string magic = "IIU";
-  std::copy(magic.begin(), magic.end(), file.begin());
-  put(file, 4, 8, 4);
-  put_directory(file, 8,
-                {{1, 7, 4, 0x30333130},  // the raw format's version, "0130", which names the maker's tags
-                 {2, 3, 1, width},
-                 {3, 3, 1, height},
-                 {4, 3, 1, 0},
-                 {5, 3, 1, 0},
-                 {6, 3, 1, height},
-                 {7, 3, 1, width},
-                 {9, 3, 1, 1},
-                 {10, 3, 1, 12},
-                 {45, 3, 1, 5},
-                 ascii(271, "Panasonic"),
-                 ascii(272, "DMC-LX3"),
-                 {279, 4, 1, byte_count},
-                 {280, 4, 1, kRw2DataAt}});
+  Bytes file = rw2_header(width, height, 5, "DMC-LX3", byte_count);
   for (std::size_t block = 0; block < packed.size(); block += kRw2Block) {
     const auto first = packed.begin() + static_cast<std::ptrdiff_t>(block);
     file.insert(file.end(), first + kRw2LastRead, first + kRw2Block);
     file.insert(file.end(), first, first + kRw2LastRead);
   }
+  return file;
+}
+
+// A Panasonic RW2 of the maker's sixth coding with 12-bit samples (the
+// maker's header as `rw2`'s, naming the coding, the bits and the samples'
+// linear limits, from which the decoder takes its white level): rows of
+// blocks of 16 bytes, 14 photosites a block. Every bit of a block is a
+// sample's or a base's, so that any bytes are a picture.
+Bytes rw2_v6(std::uint32_t width, std::uint32_t height) {
+  const std::uint32_t data_bytes = height * (width / 14 * 16);
+  Bytes file =
+      rw2_header(width, height, 6, "DC-S1", data_bytes, {{14, 3, 1, 4095}, {15, 3, 1, 4095}, {16, 3, 1, 4095}});
+  for (std::uint32_t i = 0; i < data_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
   return file;
 }
 
@@ -227,38 +253,53 @@ Bytes cr2(std::uint32_t width, std::uint32_t height, std::int64_t count_short = 
 // section lie), a thumbnail of an EXIF header naming the maker, the
 // maker's directory of raw sizes, and the raw section: a TIFF-like
 // directory of the maker's tags over the compressed data, a header of its
-// coding, a table of block sizes (big-endian) and the blocks, of
-// `block_bytes` bytes each. The maker's directories give a picture
-// `picture_width` wide, as wide as the coding unless it says otherwise.
+// coding, a table of block sizes (big-endian), in the lossy coding a table
+// of the block's quantisation bases (one a line of six rows, the lines
+// rounded up to 16), and the blocks, of `block_bytes` bytes each. The
+// maker's directories give a picture `picture_width` wide, as wide as the
+// coding unless it says otherwise, and as high as the coding.
 constexpr std::uint32_t kFujiWidth = 768, kFujiHeight = 48, kFujiBlocks = 1, kFujiBlockAt = 1024 + 16 + 16;
 constexpr std::uint32_t kFujiCodingAt = kFujiBlockAt - 16 - 16;  // the coding's header
+struct FujiCoding {
+  std::uint32_t height = kFujiHeight;
+  // The quantisation base of each line: the lossy coding when given.
+  std::function<std::uint8_t(std::uint32_t)> q_base = {};
+  std::string model = "X-T2";
+  // The size of the raw data the maker's directory records, when not the
+  // compressed data's own.
+  std::optional<std::uint32_t> recorded_data_bytes = {};
+};
 void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
   if (file.size() < at + size) file.resize(at + size, 0);
   for (int i = 0; i < size; ++i) file[at + i] = static_cast<std::uint8_t>(v >> (8 * (size - 1 - i)));
 }
+std::uint32_t fuji_q_base_bytes(const FujiCoding &coding) {
+  return coding.q_base ? kFujiBlocks * ((coding.height / 6 + 0xF) & ~0xFu) : 0;
+}
 Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_t(std::uint32_t)> &data_byte = {},
-                      std::uint32_t picture_width = kFujiWidth) {
+                      std::uint32_t picture_width = kFujiWidth, const FujiCoding &coding = {}) {
   Bytes file(kFujiBlockAt, 0);
-  const std::string magic = "FUJIFILMCCD-RAW 0201FF129502X-T2";
+  const std::string magic = "FUJIFILMCCD-RAW 0201FF129502" + coding.model;
   std::copy(magic.begin(), magic.end(), file.begin());
+  const std::uint32_t q_base_bytes = fuji_q_base_bytes(coding);
   constexpr std::uint32_t thumbnail = 256, maker = 384, section = 512;
   put_be(file, 84, thumbnail, 4);
   put_be(file, 88, 64, 4);
   put_be(file, 92, maker, 4);
   put_be(file, 100, section, 4);
-  put_be(file, 104, static_cast<std::uint32_t>(kFujiBlockAt - section + block_bytes), 4);
+  put_be(file, 104, static_cast<std::uint32_t>(kFujiBlockAt - section + q_base_bytes + block_bytes), 4);
   // The thumbnail's EXIF header, twelve bytes in.
   Bytes exif(8, 0);
   exif[0] = exif[1] = 'I', exif[2] = 42;
   put(exif, 4, 8, 4);
-  put_directory(exif, 8, {ascii(271, "FUJIFILM"), ascii(272, "X-T2")});
+  put_directory(exif, 8, {ascii(271, "FUJIFILM"), ascii(272, coding.model)});
   std::copy(exif.begin(), exif.end(), file.begin() + thumbnail + 12);
   put_be(file, maker, 2, 4);
   for (std::uint32_t tag : {0x100u, 0x121u}) {
     const std::size_t at = maker + 4 + (tag == 0x100 ? 0 : 8);
     put_be(file, at, tag, 2);
     put_be(file, at + 2, 4, 2);
-    put_be(file, at + 4, kFujiHeight, 2);
+    put_be(file, at + 4, coding.height, 2);
     put_be(file, at + 6, picture_width, 2);
   }
   // The raw section, its offsets from its own start: a directory whose
@@ -270,24 +311,27 @@ Bytes fuji_compressed(std::uint32_t block_bytes, const std::function<std::uint8_
   const std::uint32_t data = kFujiCodingAt - section;
   put_directory(raw, 32,
                 {{0xF001, 4, 1, picture_width},
-                 {0xF002, 4, 1, kFujiHeight},
+                 {0xF002, 4, 1, coding.height},
                  {0xF003, 4, 1, 14},
                  {0xF007, 4, 1, data},
-                 {0xF008, 4, 1, 32 + block_bytes * kFujiBlocks}});
+                 {0xF008, 4, 1, coding.recorded_data_bytes.value_or(32 + q_base_bytes + block_bytes * kFujiBlocks)}});
   std::copy(raw.begin(), raw.end(), file.begin() + section);
-  // The coding's header: its signature and version, the raw type and
-  // bits, the height, the width rounded to blocks, the width, the block's
-  // width, the blocks in a row and the lines of six rows.
-  const std::size_t coding = section + data;
-  put_be(file, coding, 0x4953, 2);
-  file[coding + 2] = 1, file[coding + 3] = 0, file[coding + 4] = 14;
-  put_be(file, coding + 5, kFujiHeight, 2);
-  put_be(file, coding + 7, kFujiWidth, 2);
-  put_be(file, coding + 9, kFujiWidth, 2);
-  put_be(file, coding + 11, 0x300, 2);
-  file[coding + 13] = kFujiBlocks;
-  put_be(file, coding + 14, kFujiHeight / 6, 2);
-  put_be(file, coding + 16, block_bytes, 4);
+  // The coding's header: its signature and coding (0 lossy, 1 lossless),
+  // the raw type and bits, the height, the width rounded to blocks, the
+  // width, the block's width, the blocks in a row and the lines of six
+  // rows.
+  const std::size_t header = section + data;
+  put_be(file, header, 0x4953, 2);
+  file[header + 2] = coding.q_base ? 0 : 1, file[header + 3] = 0, file[header + 4] = 14;
+  put_be(file, header + 5, coding.height, 2);
+  put_be(file, header + 7, kFujiWidth, 2);
+  put_be(file, header + 9, kFujiWidth, 2);
+  put_be(file, header + 11, 0x300, 2);
+  file[header + 13] = kFujiBlocks;
+  put_be(file, header + 14, coding.height / 6, 2);
+  put_be(file, header + 16, block_bytes, 4);
+  for (std::uint32_t line = 0; line < q_base_bytes; ++line)
+    file.push_back(line < coding.height / 6 ? coding.q_base(line) : 0);
   for (std::uint32_t i = 0; i < block_bytes * kFujiBlocks; ++i)
     file.push_back(data_byte ? data_byte(i) : static_cast<std::uint8_t>(i * 151 + 7));
   return file;
@@ -545,6 +589,11 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlocksRunPastTheEndIsRefusedBef
   const Bytes raw = fuji_compressed(65536);
   for (std::size_t bytes : {std::size_t{1}, std::size_t{30000}, std::size_t{65536}, std::size_t{65536 + 14}})
     EXPECT_EQ(ending_text(path, cut(raw, bytes)), cut_short) << "cut by " << bytes;
+  // The lossy coding's table of quantisation bases, read whatever the read
+  // got, cut off by the file's end too.
+  const Bytes lossy = fuji_compressed(65536, {}, kFujiWidth, {.q_base = [](std::uint32_t) { return 1; }});
+  for (std::size_t bytes : {std::size_t{1}, std::size_t{65536}, std::size_t{65536 + 8}, std::size_t{65536 + 16 + 2}})
+    EXPECT_EQ(ending_text(path, cut(lossy, bytes)), cut_short) << "lossy, cut by " << bytes;
 }
 
 // A block whose data, all in the file, end before its lines do (a damaged
@@ -639,6 +688,8 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseBlockEndsWithTheFileBeforeItsLi
       {"a block of 16,384 bytes", fuji_compressed(16384)},
       {"a block of zeros", fuji_compressed(4096, [](std::uint32_t) { return std::uint8_t{0}; })},
       {"12-bit samples over data coded for 14", twelve_bits},
+      {"a lossy block of 4,096 bytes",
+       fuji_compressed(4096, {}, kFujiWidth, {.q_base = [](std::uint32_t line) { return 1 + line % 3; }})},
   };
   for (int threads : kTeams)
     for (const auto &c : cases) {
@@ -662,12 +713,14 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
     int bytes;
     std::string fault;
   } cases[] = {
-      {"its version", 2, 2, 1, "its version is 2, not 1"},
+      {"its coding", 2, 2, 1, "its coding 2 is neither 0 (lossy) nor 1 (lossless)"},
       {"its raw type", 3, 5, 1, "its raw type 5 is neither 0 nor 16"},
       {"its bits", 4, 13, 1, "its samples of 13 bits"},
-      {"its height", 5, 50, 2, "its height 50 is no multiple of six up to 12,288"},
+      {"its height", 5, 50, 2, "its height 50 is no multiple of six up to 16,386"},
+      {"its height past the decoder's", 5, 0x4008, 2, "its height 16392 is no multiple of six up to 16,386"},
       {"its height, lines and all", 5, 54, 2, "its 8 lines are not its height in lines of six rows"},
-      {"its width", 9, 760, 2, "its width 760 is no multiple of 24 from 768 to 12,288"},
+      {"its width", 9, 760, 2, "its width 760 is no multiple of 24 from 768 to 16,896"},
+      {"its width past the decoder's", 9, 0x4218, 2, "its width 16920 is no multiple of 24 from 768 to 16,896"},
       {"its width more than its width rounded to blocks", 9, 0x300 + 24, 2,
        "its width rounded to blocks, 768, is not its width 792 rounded to blocks of 768"},
       {"its block width", 11, 0x180, 2, "its blocks are 384 wide, not 768"},
@@ -681,6 +734,73 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingHeaderContradictsItselfIs
     put_be(raw, kFujiCodingAt + c.at, c.value, c.bytes);
     EXPECT_EQ(raw_ending_on(1, path, raw).text, damaged + c.fault + ")") << c.what;
   }
+}
+
+// Whole compressed Fujifilm raws of the decoder's other forms: the lossy
+// coding (a quantisation base for each line, the bases choosing the
+// tables a sample is decoded by) and a coding taller than 12,288 rows.
+// Each opens as one picture whatever the team of threads and whatever the
+// heap held; a lossy coding whose bases are all 0 decodes as the lossless
+// coding of the same blocks does.
+TEST(RawCameraFormat, AWholeCompressedFujifilmRawOfTheLossyOrATallCodingOpensAsOnePictureWhateverTheTeamAndTheHeap) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const auto ones = [](std::uint32_t) { return std::uint8_t{0xFF}; };
+  const RawEnding lossless = raw_ending_on(1, path, fuji_compressed(65536, ones));
+  ASSERT_TRUE(lossless.samples) << lossless.text;
+  const struct {
+    const char *what;
+    std::uint32_t height;
+    bool as_lossless;
+    Bytes bytes;
+  } cases[] = {
+      {"lossy, every base 0", kFujiHeight, true,
+       fuji_compressed(65536, ones, kFujiWidth, {.q_base = [](std::uint32_t) { return 0; }})},
+      {"lossy, a base of 1 to 3 a line", kFujiHeight, false,
+       fuji_compressed(65536, ones, kFujiWidth, {.q_base = [](std::uint32_t line) { return 1 + line % 3; }})},
+      {"lossy, bases up to 255", kFujiHeight, false,
+       fuji_compressed(65536, ones, kFujiWidth, {.q_base = [](std::uint32_t line) { return line * 36 + 3; }})},
+      {"lossless, 12,294 rows", 0x3006, false,
+       fuji_compressed(0x3006 * 1600, ones, kFujiWidth, {.height = 0x3006})},
+      {"lossy, 16,386 rows", 0x4002, false,
+       fuji_compressed(0x4002 * 1600, ones, kFujiWidth, {.height = 0x4002, .q_base = [](std::uint32_t line) {
+                         return line % 5;
+                       }})},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.what);
+    const RawEnding one = raw_ending_on(1, path, c.bytes);
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{kFujiWidth} * c.height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    if (c.height == kFujiHeight) EXPECT_EQ(one.samples == lossless.samples, c.as_lossless);
+    for (int threads : kTeams) EXPECT_EQ(raw_ending_on(threads, path, c.bytes).samples, one.samples) << threads;
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(raw_ending_on(1, path, c.bytes).samples, one.samples) << "the heap filled with " << byte;
+    }
+  }
+}
+
+// The X-H2S records the size of uncompressed samples over its compressed
+// data; the decoder reads the coding's header of such a raw when the data
+// of that size would end past the file, and so does the road: a whole one
+// opens as its coding's picture, one whose header does not hold together
+// is refused by name.
+TEST(RawCameraFormat, AnXH2SRawRecordingTheUncompressedSizeOverCompressedDataIsReadByItsCodingsHeader) {
+  TempDir dir;
+  const fs::path path = dir / "a.raf";
+  const FujiCoding recorded{.model = "X-H2S", .recorded_data_bytes = kFujiWidth * kFujiHeight * 2};
+  const RawEnding x_t2 = raw_ending_on(1, path, fuji_compressed(65536));
+  ASSERT_TRUE(x_t2.samples) << x_t2.text;
+  const Bytes whole = fuji_compressed(65536, {}, kFujiWidth, recorded);
+  for (int threads : kTeams) EXPECT_EQ(raw_ending_on(threads, path, whole).samples, x_t2.samples) << threads;
+  Bytes damaged = whole;
+  damaged[kFujiCodingAt + 2] = 2;
+  EXPECT_EQ(raw_ending_on(1, path, damaged).text,
+            path.string() + ": the raw data is damaged: the header of its compressed coding does not hold together "
+                            "(its coding 2 is neither 0 (lossy) nor 1 (lossless))");
 }
 
 // The maker's directories give the picture, the coding's header the raw
@@ -726,6 +846,43 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIs
   const RawEnding narrower = raw_ending_on(1, path, fuji_compressed(65536, {}, kFujiWidth - 24));
   ASSERT_TRUE(narrower.samples) << narrower.text;
   EXPECT_EQ(narrower.samples->size(), std::size_t{kFujiWidth - 24} * kFujiHeight * 3);
+}
+
+// A Panasonic raw of the sixth coding with 12-bit samples opens as one
+// picture whatever the heap held, as wide as its blocks make it; one whose
+// rows end short of the loader's group of sixteen would open with its
+// last rows as the memory held them, and is refused by name.
+TEST(RawCameraFormat, APanasonicRawOfTheSixthCodingOpensWhenItsLoaderDecodesEveryRow) {
+  TempDir dir;
+  const fs::path path = dir / "a.rw2";
+  const struct {
+    std::uint32_t width, height;
+    std::string text;
+  } cases[] = {
+      {140, 48, ""},
+      {280, 64, ""},
+      {140, 40, ": the raw data is damaged: its raw of 40 rows ends in 8 rows short of a group of sixteen, which "
+                "the loader of its coding leaves undecoded"},
+      {140, 50, ": the raw data is damaged: its raw of 50 rows ends in 2 rows short of a group of sixteen, which "
+                "the loader of its coding leaves undecoded"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Bytes file = rw2_v6(c.width, c.height);
+    const RawEnding one = raw_ending_on(1, path, file);
+    if (!c.text.empty()) {
+      EXPECT_EQ(one.text, path.string() + c.text);
+      continue;
+    }
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.width} * c.height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(raw_ending_on(1, path, file).samples, one.samples) << "the heap filled with " << byte;
+    }
+  }
 }
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of
