@@ -6,7 +6,6 @@
 // processor as on several.
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
-#include <malloc.h>
 
 #include <algorithm>
 #include <array>
@@ -25,6 +24,7 @@
 #include "cr3_raw_check.h"
 #include "decoder_team.h"
 #include "dng.h"
+#include "heap_fill.h"
 #include "raw_ending.h"
 #include "temp_dir.h"
 
@@ -143,14 +143,6 @@ RawEnding opened(const fs::path &path, const Bytes &bytes, int threads = 0) {
 }
 
 constexpr int kTeams[] = {1, 2, 4};
-
-// The heap filled as it is handed out and freed with other bytes, as
-// MALLOC_PERTURB_ does (a no-op under the sanitizers, which fill it
-// themselves).
-struct HeapFill {
-  explicit HeapFill(int byte) { mallopt(M_PERTURB, byte); }
-  ~HeapFill() { mallopt(M_PERTURB, 0); }
-};
 
 cr3::Coding coding_of(std::uint32_t width, std::uint32_t height, std::uint32_t tile_width, std::uint32_t tile_height,
                       std::uint32_t levels) {

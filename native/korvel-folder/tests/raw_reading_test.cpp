@@ -3,7 +3,6 @@
 // open checked, header claims checked against the file before anything is
 // made for them, and a file read a range at a time, whatever its size.
 #include <fcntl.h>
-#include <malloc.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -19,6 +18,7 @@
 #include "dng.h"
 #include "dng_for_decoder.h"
 #include "failure.h"
+#include "heap_fill.h"
 #include "lossless_jpeg.h"
 #include "mutation_fields.h"
 #include "opened_files.h"
@@ -880,10 +880,8 @@ TEST(RawReading, ACameraTiffRawWhoseLosslessJpegFrameIsSmallerThanItsRawIsRefuse
         }
         ASSERT_TRUE(ending.samples) << ending.text;
         for (int byte : {165, 90}) {
-          mallopt(M_PERTURB, byte);
-          const Ending again = ending_of(dir / "a.mos", file);
-          mallopt(M_PERTURB, 0);
-          EXPECT_EQ(again, ending) << "the heap filled with " << byte;
+          const HeapFill fill(byte);
+          EXPECT_EQ(ending_of(dir / "a.mos", file), ending) << "the heap filled with " << byte;
         }
       }
 }
