@@ -459,11 +459,11 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
 }
 
 // Where renameat2 is refused (a kernel or sandbox without it, a seccomp
-// filter), the window still makes its work folder, opens the roll, saves
-// at the open (roll.json made) and at the end (roll.json replaced), and its
-// work folder goes with it.
+// filter, an access-control module's EACCES), the window still makes its
+// work folder, opens the roll, saves at the open (roll.json made) and at
+// the end (roll.json replaced), and its work folder goes with it.
 TEST_F(EndOfSessionTest, ARollOpensAndSavesWhereRenameat2IsRefused) {
-  for (int refusal : {ENOSYS, EPERM}) {
+  for (int refusal : {ENOSYS, EPERM, EACCES}) {
     SCOPED_TRACE(refusal);
     ASSERT_EQ(korvel::testing::refusedInAChild(refusal), refusal);
     QDir(folder + "/inversion").removeRecursively();

@@ -43,6 +43,7 @@
 #include "roll/frame_list.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
+#include "stale_parts.h"
 #include "telemetry/telemetry.h"
 
 namespace korvel {
@@ -543,6 +544,11 @@ QFuture<void> Roll::restore() {
     restoreFailed(QStringLiteral("inversion is a symbolic link"));
     return detail::finished();
   }
+  // What a save that stopped left (a second name of roll.json, where the
+  // fallback of a rename that must not replace had linked it in place and
+  // not yet let its part's name go) goes with the open, by the window that
+  // keeps the roll's session.
+  if (folder.fd >= 0 && !readOnly_) remove_stale_parts(folder.fd, {kSessionName});
   if (folder.fd < 0 || ::fstatat(folder.fd, kSessionName, &status, AT_SYMLINK_NOFOLLOW) != 0) return detail::finished();
   // Whatever is there, as it was seen: a file that cannot be read and stays
   // is replaced by the first change, as long as it stays as it was.
