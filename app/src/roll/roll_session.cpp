@@ -411,8 +411,8 @@ void Roll::tellSessionKeeping() {
     told_ = SaveTrouble::HeldElsewhere;
   } else if (hold_.unlockable() || hold_.failure()) {
     keeping_ = Keeping::Unheld;
-    note = (hold_.failure() ? QStringLiteral("%1 could not be held for this window (%2)")
-                                  .arg(quotedName(), QString::fromLocal8Bit(std::strerror(hold_.failure())))
+    note = (hold_.failure() ? QStringLiteral("%1 could not be held for this window (%2: %3)")
+                                  .arg(quotedName(), *folder_, QString::fromLocal8Bit(std::strerror(hold_.failure())))
                             : QStringLiteral("%1 is on a disk that cannot hold a roll for one window").arg(quotedName())) +
            QStringLiteral(": another window that opens it may save over edits made here");
   } else {

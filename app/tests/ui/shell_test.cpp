@@ -415,7 +415,7 @@ TEST_F(ShellTest, WhatTheOpenFindsAboutKeepingTheRollLastsInTheTopBar) {
   } cases[] = {
       {ENOLCK, "\u201Croll7\u201D is on a disk that cannot hold a roll for one window (a file system without locks, "
                "as some network shares)."},
-      {EIO, "\u201Croll7\u201D could not be held for this window (Input/output error)."},
+      {EIO, "\u201Croll7\u201D could not be held for this window (" + folder + ": Input/output error)."},
   };
   for (const Case &c : cases) {
     FailingFileCalls unheld("lock", c.error);

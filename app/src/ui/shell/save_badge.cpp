@@ -101,8 +101,9 @@ QString SaveBadge::text(const Roll &roll) {
 QString SaveBadge::tooltip(const Roll &roll) {
   const SaveTrouble trouble = troubleOf(roll);
   if (trouble == SaveTrouble::None && roll.keeping() == Roll::Keeping::Unheld)
-    return (roll.holdFailure() ? QStringLiteral("%1 could not be held for this window (%2).")
-                                     .arg(roll.quotedName(), QString::fromLocal8Bit(std::strerror(roll.holdFailure())))
+    return (roll.holdFailure() ? QStringLiteral("%1 could not be held for this window (%2: %3).")
+                                     .arg(roll.quotedName(), roll.folder().value_or(QString()),
+                                          QString::fromLocal8Bit(std::strerror(roll.holdFailure())))
                                : QStringLiteral("%1 is on a disk that cannot hold a roll for one window (a file "
                                                 "system without locks, as some network shares).")
                                      .arg(roll.quotedName())) +
