@@ -89,7 +89,7 @@ int main(int argc, char **argv) {
             roll.setAngle(angle);
             inMoment();
           },
-          moment == "balance" ? QStringLiteral("OEM scene balance") : QString());
+          moment == "balance" ? QStringLiteral("Balancing the roll's colours") : QString());
     } else if (moment == "export" || moment == "written") {
       roll.go(korvel::Step::Adjust).then(&window, [&] {
         roll.exportFrames();

@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 
+#include "failing_file_calls.h"
 #include "ui/common/desktop.h"
 #include "ui/common/info_tip.h"
 #include "ui/common/key_hints.h"
@@ -96,6 +98,35 @@ TEST_F(ExportStepTest, TheFolderIsShownShortAndChangedWithTheChooser) {
   QTest::mouseClick(step->changeButton(), Qt::LeftButton);
   EXPECT_EQ(roll.exportTo(), dir.path() + "/elsewhere");
   EXPECT_EQ(step->folderLine()->toolTip(), dir.path() + "/elsewhere");
+}
+
+// A folder's path too long for its line is cut in its middle: its end, which
+// tells one "positives" from another, stays in sight, and so does its start.
+TEST_F(ExportStepTest, ALongFolderIsCutInItsMiddle) {
+  const QString deep = "/media/card/" + QString("film scans of the summer ").repeated(6) + "/roll 12/positives";
+  roll.setExportDir(deep);
+  const QString shown = step->folderLabel()->text();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("/media/")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/positives")) << shown.toStdString();
+  EXPECT_EQ(step->folderLine()->toolTip(), deep);
+}
+
+// The line that says the folder cannot be written comes under the formats:
+// shown on a read-only roll, it moves neither the TIFF nor the JPEG box.
+TEST_F(ExportStepTest, TheFolderProblemMovesNoControl) {
+  auto placeOf = [&](QWidget *widget) {
+    step->layout()->activate();
+    drainEvents();
+    return widget->mapTo(step.get(), QPoint());
+  };
+  const QPoint tiff = placeOf(step->tiff()), jpeg = placeOf(step->jpeg());
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  step->refresh();
+  ASSERT_TRUE(step->folderProblemLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(placeOf(step->tiff()), tiff);
+  EXPECT_EQ(placeOf(step->jpeg()), jpeg);
+  EXPECT_GT(step->folderProblemLabel()->mapTo(step.get(), QPoint()).y(), tiff.y());
 }
 
 TEST_F(ExportStepTest, TheLastExportCanBeShown) {

@@ -104,11 +104,6 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   lineRow->addWidget(folder_, 1);
   lineRow->addWidget(change_);
   group_->addBody(line);
-  folderProblem_ = new QLabel;
-  folderProblem_->setWordWrap(true);
-  folderProblem_->setProperty("role", QStringLiteral("small"));
-  folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
-  group_->addBody(folderProblem_);
   connect(change_, &QPushButton::clicked, this, [this] {
     std::optional<QString> chosen = chooseFolder(window(), QStringLiteral("Choose"), roll_.folder());
     if (chosen) roll_.setExportDir(*chosen);
@@ -138,6 +133,13 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   pickFormat_ = new QLabel(QStringLiteral("Pick a format"));
   pickFormat_->setProperty("role", QStringLiteral("warning"));
   group_->addBody(pickFormat_);
+  // What is to be said about the folder comes under the controls, so that
+  // a line shown for one roll and not for another moves none of them.
+  folderProblem_ = new QLabel;
+  folderProblem_->setWordWrap(true);
+  folderProblem_->setProperty("role", QStringLiteral("small"));
+  folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
+  group_->addBody(folderProblem_);
   side->add(group_);
 
   exported_ = new QWidget;
@@ -189,7 +191,9 @@ void ExportStep::refresh() {
   all_->setText(included == all ? QStringLiteral("None") : QStringLiteral("All"));
   QString folder = roll_.exportTo();
   QString shortened = shortForm(folder);
-  folder_->setText(folder_->fontMetrics().elidedText(shortened, Qt::ElideRight, std::max(60, folder_->width())));
+  // Cut in the middle: the start says where the folder is, its end which
+  // one it is (many are called "positives").
+  folder_->setText(folder_->fontMetrics().elidedText(shortened, Qt::ElideMiddle, std::max(60, folder_->width())));
   folder_->setProperty("shortText", shortened);
   folderLine_->setToolTip(folder);
   folder_->setToolTip(folder);
