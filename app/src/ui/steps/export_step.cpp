@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "roll/export_pictures.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
 #include "ui/common/desktop.h"
@@ -38,6 +39,9 @@ QCheckBox *formatBox(const QString &name, const QString &note) {
   box->setToolTip(note);
   return box;
 }
+
+// The files the replaced line's tooltip names, at most.
+constexpr qsizetype kNamedReplaced = 12;
 
 }  // namespace
 
@@ -140,6 +144,13 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   folderProblem_->setProperty("role", QStringLiteral("small"));
   folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
   group_->addBody(folderProblem_);
+  // The export replaces a file of the same name, as it always has: this
+  // says so before it starts, also over the roll's own earlier pictures.
+  replaced_ = new QLabel;
+  replaced_->setWordWrap(true);
+  replaced_->setProperty("role", QStringLiteral("small"));
+  replaced_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kForeground)));
+  group_->addBody(replaced_);
   side->add(group_);
 
   exported_ = new QWidget;
@@ -175,6 +186,12 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   refresh();
 }
 
+QString ExportStep::replacedText(qsizetype files) {
+  return files == 1 ? QStringLiteral("1 file of these names is in this folder already: the export replaces it")
+                    : QStringLiteral("%1 files of these names are in this folder already: the export replaces them")
+                          .arg(files);
+}
+
 QString ExportStep::infoText() const {
   QString sharpening;
   if (roll_.adjustable() && roll_.sharpen() != QStringLiteral("off"))
@@ -202,6 +219,15 @@ void ExportStep::refresh() {
   if (problem)
     folderProblem_->setText(QStringLiteral("This folder cannot be written (%1): choose another with \u201CChange\u201D")
                                 .arg(*problem));
+  QStringList raws;
+  for (int frame : roll_.checked()) raws << roll_.scans()[static_cast<std::size_t>(frame)].name;
+  const QStringList there = picturesInPlace(folder, roll_.formats(), raws);
+  replaced_->setVisible(!there.isEmpty());
+  replaced_->setText(replacedText(there.size()));
+  QStringList named;
+  for (const QString &picture : there.mid(0, kNamedReplaced)) named << picture.mid(folder.size() + 1);
+  if (there.size() > kNamedReplaced) named << QStringLiteral("and %1 more").arg(there.size() - kNamedReplaced);
+  replaced_->setToolTip(named.join('\n'));
   tiff_->setChecked(roll_.formats().contains(QStringLiteral("tiff")));
   jpeg_->setChecked(roll_.formats().contains(QStringLiteral("jpeg")));
   pickFormat_->setVisible(roll_.formats().isEmpty());

@@ -43,6 +43,10 @@ class ExportStep : public StepScreen {
   QLabel *failedLabel() const { return failed_; }
   // Shown while the export folder cannot be written.
   QLabel *folderProblemLabel() const { return folderProblem_; }
+  // How many files of the export's names the folder holds already, which
+  // the export replaces; hidden when there are none.
+  QLabel *replacedLabel() const { return replaced_; }
+  static QString replacedText(qsizetype files);
 
   // "Show in Finder" on a Mac, "Show in folder" elsewhere.
   static const QString kShowText;
@@ -71,6 +75,7 @@ class ExportStep : public StepScreen {
   QPushButton *show_;
   QLabel *failed_;
   QLabel *folderProblem_;
+  QLabel *replaced_;
 };
 
 }  // namespace korvel::ui
