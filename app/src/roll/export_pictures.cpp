@@ -1,13 +1,17 @@
 #include "roll/export_pictures.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <string>
 #include <vector>
 
 #include "common/json.h"
+#include "descriptor.h"
 #include "export_names.h"
+#include "stale_parts.h"
 
 namespace korvel {
 
@@ -34,6 +38,20 @@ QStringList picturesInPlace(const QString &out, const QStringList &formats, cons
     if (::lstat(QFile::encodeName(picture).constData(), &status) == 0) there << picture;
   }
   return there;
+}
+
+void removeStalePictureParts(const QString &out, const QStringList &raws) {
+  const Descriptor folder(::open(QFile::encodeName(out).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.fd < 0) return;
+  for (const QString &format : {QStringLiteral("tiff"), QStringLiteral("jpeg")}) {
+    const std::string name(export_folder_name(utf8(format)));
+    const Descriptor pictures(::openat(folder.fd, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (pictures.fd < 0) continue;
+    std::vector<std::string> finals;
+    for (const QString &picture : exportPictures(out, {format}, raws))
+      finals.push_back(QFile::encodeName(QFileInfo(picture).fileName()).toStdString());
+    remove_stale_parts(pictures.fd, finals);
+  }
 }
 
 }  // namespace korvel

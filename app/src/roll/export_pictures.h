@@ -18,4 +18,11 @@ QStringList exportPictures(const QString &out, const QStringList &formats, const
 // which the export would replace.
 QStringList picturesInPlace(const QString &out, const QStringList &formats, const QStringList &raws);
 
+// Removes from `out`'s TIFF and JPEG folders (reached without following a
+// link at their last step, as the export reaches them) what stopped
+// exports of the pictures of the raws `raws`, in either format, left, by
+// the rules of stopped writes (stale_parts.h): a part that a running export
+// holds stays.
+void removeStalePictureParts(const QString &out, const QStringList &raws);
+
 }  // namespace korvel

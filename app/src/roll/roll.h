@@ -168,6 +168,14 @@ class Roll : public QObject {
   QFuture<void> exportFrames();
   // The frames of the export that runs, 0 when none does.
   int exporting() const { return exporting_; }
+  // Why the export that runs, or the last one, could not be recorded in the
+  // state folder (export_record.h), and what follows from it; none when it
+  // was.
+  const std::optional<QString> &exportRecordProblem() const { return exportRecordProblem_; }
+  // The exports of this roll that stopped before their end, found at its
+  // open and told until the user lets each go (export_record.h).
+  const std::vector<StoppedExport> &stoppedExports() const { return stoppedExports_; }
+  void dismissStoppedExport(const QString &record);
 
   // ---- session file -------------------------------------------------------
   QString inversionDir() const;
@@ -339,9 +347,9 @@ class Roll : public QObject {
   void finishRestore(const QString &told);
   // The offers left, told again against the roll as it is now.
   void reviewKept();
-  // At the end of an open: says which frames an export of this roll that
-  // stopped before its end did not write (export_record.h).
-  void tellStoppedExports();
+  // At the end of an open: finds the exports of this roll that stopped
+  // before their end, and removes what they left (export_record.h).
+  void findStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // Adds `note` to the open's notice, after what it says already.
@@ -386,6 +394,8 @@ class Roll : public QObject {
   bool colourLock_ = false;
   int exporting_ = 0;
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
+  std::optional<QString> exportRecordProblem_;
+  std::vector<StoppedExport> stoppedExports_;
 
   int generation_ = 0;
   PictureCache renders_{kCacheSize};

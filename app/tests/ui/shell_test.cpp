@@ -21,11 +21,13 @@
 #include "ui/common/question_box.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
+#include "roll/export_record.h"
 #include "roll/kept_edits.h"
 #include "ui/shell/busy_layer.h"
 #include "ui/shell/save_badge.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
+#include "ui/shell/stopped_exports_bar.h"
 #include "ui/shell/top_bar.h"
 #include "ui/preview/frame_preview.h"
 #include "ui/steps/adjust_step.h"
@@ -1070,6 +1072,52 @@ TEST_F(ShellTest, EveryGreyPickAnswers) {
   pickGrey(adjust, replyOf(Json{{"ok", true}, {"red", 2}, {"green", 0}, {"blue", -1}, {"at_limit", false}}));
   EXPECT_EQ(shell->toast()->shown(), shown);
   EXPECT_EQ(model().edits()[0]["cr"], 2);
+}
+
+// A stopped export's notice stays under the top bar, naming the frames as
+// the window numbers them with their raws, until the user dismisses it; it
+// comes again at each open until then, and never after.
+TEST_F(ShellTest, AStoppedExportsNoticeStaysUntilItIsDismissed) {
+  const QString out = dir.path() + "/out";
+  auto leave = [&] {
+    const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                      {"out", out.toStdString()},
+                      {"formats", Json::array({"tiff"})},
+                      {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":2,"raw":"c.dng"}])")},
+                      {"started", 1800000000}};
+    writeFile(ExportRecord::folder() + "/abcdefghijkl.json",
+              QByteArray::fromStdString(record.dump() + "\n" + written_line(0)));
+  };
+  const QString told = "The export of 2 frames to " + out + " on " +
+                       QDateTime::fromSecsSinceEpoch(1800000000).toString("yyyy-MM-dd HH:mm") +
+                       " stopped before its end: frame 3 (c.dng) was not exported";
+  leave();
+  StoppedExportsBar *bar = shell->stoppedExports();
+  for (int opened = 0; opened < 2; ++opened) {
+    if (opened == 0) {
+      openWithShortcut({"a.dng", "b.dng", "c.dng"});
+    } else {
+      fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+      await(model().open(folder));
+    }
+    drainEvents();
+    ASSERT_TRUE(bar->isVisible()) << opened;
+    ASSERT_EQ(bar->count(), 1) << opened;
+    EXPECT_EQ(bar->text(0)->text(), told) << opened;
+    // Not a toast that goes by itself: it is there after the open's toast.
+    EXPECT_NE(shell->toast()->description(), told) << opened;
+    model().setAngle(2);
+    drainEvents();
+    EXPECT_TRUE(bar->isVisible()) << opened;
+  }
+  QTest::mouseClick(bar->dismissButton(0), Qt::LeftButton);
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(ExportRecord::folder() + "/abcdefghijkl.json"));
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

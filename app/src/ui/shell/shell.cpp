@@ -28,6 +28,7 @@
 #include "ui/shell/save_badge.h"
 #include "ui/shell/step_hints.h"
 #include "ui/shell/step_tabs.h"
+#include "ui/shell/stopped_exports_bar.h"
 #include "ui/shell/top_bar.h"
 #include "ui/steps/adjust_step.h"
 #include "ui/steps/export_step.h"
@@ -62,6 +63,8 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
 
   topBar_ = new TopBar(*roll_, telemetry(), [this] { pickFolder(); });
   column->addWidget(topBar_);
+  stopped_ = new StoppedExportsBar(*roll_);
+  column->addWidget(stopped_);
   screenHolder_ = new QWidget;
   auto *holderLayout = new QVBoxLayout(screenHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -364,6 +367,7 @@ void Shell::rebuild() {
   Step step = effectiveStep();
   buildScreen();
   topBar_->refresh(step == Step::Open);
+  stopped_->refresh();
   tabs_->set(step, roll_->isOpen());
   hints_->setHints(stepHints(step));
 

@@ -34,6 +34,7 @@ class ConsentPrompt;
 class KeyHints;
 class StepScreen;
 class StepTabs;
+class StoppedExportsBar;
 class Toast;
 class TopBar;
 
@@ -83,6 +84,7 @@ class Shell : public QWidget {
   void takeOver();
 
   TopBar *topBar() const { return topBar_; }
+  StoppedExportsBar *stoppedExports() const { return stopped_; }
   StepTabs *tabs() const { return tabs_; }
   KeyHints *hints() const { return hints_; }
   QPushButton *forwardButton() const { return forward_; }
@@ -113,6 +115,7 @@ class Shell : public QWidget {
 
   std::unique_ptr<Roll> roll_;
   TopBar *topBar_;
+  StoppedExportsBar *stopped_;
   QWidget *screenHolder_;
   QPointer<StepScreen> screen_;
   std::optional<Step> screenStep_;

@@ -174,6 +174,12 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   failed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   failed_->setContentsMargins(16, 12, 16, 12);
   side->add(failed_);
+  recordProblem_ = new QLabel;
+  recordProblem_->setProperty("role", QStringLiteral("small"));
+  recordProblem_->setWordWrap(true);
+  recordProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  recordProblem_->setContentsMargins(16, 0, 16, 12);
+  side->add(recordProblem_);
   side->addStretch();
   connect(show_, &QPushButton::clicked, this, [this] {
     if (!roll_.lastExport()) return;
@@ -237,6 +243,8 @@ void ExportStep::refresh() {
   const auto &failure = roll_.exportFailure();
   failed_->setVisible(failure.has_value());
   if (failure) failed_->setText(QStringLiteral("The export failed: ") + failure->told());
+  recordProblem_->setVisible(roll_.exportRecordProblem().has_value());
+  recordProblem_->setText(roll_.exportRecordProblem().value_or(QString()));
   grid_->refresh();
 }
 
