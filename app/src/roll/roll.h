@@ -222,7 +222,7 @@ class Roll : public QObject {
   // now), or a window whose roll.json was changed under it: it may take the
   // roll over, opening the saved edits with its own offered back.
   bool mayTakeOver() const {
-    return readOnly() ? hold_.held() : saveTrouble() == SaveTrouble::Changed;
+    return readOnly() ? hold_.held() && keeping_ != Keeping::NotWritable : saveTrouble() == SaveTrouble::Changed;
   }
   // In a read-only window, takes the hold once its holder has let it go.
   // Runs every few seconds by itself while the window is read-only.
@@ -238,6 +238,11 @@ class Roll : public QObject {
   // gone): the pending edit is saved now, and nothing is shown or reported.
   // What cannot be saved in the roll is kept in the user's state folder.
   void saveBeforeEnd();
+  // The user leaves the roll keeping the edits that could not be saved: they
+  // are kept in the state folder as an end keeps them (kept_edits.h), and
+  // the roll's next open in a window that can save it offers them. False
+  // when they could not be kept.
+  bool keepUnsaved();
 
   // Edits of this roll that a window could not save in it, kept at its end
   // or when it took the roll over (kept_edits.h), found at the open and not
@@ -358,6 +363,12 @@ class Roll : public QObject {
   // be kept, because another window holds the roll or its folder cannot be
   // written.
   void tellSessionKeeping();
+  // Why the session's folder (or the roll folder it would be made in)
+  // cannot be written, "<system text> (<folder>)"; none when it can.
+  std::optional<QString> unwritableSessionFolder() const;
+  // Why a read-only window saves nothing in the roll, true of what the
+  // other window can save too.
+  QString heldElsewhereReason() const;
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.

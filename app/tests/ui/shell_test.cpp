@@ -129,32 +129,41 @@ class ShellTest : public UiFixture {
   std::unique_ptr<Shell> shell;
   std::optional<QString> chosen;
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
-  // The fixture's answerer: the question before unsaved edits are dropped is
-  // noted, with its reason, and answered with `answerLeave`; every other
-  // question is noted in `otherQuestions` and answered with `otherAnswer`.
+  // The fixture's answerer: the question before unsaved edits are left is
+  // noted, with its reason, and answered with `answerLeave` (leaving
+  // without them) or `answerKeep` (leaving keeping them), else going back;
+  // every other question is noted in `otherQuestions` and answered with
+  // `otherAnswer`.
   Answer answer(const Question &question) {
     for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
       for (SaveTrouble trouble : {SaveTrouble::NoSpace, SaveTrouble::NotWritable, SaveTrouble::NotSynced,
                                   SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::Other}) {
-        const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
-        const Question unsaved = unsavedQuestion(leaving, why, trouble);
-        if (question.text != unsaved.text || question.information != unsaved.information ||
-            question.yes != unsaved.yes || question.no != unsaved.no)
-          continue;
-        questions.push_back({leaving, why});
-        troubles.push_back(trouble);
-        if (afterQuestion) afterQuestion();
-        if (unanswered) return Answer::None;
-        return answerLeave ? Answer::Yes : Answer::No;
+        for (bool writable : {true, false}) {
+          const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
+          const Question unsaved = unsavedQuestion(leaving, why, trouble, writable);
+          if (question.text != unsaved.text || question.information != unsaved.information ||
+              question.yes != unsaved.yes || question.no != unsaved.no || question.drop != unsaved.drop)
+            continue;
+          questions.push_back({leaving, why});
+          troubles.push_back(trouble);
+          asked.push_back(question);
+          if (afterQuestion) afterQuestion();
+          if (unanswered) return Answer::None;
+          if (answerKeep) return Answer::Yes;
+          if (!answerLeave) return Answer::No;
+          return question.drop.isEmpty() ? Answer::Yes : Answer::Drop;
+        }
       }
     }
     otherQuestions.push_back(question);
     return otherAnswer;
   }
-  // The questions asked before the roll's unsaved edits are dropped, and the answer.
+  // The questions asked before the roll's unsaved edits are left, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
   std::vector<SaveTrouble> troubles;  // the reason each question was given
+  std::vector<Question> asked;        // each as it was asked
   bool answerLeave = false;
+  bool answerKeep = false;
   bool unanswered = false;  // the session ends while the question is open
   std::function<void()> afterQuestion;
   std::vector<Question> otherQuestions;
@@ -344,8 +353,9 @@ TEST_F(ShellTest, EachCauseOfFailingSavesIsToldOnceAndTheTopBarKeepsIt) {
   EXPECT_EQ(badge->label()->toolTip(),
             sessionSaveError("No space left on device") +
                 "\n\nFree some space on the disk: the edits are saved with your next change. Quitting or opening "
-                "another folder with edits not saved asks first. A session that ends without a question (a logout) "
-                "keeps the edits made here in your state folder, and the roll's next open offers them.");
+                "another folder with edits not saved asks whether to keep them or drop them. Kept, as a session "
+                "that ends without a question (a logout) keeps them, they go to your state folder, and the roll's "
+                "next open in a window that can save it offers them.");
   const int shown = shell->toast()->shown();
   for (int angle = 3; angle <= 4; ++angle) {
     model().setAngle(angle);
@@ -533,20 +543,48 @@ TEST_F(ShellTest, TheQuestionIsAskedWithTheReasonOfTheFailedSave) {
 TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
   struct Case {
     SaveTrouble trouble;
+    bool writable;
     const char *says;
-  } cases[] = {{SaveTrouble::NoSpace, "free some space"},
-               {SaveTrouble::NotWritable, "folder cannot be written"},
-               {SaveTrouble::NotSynced, "The edits are in roll.json"},
-               {SaveTrouble::HeldElsewhere, "The other window keeps this roll's session"},
-               {SaveTrouble::Changed, "roll.json was changed under this window"},
-               {SaveTrouble::Other, "fix the disk or the folder"}};
+  } cases[] = {{SaveTrouble::NoSpace, true, "free some space"},
+               {SaveTrouble::NotWritable, false, "folder cannot be written"},
+               {SaveTrouble::NotSynced, true, "The edits are in roll.json"},
+               {SaveTrouble::HeldElsewhere, true, "The other window saves this roll's edits; those made here are not "
+                                                  "saved in it"},
+               {SaveTrouble::HeldElsewhere, false, "neither this window nor the other one can save edits in it"},
+               {SaveTrouble::Changed, true, "roll.json was changed under this window"},
+               {SaveTrouble::Other, true, "fix the disk or the folder"}};
   for (const Case &c : cases) {
-    QString advice = unsavedAdvice(c.trouble);
+    const QString advice = unsavedAdvice(c.trouble, c.writable);
     EXPECT_TRUE(advice.contains(c.says)) << advice.toStdString();
-    // Space is advised only for a full disk, and a loss told only where the
-    // edits are in no file.
+    // Space is advised only for a full disk, "Take over" only where the
+    // other window saves the roll.
     EXPECT_EQ(advice.contains("space"), c.trouble == SaveTrouble::NoSpace) << advice.toStdString();
-    EXPECT_EQ(advice.contains("loses"), c.trouble != SaveTrouble::NotSynced) << advice.toStdString();
+    EXPECT_EQ(advice.contains("Take over"), c.trouble == SaveTrouble::HeldElsewhere && c.writable)
+        << advice.toStdString();
+    // Edits that are in no file can be kept, gone back to, or dropped for
+    // good, each answer saying what it does; edits in roll.json already
+    // have nothing to keep.
+    for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
+      const Question question = unsavedQuestion(leaving, "why", c.trouble, c.writable);
+      const bool quit = leaving == Leaving::Quit;
+      EXPECT_TRUE(question.information.startsWith("why\n\n" + advice)) << question.information.toStdString();
+      EXPECT_EQ(question.no, "Go back");
+      if (c.trouble == SaveTrouble::NotSynced) {
+        EXPECT_EQ(question.yes, quit ? "Quit without saving" : "Open without saving");
+        EXPECT_TRUE(question.drop.isEmpty());
+        EXPECT_FALSE(question.yesIsSafe);
+        continue;
+      }
+      EXPECT_EQ(question.yes, quit ? "Keep edits and quit" : "Keep edits and open");
+      EXPECT_EQ(question.drop, quit ? "Quit without saving" : "Open without saving");
+      EXPECT_TRUE(question.yesIsSafe);
+      EXPECT_TRUE(question.information.endsWith(
+          QString("\n\n\u201C%1\u201D keeps them in your state folder, as a logout does, and the roll's next open "
+                  "in a window that can save it offers them back. \u201CGo back\u201D returns to the roll. "
+                  "\u201C%2\u201D drops them for good.")
+              .arg(question.yes, question.drop)))
+          << question.information.toStdString();
+    }
   }
 }
 
@@ -618,44 +656,108 @@ TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
   EXPECT_FALSE(model().unsaved());
 }
 
-// The question itself: a box whose default and Escape go back, and whose
-// other button leaves, named for what leaving is.
-TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
+// The question itself: a box of three answers, each named for what it
+// does: the default keeps the edits and is marked as the window's main
+// button, Escape goes back, and the one that drops them is marked so.
+TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked) {
   setAnswerer({});
   struct Case {
     Leaving leaving;
-    const char *press;  // the button's text, or none for Escape
-    bool leaves;
-  } cases[] = {{Leaving::Quit, "Go back", false},
-               {Leaving::Quit, "Quit without saving", true},
-               {Leaving::Open, "Open without saving", true},
-               {Leaving::Open, nullptr, false}};
+    const char *press;  // the button's text, "Escape" or "Return"
+    Answer answer;
+  } cases[] = {{Leaving::Quit, "Go back", Answer::No},
+               {Leaving::Quit, "Quit without saving", Answer::Drop},
+               {Leaving::Quit, "Keep edits and quit", Answer::Yes},
+               {Leaving::Quit, "Return", Answer::Yes},
+               {Leaving::Open, "Open without saving", Answer::Drop},
+               {Leaving::Open, "Escape", Answer::No}};
+  const QString why =
+      "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)";
   for (const Case &c : cases) {
     QString seen;
+    QStringList looks;
     QTimer::singleShot(0, qApp, [&] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       seen = box->text() + "|" + box->informativeText();
       QStringList buttons;
-      for (QAbstractButton *button : box->buttons()) buttons << button->text();
+      for (QAbstractButton *button : box->buttons()) {
+        buttons << button->text();
+        looks << button->text() + "=" + button->property("look").toString() +
+                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+      }
       buttons.sort();
+      looks.sort();
       seen += "|" + buttons.join(",");
-      if (c.press == nullptr) {
-        QTest::keyClick(box, Qt::Key_Escape);
+      if (QString(c.press) == "Escape" || QString(c.press) == "Return") {
+        QTest::keyClick(box, QString(c.press) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
         return;
       }
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = ask(shell.get(), unsavedQuestion(c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace)) == Answer::Yes;
-    EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
-    EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
-                                "file: No space left on device (/r/inversion/roll.json)\n\n" +
-                                unsavedAdvice(SaveTrouble::NoSpace) + "|"))
+    const Question question = unsavedQuestion(c.leaving, why, SaveTrouble::NoSpace);
+    EXPECT_EQ(ask(shell.get(), question), c.answer) << c.press;
+    EXPECT_EQ(seen, "The latest edits of this roll are not saved|" + question.information + "|" +
+                        (c.leaving == Leaving::Quit ? "Go back,Keep edits and quit,Quit without saving"
+                                                    : "Go back,Keep edits and open,Open without saving"))
         << seen.toStdString();
-    EXPECT_TRUE(seen.endsWith(c.leaving == Leaving::Quit ? "|Go back,Quit without saving" : "|Go back,Open without saving"))
-        << seen.toStdString();
+    const QStringList marked = {"Go back=secondary", question.yes + "=primary default", question.drop + "=destructive"};
+    EXPECT_EQ(looks, marked) << looks.join(", ").toStdString();
   }
+}
+
+// "Keep edits and quit" does what a logout does: the edits go to the state
+// folder's kept edits, the window quits, and the roll's next open in a
+// window that can save it offers them; where they cannot be kept either,
+// the user is asked again, going back or dropping them.
+TEST_F(ShellTest, KeepingTheEditsAtAQuitDoesWhatALogoutDoes) {
+  openWithShortcut({"a.dng"});
+  // The roll's session cannot be written (a file in its folder's place);
+  // the state folder can.
+  writeFile(folder + "/inversion", "not a folder");
+  model().setAngle(2);
+  answerKeep = true;
+  EXPECT_TRUE(shell->close());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(asked[0].yes, "Keep edits and quit");
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  EXPECT_TRUE(otherQuestions.empty());
+  shell.reset();
+  QFile::remove(folder + "/inversion");
+
+  Roll next;
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(next.open(folder));
+  ASSERT_NE(next.keptOffer(), nullptr);
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{0});
+  await(next.restoreKept());
+  EXPECT_EQ(next.boxes()[0].angle(), 2);
+  next.dispose();
+}
+
+TEST_F(ShellTest, EditsThatCannotBeKeptEitherAreAskedForAgain) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  answerKeep = true;
+  for (Answer again : {Answer::No, Answer::None, Answer::Yes}) {
+    otherQuestions.clear();
+    otherAnswer = again;
+    EXPECT_EQ(shell->close(), again == Answer::Yes);
+    ASSERT_EQ(otherQuestions.size(), 1u);
+    const Question &unkept = otherQuestions[0];
+    EXPECT_EQ(unkept.text, "The edits could not be kept either");
+    EXPECT_EQ(unkept.information,
+              "Your state folder " + KeptEdits::place() +
+                  " cannot be written, so the edits cannot be kept there for the roll's next open. \u201CGo back\u201D "
+                  "returns to the roll, to export the frames you need; \u201CQuit without saving\u201D drops the "
+                  "edits for good.");
+    EXPECT_EQ(unkept.yes, "Quit without saving");
+    EXPECT_EQ(unkept.no, "Go back");
+    EXPECT_FALSE(unkept.yesIsSafe);
+  }
+  EXPECT_TRUE(keptEditFiles().isEmpty());
 }
 
 // Every answer of a box, and none: the loop of a box that a session's end
@@ -682,6 +784,12 @@ TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
     EXPECT_EQ(ask(shell.get(), question), c.answer) << (c.press ? c.press : "ended");
     EXPECT_TRUE(shown);
   }
+  // The exit asked of the box's loop holds for every loop started after it
+  // until the program's own loop has run, as it would in the program: it
+  // runs here once, without the window, so that later questions open.
+  shell.reset();
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 // A question that the session's end closed changes nothing: the kept edits
@@ -757,6 +865,67 @@ TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
   await(exported);
 }
 
+// The export question follows its export: the default answer, which keeps
+// it, is marked; its progress is in the box, as it goes; and the box goes
+// once the export has ended, with no answer: the window stays, and shows
+// what the export did.
+TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
+  setAnswerer({});
+  openWithShortcut({"a.dng", "b.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  await(model().go(Step::Export));
+  FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
+  held.hold = true;
+  fake().script("pf_export", held);
+  QFuture<void> exported = model().exportFrames();
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+
+  QStringList looks;
+  QString step;
+  int stage = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
+    auto *line = box->findChild<QLabel *>("QuestionProgressStep");
+    if (bar == nullptr || line == nullptr) return;
+    if (stage == 0) {
+      for (QAbstractButton *button : box->buttons())
+        looks << button->text() + "=" + button->property("look").toString() +
+                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+      looks.sort();
+      stage = 1;
+      fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
+    } else if (stage == 1 && bar->value() == 500) {
+      step = line->text();
+      stage = 2;
+      fake().release("pf_export");
+    }
+  });
+  look.start(0);
+  // Should the box stay after its export, Escape ends the test rather than
+  // leaving it open for ever.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+    if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  guard.start(30000);
+  EXPECT_FALSE(shell->close());
+  const bool endedByItself = guard.isActive();
+  look.stop();
+  await(exported);
+  EXPECT_TRUE(endedByItself);
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
+  EXPECT_EQ(step, "Exported frame 1/2");
+  EXPECT_TRUE(shell->isVisible());
+  ASSERT_TRUE(model().lastExport().has_value());
+  EXPECT_EQ(model().lastExport()->count, 2);
+  EXPECT_TRUE(questions.empty());
+}
+
 // A second window on the roll says so at its open; its edits are not saved
 // over the first one's, and leaving it with edits asks, with that reason.
 TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
@@ -792,14 +961,68 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
   EXPECT_FALSE(second.topBar()->saveBadge()->label()->toolTip().contains("loses"));
   EXPECT_TRUE(second.topBar()->saveBadge()->label()->toolTip().endsWith(
-      "keeps the edits made here in your state folder, and the roll's next open offers them."));
+      "they go to your state folder, and the roll's next open in a window that can save it offers them."));
   EXPECT_FALSE(second.close());
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
   EXPECT_EQ(questions[0].second, second.roll().saveError());
+  // What the other window does is what it can do: save the roll.
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The roll is open in another window, which saves its edits in it (" +
+                model().sessionFile() + ")");
+  EXPECT_TRUE(asked[0].information.contains("The other window saves this roll's edits; those made here are not "
+                                            "saved in it."))
+      << asked[0].information.toStdString();
   answerLeave = true;
   EXPECT_TRUE(second.close());
   EXPECT_EQ(readFile(model().sessionFile()), first);
+}
+
+// A second window on a roll whose folder cannot be written says what is
+// true of both: neither saves in the roll, so no "Take over" is offered
+// once the first has ended; keeping its edits at the quit keeps them.
+TEST_F(ShellTest, ASecondWindowOnAReadOnlyRollSaysThatNeitherWindowSavesInIt) {
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  openWithShortcut({"a.dng"});
+  ASSERT_EQ(model().keeping(), Roll::Keeping::NotWritable);
+  Shell second;
+  second.resize(1440, 900);
+  second.show();
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(second.roll().open(folder));
+  ASSERT_TRUE(second.roll().readOnly());
+  drainEvents();
+  EXPECT_EQ(second.roll().notice(), "Another window has \u201Croll7\u201D open, and its folder cannot be written: "
+                                    "edits made here are not saved in it");
+  SaveBadge *badge = second.topBar()->saveBadge();
+  EXPECT_EQ(badge->label()->text(), "Read only: \u201Croll7\u201D is open in another window, and its folder cannot "
+                                    "be written; export what you need");
+  second.roll().setAngle(6);
+  ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The roll is open in another window, and its folder cannot be written: "
+            "neither window can save edits in it (" + second.roll().sessionFile() + ")");
+  EXPECT_FALSE(badge->label()->toolTip().contains("Take over")) << badge->label()->toolTip().toStdString();
+  EXPECT_TRUE(badge->label()->toolTip().contains("neither this window nor the other one can save edits in it"));
+
+  EXPECT_FALSE(second.close());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].information.contains(unsavedAdvice(SaveTrouble::HeldElsewhere, false)));
+  EXPECT_FALSE(asked[0].information.contains("Take over"));
+  EXPECT_FALSE(asked[0].information.contains("saves this roll's edits"));
+
+  // The first window ends: there is nothing to take over.
+  shell.reset();
+  second.roll().lookAtHold();
+  drainEvents();
+  EXPECT_FALSE(second.roll().mayTakeOver());
+  EXPECT_FALSE(badge->takeOverButton()->isVisible());
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The window that had the roll open has ended, and the roll's folder cannot "
+            "be written: edits made here cannot be saved in it (" + second.roll().sessionFile() + ")");
+  answerKeep = true;
+  EXPECT_TRUE(second.close());
+  EXPECT_EQ(keptEditFiles().size(), 1);
 }
 
 // Once the first window has ended (after saving over what the second one
@@ -934,9 +1157,9 @@ TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].text.startsWith("Edits of 1 frame made on ")) << asked[0].text.toStdString();
   EXPECT_EQ(asked[0].information,
-            "The session ended then without a chance to ask, and they were kept in your state folder. Restore puts "
-            "back frame 2, which the roll has not changed since. Discard drops them and keeps the roll as it was "
-            "saved.");
+            "They were kept in your state folder when the session that made them ended without saving them in the "
+            "roll. Restore puts back frame 2, which the roll has not changed since. Discard drops them and keeps "
+            "the roll as it was saved.");
   EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_EQ(model().boxes()[1].angle(), 0);
 }

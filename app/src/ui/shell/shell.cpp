@@ -46,7 +46,8 @@ bool readyToExport(const Roll &roll) { return !roll.checked().empty() && !roll.f
 std::optional<bool> answerTo(QWidget *parent, const Question &question) {
   switch (ask(parent, question)) {
     case Answer::Yes: return true;
-    case Answer::No: return false;
+    case Answer::No:
+    case Answer::Drop: return false;
     case Answer::None: break;
   }
   return std::nullopt;
@@ -134,16 +135,40 @@ void Shell::pickFolder() {
 bool Shell::mayLeave(Leaving leaving) {
   roll_->saveSession();
   if (!roll_->unsaved()) return true;
-  return ask(window(), unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble())) == Answer::Yes;
+  const Question question = unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble(),
+                                            roll_->keeping() != Roll::Keeping::NotWritable);
+  const Answer answer = ask(window(), question);
+  if (answer == Answer::Drop) return true;
+  if (answer != Answer::Yes) return false;
+  // Kept as an end keeps them; where even that fails, the user chooses again.
+  if (question.drop.isEmpty() || roll_->keepUnsaved()) return true;
+  const Question unkept{
+      QStringLiteral("The edits could not be kept either"),
+      QStringLiteral("Your state folder %1 cannot be written, so the edits cannot be kept there for the roll's next "
+                     "open. \u201CGo back\u201D returns to the roll, to export the frames you need; \u201C%2\u201D "
+                     "drops the edits for good.")
+          .arg(KeptEdits::place(), question.drop),
+      question.drop, QStringLiteral("Go back"), false, true};
+  return ask(window(), unkept) == Answer::Yes;
 }
 
 bool Shell::mayStopExport() {
   const int frames = roll_->exporting();
   if (frames == 0) return true;
+  // The question follows the export: its progress is in the box, and the
+  // box goes once the export has ended, since there is nothing left to stop.
+  auto follow = [this](QuestionLive &live) {
+    auto update = [this, &live] {
+      if (roll_->exporting() == 0) live.end();
+      else if (const auto &busy = roll_->busy()) live.showProgress(busy->step, busy->fraction);
+    };
+    connect(roll_.get(), &Roll::changed, live.context(), update);
+    update();
+  };
   Question question{QStringLiteral("An export of %1 is running: stop it and quit?").arg(counted(frames, QStringLiteral("frame"))),
                     QStringLiteral("Stopping it leaves the frames it has not written yet unexported; the next open of "
                                    "the roll says which. Keep exporting lets it finish; quit again once it is done."),
-                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true};
+                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true, QString(), follow};
   return ask(window(), question) == Answer::Yes;
 }
 
@@ -251,8 +276,8 @@ void Shell::offerKept() {
   QString why = offer.kept.why == KeptEdits::Why::TakenOver
                     ? QStringLiteral("They were kept in your state folder when the window that made them took the "
                                      "roll over.")
-                    : QStringLiteral("The session ended then without a chance to ask, and they were kept in your "
-                                     "state folder.");
+                    : QStringLiteral("They were kept in your state folder when the session that made them ended "
+                                     "without saving them in the roll.");
   QStringList does{why};
   if (!offer.putBack.empty() || !offer.choicesPutBack.empty())
     does << QStringLiteral("Restore puts back %1, which the roll has not changed since.").arg(offer.putBackText());
