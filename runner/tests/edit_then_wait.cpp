@@ -21,7 +21,10 @@
 //   "Keep exporting" or "Stop and quit", and writes "still open" when the
 //   window stayed;
 // - "dismiss": the notices of the roll's stopped exports are dismissed once
-//   written.
+//   written;
+// - "keep-at-quit": once edited, it closes its window as a user would,
+//   writes "asked: <text>" once a question is open and clicks
+//   "Keep edits and quit"; "still open" when the window stayed.
 // Each stopped export the open finds is written after the open's notice,
 // "stopped: <text>".
 #include <dlfcn.h>
@@ -88,7 +91,7 @@ int main(int argc, char **argv) {
   QStringList options = app.arguments().mid(3);
   bool held = options.removeAll("held") > 0, jpeg = options.removeAll("jpeg") > 0,
        restore = options.removeAll("restore") > 0, asked = options.removeAll("asked") > 0,
-       dismiss = options.removeAll("dismiss") > 0;
+       dismiss = options.removeAll("dismiss") > 0, keepAtQuit = options.removeAll("keep-at-quit") > 0;
   QString exporting;
   for (const char *mode : {"keep-exporting", "stop-exporting"})
     if (options.removeAll(mode) > 0) exporting = mode;
@@ -97,7 +100,7 @@ int main(int argc, char **argv) {
   if (app.arguments().size() < 3 || !options.isEmpty()) {
     std::fprintf(stderr,
                  "usage: edit_then_wait <roll folder> <angle> [held] [frame=<n>] [jpeg] [restore] [asked] "
-                 "[keep-exporting|stop-exporting] [dismiss]\n");
+                 "[keep-exporting|stop-exporting] [dismiss] [keep-at-quit]\n");
     return 2;
   }
   double angle = app.arguments().at(2).toDouble();
@@ -128,9 +131,10 @@ int main(int argc, char **argv) {
   fake_native()->script("pf_export", exported);
   if (asked) watchQuestions(&window, {});
   if (!exporting.isEmpty()) watchQuestions(&window, exporting == "keep-exporting" ? "Keep exporting" : "Stop and quit");
+  if (keepAtQuit) watchQuestions(&window, "Keep edits and quit");
   QTimer look;
   roll.open(app.arguments().at(1)).then(&window, [&roll, &look, &window, angle, held, frame, jpeg, asked, exporting,
-                                                  dismiss] {
+                                                  dismiss, keepAtQuit] {
     if (!roll.isOpen()) {
       std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
     } else if (held) {
@@ -163,6 +167,10 @@ int main(int argc, char **argv) {
       roll.setAngle(angle);
       if (jpeg) roll.toggleFormat("jpeg");
       std::printf(roll.savePending() ? "edited\n" : "edited, but no save is pending\n");
+      if (keepAtQuit)
+        QTimer::singleShot(0, &window, [&window] {
+          if (!window.close()) say("still open");
+        });
     }
     std::fflush(stdout);
   });

@@ -378,6 +378,52 @@ TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItL
   }
 }
 
+// Quitting a roll whose edits cannot be saved, "Keep edits and quit" keeps
+// them as a logout does: the program quits with the quit's own code, and
+// the roll's next open in a window that can save it offers them back.
+TEST_F(EndOfSessionTest, KeepingTheEditsAtAQuitOffersThemAtTheNextOpen) {
+  for (const char *raw : {"a.dng", "b.dng"}) {
+    QFile file(folder + "/" + raw);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(raw) + QByteArray(30000, 'r'));
+  }
+  // The roll's session cannot be written: a file is in its folder's place.
+  QFile blocker(folder + "/inversion");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QProcess server, window;
+  ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "6", "frame=2", "keep-at-quit"}));
+  EXPECT_EQ(lineAfterNotices(window), "edited");
+  EXPECT_EQ(nextLine(window), "asked: The latest edits of this roll are not saved");
+  ASSERT_TRUE(window.waitForFinished(60000));
+  EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(window.exitCode(), 0);
+  server.terminate();
+  server.waitForFinished(60000);
+  EXPECT_EQ(keptFiles().size(), 1u);
+
+  ASSERT_TRUE(QFile::remove(folder + "/inversion"));
+  QProcess next;
+  next.setProcessEnvironment(environment);
+  next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  next.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder, "1", "restore"});
+  ASSERT_TRUE(next.waitForStarted());
+  // The question comes as the open ends, around the program's own edit.
+  QByteArray asked;
+  for (bool edited = false; asked.isEmpty() || !edited;) {
+    const QByteArray line = nextLine(next);
+    if (line.startsWith("asked: ")) asked = line;
+    else if (line == "edited") edited = true;
+    else ASSERT_TRUE(isNotice(line)) << line.constData();
+  }
+  EXPECT_TRUE(asked.startsWith("asked: Edits of 1 frame made on ")) << asked.constData();
+  end(next, SIGTERM);
+  QFile file(sessionPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][1]["box"][4], 6);
+  EXPECT_TRUE(keptFiles().empty());
+}
+
 // A kill during an export of the real library, one frame written and the
 // next being written, leaves its part of that picture; the next start
 // removes it, and its open says which frames have no picture from that
