@@ -29,9 +29,12 @@
 #include "ui/shell/step_tabs.h"
 #include "ui/shell/stopped_exports_bar.h"
 #include "ui/shell/top_bar.h"
+#include "ui/filmstrip/filmstrip.h"
 #include "ui/preview/frame_preview.h"
+#include "ui/preview/scan_image.h"
 #include "ui/steps/adjust_step.h"
 #include "ui/steps/export_step.h"
+#include "ui/box_editor/box_editor.h"
 #include "ui/steps/frames_step.h"
 #include "ui/steps/open_step.h"
 #include "ui_fixture.h"
@@ -79,7 +82,8 @@ class ShellTest : public UiFixture {
     fake().script("pf_open", replyOf(scansReply(names)));
     chosen = folder;
     key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
+    // The open's card goes once the scan is on the stage.
+    ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy() && !shell->busyLayer()->isVisible(); }));
   }
 
   // A roll of two frames, cut, on the Adjust step with its picture shown.
@@ -275,7 +279,8 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   EXPECT_EQ(static_cast<int>(chooserCalls.size()), picks);
   fake().release("pf_open");
   ASSERT_TRUE(waitUntil([&] { return !model().busy(); }));
-  EXPECT_FALSE(shell->busyLayer()->isVisible());
+  // Gone once the open's pictures are drawn.
+  EXPECT_TRUE(waitUntil([&] { return !shell->busyLayer()->isVisible(); }));
 
   BusyLayer layer(shell.get());
   layer.show(Busy{"Cutting 3 frames", "", 0});
@@ -284,6 +289,45 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   layer.show(Busy{"Cutting 3 frames", "Framing", 0.25});
   EXPECT_FALSE(layer.indeterminate());
   EXPECT_EQ(layer.bar()->value(), 250);
+}
+
+// The open's card stays until its first scan is on the stage: when it goes,
+// the Frames step has drawn the current scan and the thumbnails in sight.
+TEST_F(ShellTest, TheOpensCardGoesOnlyOnceTheFirstScanIsOnTheStage) {
+  ASSERT_NO_FATAL_FAILURE(openWithShortcut({"a.dng"}));
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) names.push_back("r_" + std::to_string(100 + i) + ".dng");
+  FakeReply picture;
+  picture.bytes = pngBytes(60, 40);
+  picture.hold = true;
+  fake().setDefault("pf_scan_preview", picture);
+  fake().script("pf_open", replyOf(scansReply(names)));
+  QFuture<void> opened = model().open(folder);
+  ASSERT_TRUE(waitUntil([&] { return !model().busy() && fake().held("pf_scan_preview") > 0; }));
+  drainEvents();
+  ASSERT_TRUE(shell->busyLayer()->isVisible());
+  EXPECT_EQ(shell->busyLayer()->title(), "Opening roll7");
+  EXPECT_EQ(shell->busyLayer()->step(), "Drawing the scans");
+  auto *frames = qobject_cast<FramesStep *>(shell->screen());
+  ASSERT_NE(frames, nullptr);
+  EXPECT_FALSE(frames->picturesShown());
+  // The pictures come one by one; the card goes with the last of those in
+  // sight, never before.
+  bool goneEarly = false;
+  while (shell->busyLayer()->isVisible()) {
+    ASSERT_TRUE(waitUntil([&] { return fake().held("pf_scan_preview") > 0 || !shell->busyLayer()->isVisible(); }));
+    if (!shell->busyLayer()->isVisible()) break;
+    fake().release("pf_scan_preview");
+    drainEvents();
+    if (!shell->busyLayer()->isVisible() && !frames->picturesShown()) goneEarly = true;
+  }
+  EXPECT_FALSE(goneEarly);
+  EXPECT_TRUE(frames->editor()->scanImage()->hasPicture());
+  EXPECT_TRUE(frames->filmstrip()->item(0)->isVisible());
+  await(opened);
+  // The pictures out of sight come after.
+  fake().setDefault("pf_scan_preview", FakeReply{.bytes = pngBytes(60, 40)});
+  fake().release("pf_scan_preview", 100);
 }
 
 TEST_F(ShellTest, QuittingSavesTheSessionBeforeClosingTheNativeRoll) {

@@ -340,12 +340,10 @@ void Shell::onRoll() {
     else
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
-  // Asked once the open has ended and the screen is built, outside this
-  // notification.
-  if (roll_->keptOffer() && !roll_->busy() && !offering_) {
-    offering_ = true;
-    QTimer::singleShot(0, this, &Shell::offerKept);
-  }
+  // The operation that has just ended, if one has.
+  std::optional<Busy> ended;
+  if (roll_->busy()) lastBusy_ = roll_->busy();
+  else ended = std::exchange(lastBusy_, std::nullopt);
   Step step = effectiveStep();
   if (step != reported_) {
     reported_ = step;
@@ -356,6 +354,29 @@ void Shell::onRoll() {
     toast_->showMessage(Toast::Kind::Plain, QString(), *notice, 5000);
   }
   rebuild();
+  if (ended) holdCardForPictures(*ended);
+  offerKeptSoon();
+}
+
+void Shell::holdCardForPictures(const Busy &ended) {
+  auto *frames = qobject_cast<FramesStep *>(screen_.data());
+  if (frames == nullptr || frames->picturesShown()) return;
+  heldCard_ = Busy{ended.title, QStringLiteral("Drawing the scans"), 0};
+  rebuild();
+}
+
+void Shell::picturesDrawn() {
+  if (!std::exchange(heldCard_, std::nullopt)) return;
+  rebuild();
+  offerKeptSoon();
+}
+
+void Shell::offerKeptSoon() {
+  // Asked once the open has ended and its screen has drawn its pictures,
+  // outside the notification.
+  if (!roll_->keptOffer() || roll_->busy() || heldCard_ || offering_) return;
+  offering_ = true;
+  QTimer::singleShot(0, this, &Shell::offerKept);
 }
 
 void Shell::buildScreen() {
@@ -367,7 +388,12 @@ void Shell::buildScreen() {
   delete screen_;
   switch (step) {
     case Step::Open: screen_ = new OpenStep(*roll_, [this] { pickFolder(); }); break;
-    case Step::Frames: screen_ = new FramesStep(*roll_); break;
+    case Step::Frames: {
+      auto *frames = new FramesStep(*roll_);
+      connect(frames, &FramesStep::picturesDrawn, this, &Shell::picturesDrawn);
+      screen_ = frames;
+      break;
+    }
     case Step::Adjust: screen_ = new AdjustStep(*roll_); break;
     case Step::Export: {
       auto *exportStep = new ExportStep(*roll_);
@@ -408,10 +434,12 @@ void Shell::rebuild() {
     forward_->setLayoutDirection(exporting ? Qt::LeftToRight : Qt::RightToLeft);
   }
 
+  if (roll_->busy()) heldCard_.reset();
   if (roll_->busy()) busy_->show(*roll_->busy());
+  else if (heldCard_) busy_->show(*heldCard_);
   else busy_->hide();
   consent_->raise();
-  if (roll_->busy()) busy_->raise();
+  if (roll_->busy() || heldCard_) busy_->raise();
   toast_->raise();
 }
 

@@ -112,6 +112,12 @@ class Shell : public QWidget {
   bool mayStopExport();
   void rebuild();
   void buildScreen();
+  // The card of a long operation that ended on the Frames step stays until
+  // the step has drawn its pictures: the scan is on the stage when it goes.
+  void holdCardForPictures(const Busy &ended);
+  void picturesDrawn();
+  // Offers the kept edits of the roll just opened, once nothing is in the way.
+  void offerKeptSoon();
 
   std::unique_ptr<Roll> roll_;
   TopBar *topBar_;
@@ -135,6 +141,8 @@ class Shell : public QWidget {
   QMetaObject::Connection life_;
   bool ended_ = false;
   bool offering_ = false;
+  std::optional<Busy> lastBusy_;  // of the operation running
+  std::optional<Busy> heldCard_;  // shown until the Frames step's pictures are drawn
 };
 
 }  // namespace korvel::ui
