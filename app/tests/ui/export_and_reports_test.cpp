@@ -185,6 +185,25 @@ TEST_F(ExportStepTest, AnExportOverTheRollsOwnEarlierPicturesIsCountedToo) {
   EXPECT_EQ(step->replacedLabel()->text(), ExportStep::replacedText(3));
 }
 
+// An export whose record the state folder refuses says so in the Export
+// panel too, where it stays after the toast; the next export that is
+// recorded there takes the line away.
+TEST_F(ExportStepTest, AnExportRecordedElsewhereSaysSoInThePanel) {
+  EXPECT_FALSE(step->recordProblemLabel()->isVisibleTo(step.get()));
+  const QByteArray state = qgetenv("XDG_STATE_HOME");
+  writeFile(dir.path() + "/a-file", "not a folder");
+  qputenv("XDG_STATE_HOME", (dir.path() + "/a-file/state").toUtf8());
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 3}}));
+  await(roll.exportFrames());
+  qputenv("XDG_STATE_HOME", state);
+  ASSERT_TRUE(roll.exportRecordProblem().has_value());
+  EXPECT_TRUE(step->recordProblemLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->recordProblemLabel()->text(), *roll.exportRecordProblem());
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 3}}));
+  await(roll.exportFrames());
+  EXPECT_FALSE(step->recordProblemLabel()->isVisibleTo(step.get()));
+}
+
 TEST_F(ExportStepTest, TheLastExportCanBeShown) {
   EXPECT_FALSE(step->exportedRow()->isVisibleTo(step.get()));
   fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 12}}));
