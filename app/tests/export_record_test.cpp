@@ -60,6 +60,13 @@ class ExportRecords : public RollFixture {
     struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
   }
+  // Holds the lock of the file at `path`, as a running write holds its
+  // part's, until the descriptor returned is closed.
+  static int holdAsARunningWrite(const QString &path) {
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << path.toStdString();
+    return holder;
+  }
   // The state folder where no folder can be made: under a file.
   void unwritableState() {
     writeFile(dir.path() + "/not-a-folder", "a file");
@@ -125,8 +132,7 @@ TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotNotedAreTold) {
   const QString running = out + "/TIFF/.b.tif.abcdefghijkl.korvel-part";
   const QString users = out + "/TIFF/.c.tif.korvel-part";
   for (const QString &path : {stopped, other, running, users}) writeFile(path, "part");
-  const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const int holder = holdAsARunningWrite(running);
 
   // A start: the parts go, the record stays for the roll's open.
   removeStoppedExportParts();
@@ -273,8 +279,7 @@ TEST_F(ExportRecords, TheOpenRemovesWhatAStoppedExportOfItsPicturesLeft) {
   const QString another = positives + "/TIFF/.z.tif.0123456789ab.korvel-part";
   const QString users = positives + "/TIFF/.a.tif.korvel-part";
   for (const QString &path : {stale, held, another, users}) writeFile(path, "part");
-  const int holder = ::open(QFile::encodeName(held).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const int holder = holdAsARunningWrite(held);
   open({"a.dng", "b.dng"});
   ::close(holder);
   EXPECT_FALSE(QFileInfo::exists(stale));

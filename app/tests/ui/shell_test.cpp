@@ -86,6 +86,18 @@ class ShellTest : public UiFixture {
     ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy() && !shell->busyLayer()->isVisible(); }));
   }
 
+  // A roll of two frames exporting both from the Export step, the export
+  // held inside the library until it is released.
+  QFuture<void> heldExportOfTwoFrames() {
+    openWithShortcut({"a.dng", "b.dng"});
+    fake().script("pf_frame", replyOf(frameReply({0, 0})));
+    await(model().go(Step::Export));
+    FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
+    held.hold = true;
+    fake().script("pf_export", held);
+    return model().exportFrames();
+  }
+
   // A roll of two frames, cut, on the Adjust step with its picture shown.
   AdjustStep *adjusting() {
     openWithShortcut({"a.dng", "b.dng"});
@@ -885,13 +897,7 @@ TEST_F(ShellTest, AnUnansweredQuestionChangesNothing) {
 // Closing the window while an export runs asks whether to stop it; going on
 // with it, or no answer, keeps the window and the export.
 TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
-  openWithShortcut({"a.dng", "b.dng"});
-  fake().script("pf_frame", replyOf(frameReply({0, 0})));
-  await(model().go(Step::Export));
-  FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
-  held.hold = true;
-  fake().script("pf_export", held);
-  QFuture<void> exported = model().exportFrames();
+  QFuture<void> exported = heldExportOfTwoFrames();
   for (Answer answer : {Answer::No, Answer::None, Answer::Yes}) {
     otherAnswer = answer;
     otherQuestions.clear();
@@ -915,13 +921,7 @@ TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
 // what the export did.
 TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
   setAnswerer({});
-  openWithShortcut({"a.dng", "b.dng"});
-  fake().script("pf_frame", replyOf(frameReply({0, 0})));
-  await(model().go(Step::Export));
-  FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
-  held.hold = true;
-  fake().script("pf_export", held);
-  QFuture<void> exported = model().exportFrames();
+  QFuture<void> exported = heldExportOfTwoFrames();
   ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
 
   QStringList looks;

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
 #include "roll/export_pictures.h"
 #include "roll/roll.h"
@@ -38,6 +39,16 @@ QCheckBox *formatBox(const QString &name, const QString &note) {
   box->setCursor(Qt::PointingHandCursor);
   box->setToolTip(note);
   return box;
+}
+
+// A line of the panel that tells something about the export, wrapped to
+// the panel's width, in the theme's `role` and, when given, its colour.
+QLabel *panelLine(const QString &role, std::optional<QRgb> colour = std::nullopt) {
+  auto *line = new QLabel;
+  line->setWordWrap(true);
+  line->setProperty("role", role);
+  if (colour) line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(*colour)));
+  return line;
 }
 
 // The files the replaced line's tooltip names, at most.
@@ -139,17 +150,11 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   group_->addBody(pickFormat_);
   // What is to be said about the folder comes under the controls, so that
   // a line shown for one roll and not for another moves none of them.
-  folderProblem_ = new QLabel;
-  folderProblem_->setWordWrap(true);
-  folderProblem_->setProperty("role", QStringLiteral("small"));
-  folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
+  folderProblem_ = panelLine(QStringLiteral("small"), theme::kDestructive);
   group_->addBody(folderProblem_);
   // The export replaces a file of the same name, as it always has: this
   // says so before it starts, also over the roll's own earlier pictures.
-  replaced_ = new QLabel;
-  replaced_->setWordWrap(true);
-  replaced_->setProperty("role", QStringLiteral("small"));
-  replaced_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::kForeground)));
+  replaced_ = panelLine(QStringLiteral("small"), theme::kForeground);
   group_->addBody(replaced_);
   side->add(group_);
 
@@ -168,15 +173,11 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   side->add(exported_);
   // A failed export stays readable here after its toast has gone (a failed
   // session save's toast may follow it within a second on a full disk).
-  failed_ = new QLabel;
-  failed_->setProperty("role", QStringLiteral("warning"));
-  failed_->setWordWrap(true);
+  failed_ = panelLine(QStringLiteral("warning"));
   failed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   failed_->setContentsMargins(16, 12, 16, 12);
   side->add(failed_);
-  recordProblem_ = new QLabel;
-  recordProblem_->setProperty("role", QStringLiteral("small"));
-  recordProblem_->setWordWrap(true);
+  recordProblem_ = panelLine(QStringLiteral("small"));
   recordProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   recordProblem_->setContentsMargins(16, 0, 16, 12);
   side->add(recordProblem_);
