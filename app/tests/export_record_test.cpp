@@ -168,6 +168,24 @@ TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotNotedAreTold) {
   EXPECT_TRUE(stoppedExportsOf(folder).empty());
 }
 
+// A record an earlier version left (one JSON object over many lines, no
+// frame noted, its time the file's) is told with every frame not written:
+// nothing it noted says otherwise.
+TEST_F(ExportRecords, ARecordOfAnEarlierVersionIsToldWithNoFrameWritten) {
+  const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                    {"out", out.toStdString()},
+                    {"formats", Json::array({"tiff"})},
+                    {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":1,"raw":"b.dng"}])")}};
+  const QString path = ExportRecord::folder() + "/abcdefghijkl.json";
+  writeFile(path, QByteArray::fromStdString(record.dump(2)));
+  age(path, -120);
+  writeFile(out + "/TIFF/a.tif", "picture");
+  const std::vector<StoppedExport> told = stoppedExportsOf(folder);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].notWritten, (std::vector<ExportedFrame>{{0, "a.dng"}, {1, "b.dng"}}));
+  EXPECT_EQ(told[0].startedAt.toSecsSinceEpoch(), QFileInfo(path).lastModified().toSecsSinceEpoch());
+}
+
 // The notice names the frames as the window numbers them, with their raws,
 // however the roll is numbered now.
 TEST_F(ExportRecords, TheNoticeNumbersTheFramesAsTheWindowDoes) {
