@@ -1,7 +1,10 @@
 // The record of a running export: written before the export starts, held
-// while it runs, gone when it ends; a record left by an export that stopped
-// has its parts removed at the next start or export, and is told, with the
-// frames it did not write, at its roll's next open.
+// while it runs, noted by the export as each frame's files are in place,
+// gone when it ends; kept in the cache folder where the state folder cannot
+// be written, and told. A record left by an export that stopped has its
+// parts removed at the next start or export, and is told, with the frames
+// it did not note as written, at each open of its roll until it is
+// dismissed.
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -13,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "native/folders.h"
 #include "roll/export_record.h"
 #include "roll_fixture.h"
 
@@ -25,27 +29,51 @@ class ExportRecords : public RollFixture {
  protected:
   void SetUp() override {
     RollFixture::SetUp();
-    QDir(ExportRecord::folder()).removeRecursively();
+    for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
     out = dir.path() + "/out";
   }
-  QStringList records() const { return QDir(ExportRecord::folder()).entryList(QDir::Files | QDir::Hidden); }
+  void TearDown() override {
+    qputenv("XDG_STATE_HOME", state);
+    RollFixture::TearDown();
+  }
+  static QStringList records(const QString &place = ExportRecord::folder()) {
+    return QDir(place).entryList(QDir::Files | QDir::Hidden);
+  }
   // A record as an export of the frames `raws` of the roll into `out` wrote
-  // it, left by a program that has ended (nothing holds its lock).
-  void leaveRecord(const std::vector<std::string> &raws, const QString &name = "abcdefghijkl.json") {
+  // it, with the frames it noted as written, left by a program that has
+  // ended (nothing holds its lock).
+  void leaveRecord(const std::vector<std::string> &raws, const std::vector<int> &written,
+                   const QString &name = "abcdefghijkl.json") {
     Json frames = Json::array();
     for (std::size_t i = 0; i < raws.size(); ++i) frames.push_back(Json{{"frame", i}, {"raw", raws[i]}});
     Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
                 {"out", out.toStdString()},
                 {"formats", Json::array({"tiff", "jpeg"})},
-                {"frames", frames}};
-    writeFile(ExportRecord::folder() + "/" + name, QByteArray::fromStdString(record.dump()));
+                {"frames", frames},
+                {"started", 1800000000}};
+    QByteArray text = QByteArray::fromStdString(record.dump()) + '\n';
+    for (int frame : written) text += QByteArray::fromStdString(written_line(static_cast<std::size_t>(frame)));
+    writeFile(ExportRecord::folder() + "/" + name, text);
   }
   // Sets the time the file was last written to `seconds` from now.
   static void age(const QString &path, int seconds) {
     struct timespec times[2] = {{0, UTIME_OMIT}, {::time(nullptr) + seconds, 0}};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0), 0) << path.toStdString();
   }
+  // Holds the lock of the file at `path`, as a running write holds its
+  // part's, until the descriptor returned is closed.
+  static int holdAsARunningWrite(const QString &path) {
+    const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << path.toStdString();
+    return holder;
+  }
+  // The state folder where no folder can be made: under a file.
+  void unwritableState() {
+    writeFile(dir.path() + "/not-a-folder", "a file");
+    qputenv("XDG_STATE_HOME", (dir.path() + "/not-a-folder/state").toUtf8());
+  }
   QString out;
+  QByteArray state = qgetenv("XDG_STATE_HOME");
 };
 
 TEST_F(ExportRecords, ARunningExportIsRecordedAndHeldUntilItEnds) {
@@ -56,20 +84,29 @@ TEST_F(ExportRecords, ARunningExportIsRecordedAndHeldUntilItEnds) {
   FakeReply held = replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}});
   held.hold = true;
   fake().script("pf_export", held);
+  const qint64 before = QDateTime::currentSecsSinceEpoch();
   QFuture<void> exported = roll.exportFrames();
   EXPECT_EQ(roll.exporting(), 2);
+  EXPECT_FALSE(roll.exportRecordProblem().has_value());
   ASSERT_EQ(records().size(), 1);
   const QString path = ExportRecord::folder() + "/" + records()[0];
-  Json record = Json::parse(readFile(path).toStdString());
+  const QByteArray text = readFile(path);
+  ASSERT_TRUE(text.endsWith('\n'));
+  EXPECT_EQ(text.count('\n'), 1);  // one line, which the export's notes follow
+  Json record = Json::parse(text.toStdString());
   EXPECT_EQ(record["roll"], QFileInfo(folder).canonicalFilePath().toStdString());
   EXPECT_EQ(record["out"], out.toStdString());
   EXPECT_EQ(record["formats"], Json::array({"tiff"}));
   EXPECT_EQ(record["frames"], Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":2,"raw":"c.dng"}])"));
+  EXPECT_GE(record["started"].get<qint64>(), before);
+  // The export is given the record to note its frames in.
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  EXPECT_EQ(Json::parse(fake().calls("pf_export")[0].args[0])["record"], path.toStdString());
   // Held: no clean-up takes it for a stopped export's, and no open tells it.
   const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
   EXPECT_NE(::flock(fd, LOCK_EX | LOCK_NB), 0);
   ::close(fd);
-  EXPECT_TRUE(takeStoppedExports(folder).empty());
+  EXPECT_TRUE(stoppedExportsOf(folder).empty());
   EXPECT_EQ(records().size(), 1);
 
   fake().release("pf_export");
@@ -78,23 +115,24 @@ TEST_F(ExportRecords, ARunningExportIsRecordedAndHeldUntilItEnds) {
   EXPECT_TRUE(records().isEmpty());
 }
 
-// What the stopped export left: a picture written since it started, one
-// that an export before it wrote, and none; its parts go, whatever their
+// Which frames a stopped export wrote is what it noted, whatever the times
+// of the pictures say: a picture noted whose time is older than the record
+// (a FAT disk keeps times to 2 s, a share's clock runs behind) was written;
+// one not noted, however new, was not. Its parts go, whatever their
 // picture, but a part a running write holds and the user's files stay.
-TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotWrittenAreTold) {
-  leaveRecord({"a.dng", "b.dng", "c.dng", "c.nef"});
+TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotNotedAreTold) {
+  leaveRecord({"a.dng", "b.dng", "c.dng", "c.nef"}, {0, 3});
   const QString record = ExportRecord::folder() + "/abcdefghijkl.json";
-  age(record, -60);
-  for (const char *picture : {"TIFF/a.tif", "JPEG/a.jpg", "TIFF/b.tif", "JPEG/b.jpg", "TIFF/c-2.tif"})
+  for (const char *picture : {"TIFF/a.tif", "JPEG/a.jpg", "TIFF/b.tif", "JPEG/b.jpg", "TIFF/c-2.tif", "JPEG/c-2.jpg"})
     writeFile(out + "/" + picture, "picture");
-  age(out + "/JPEG/b.jpg", -3600);  // an export's before this one
+  age(out + "/TIFF/a.tif", -3600);
+  age(out + "/JPEG/a.jpg", -3600);
   const QString stopped = out + "/TIFF/.c.tif.abcdefghijkl.korvel-part";
   const QString other = out + "/JPEG/.z.jpg.abcdefghijkl.korvel-part";
   const QString running = out + "/TIFF/.b.tif.abcdefghijkl.korvel-part";
   const QString users = out + "/TIFF/.c.tif.korvel-part";
   for (const QString &path : {stopped, other, running, users}) writeFile(path, "part");
-  const int holder = ::open(QFile::encodeName(running).constData(), O_RDONLY | O_CLOEXEC);
-  ASSERT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0);
+  const int holder = holdAsARunningWrite(running);
 
   // A start: the parts go, the record stays for the roll's open.
   removeStoppedExportParts();
@@ -107,41 +145,163 @@ TEST_F(ExportRecords, AStoppedExportsPartsGoAndItsFramesNotWrittenAreTold) {
   // Another roll's open tells nothing of it.
   QString elsewhere = dir.path() + "/roll8";
   QDir().mkpath(elsewhere);
-  EXPECT_TRUE(takeStoppedExports(elsewhere).empty());
+  EXPECT_TRUE(stoppedExportsOf(elsewhere).empty());
 
   writeFile(stopped, "part");
   // Records that cannot be read are no stopped exports to tell.
   writeFile(ExportRecord::folder() + "/damaged00001.json", R"({"roll": 3, "frames": [{"raw": 1}]})");
   writeFile(ExportRecord::folder() + "/damaged00002.json", R"({"roll": ")");
-  std::vector<StoppedExport> told = takeStoppedExports(folder + "/");
+  std::vector<StoppedExport> told = stoppedExportsOf(folder + "/");
   ::close(holder);
   ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].record, record);
   EXPECT_EQ(told[0].out, out);
   EXPECT_EQ(told[0].frames, 4);
-  EXPECT_EQ(told[0].notWritten,
-            (std::vector<ExportedFrame>{{1, "b.dng"}, {2, "c.dng"}, {3, "c.nef"}}));
+  EXPECT_EQ(told[0].startedAt, QDateTime::fromSecsSinceEpoch(1800000000));
+  EXPECT_EQ(told[0].notWritten, (std::vector<ExportedFrame>{{1, "b.dng"}, {2, "c.dng"}}));
   EXPECT_FALSE(QFileInfo::exists(stopped));
-  EXPECT_FALSE(QFileInfo::exists(record));
+  // Told until it is dismissed: the record stays.
+  EXPECT_TRUE(QFileInfo::exists(record));
+  EXPECT_EQ(stoppedExportsOf(folder), told);
+  dropStoppedExport(record);
   EXPECT_EQ(records(), (QStringList{"damaged00001.json", "damaged00002.json"}));
-  EXPECT_TRUE(takeStoppedExports(folder).empty());
+  EXPECT_TRUE(stoppedExportsOf(folder).empty());
 }
 
-TEST_F(ExportRecords, TheRollsNextOpenSaysWhichFramesWereNotExported) {
-  leaveRecord({"a.dng", "b.dng"});
-  age(ExportRecord::folder() + "/abcdefghijkl.json", -60);
+// A record an earlier version left (one JSON object over many lines, no
+// frame noted, its time the file's) is told with every frame not written:
+// nothing it noted says otherwise.
+TEST_F(ExportRecords, ARecordOfAnEarlierVersionIsToldWithNoFrameWritten) {
+  const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                    {"out", out.toStdString()},
+                    {"formats", Json::array({"tiff"})},
+                    {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":1,"raw":"b.dng"}])")}};
+  const QString path = ExportRecord::folder() + "/abcdefghijkl.json";
+  writeFile(path, QByteArray::fromStdString(record.dump(2)));
+  age(path, -120);
   writeFile(out + "/TIFF/a.tif", "picture");
-  writeFile(out + "/JPEG/a.jpg", "picture");
+  const std::vector<StoppedExport> told = stoppedExportsOf(folder);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].notWritten, (std::vector<ExportedFrame>{{0, "a.dng"}, {1, "b.dng"}}));
+  EXPECT_EQ(told[0].startedAt.toSecsSinceEpoch(), QFileInfo(path).lastModified().toSecsSinceEpoch());
+}
+
+// The notice names the frames as the window numbers them, with their raws,
+// however the roll is numbered now.
+TEST_F(ExportRecords, TheNoticeNumbersTheFramesAsTheWindowDoes) {
+  StoppedExport stopped{"", "/out", QDateTime(QDate(2027, 1, 1), QTime(16, 53)), 8, {{4, "e.dng"}}};
+  EXPECT_EQ(stopped.told({"a.dng", "b.dng", "c.dng", "d.dng", "e.dng"}),
+            "The export of 8 frames to /out on 2027-01-01 16:53 stopped before its end: frame 5 (e.dng) was not "
+            "exported");
+  stopped.notWritten = {{1, "b.dng"}, {2, "c.dng"}, {7, "h.dng"}};
+  EXPECT_EQ(stopped.told({"x.dng", "b.dng", "c.dng"}),
+            "The export of 8 frames to /out on 2027-01-01 16:53 stopped before its end: frames 2 (b.dng), 3 (c.dng) "
+            "and h.dng (no longer in the roll) were not exported");
+  for (int i = 3; i < 8; ++i) stopped.notWritten.push_back({i, "z.dng"});
+  EXPECT_TRUE(stopped.told({}).endsWith(", z.dng (no longer in the roll) and 3 more were not exported"))
+      << stopped.told({}).toStdString();
+}
+
+TEST_F(ExportRecords, EachOpenOfTheRollTellsItUntilItIsDismissed) {
+  leaveRecord({"a.dng", "b.dng"}, {0});
+  const QString record = ExportRecord::folder() + "/abcdefghijkl.json";
+  for (int opened = 0; opened < 2; ++opened) {
+    open({"a.dng", "b.dng"});
+    ASSERT_EQ(roll.stoppedExports().size(), 1u) << opened;
+    EXPECT_EQ(roll.stoppedExports()[0].notWritten, (std::vector<ExportedFrame>{{1, "b.dng"}})) << opened;
+    EXPECT_FALSE(roll.notice() && roll.notice()->contains("stopped")) << opened;
+  }
+  roll.saveSession();
+  QSignalSpy changed(&roll, &Roll::changed);
+  // No edit of the roll's: nothing to save.
+  roll.dismissStoppedExport(record);
+  EXPECT_TRUE(roll.stoppedExports().empty());
+  EXPECT_EQ(changed.count(), 1);
+  EXPECT_FALSE(roll.savePending());
+  EXPECT_FALSE(QFileInfo::exists(record));
   open({"a.dng", "b.dng"});
-  ASSERT_TRUE(roll.notice());
-  EXPECT_TRUE(roll.notice()->startsWith("The export of 2 frames to " + out + " on ")) << roll.notice()->toStdString();
-  EXPECT_TRUE(roll.notice()->endsWith(" stopped before its end; not exported: b.dng")) << roll.notice()->toStdString();
-  EXPECT_TRUE(records().isEmpty());
-  // An export whose every frame was written says nothing.
-  leaveRecord({"a.dng"});
-  age(ExportRecord::folder() + "/abcdefghijkl.json", -60);
+  EXPECT_TRUE(roll.stoppedExports().empty());
+  // An export whose every frame was noted says nothing, and its record goes.
+  leaveRecord({"a.dng"}, {0});
   open({"a.dng", "b.dng"});
-  EXPECT_FALSE(roll.notice() && roll.notice()->contains("not exported"));
+  EXPECT_TRUE(roll.stoppedExports().empty());
   EXPECT_TRUE(records().isEmpty());
+}
+
+// Where the state folder cannot be written, the record is kept in the
+// cache folder and the export says so; stopped there, its parts go at the
+// next start and its roll's next open tells it. Where neither can be
+// written, the export says that it runs without a record.
+TEST_F(ExportRecords, AnExportWhoseRecordTheStateFolderRefusesSaysSoAndLeavesNoPart) {
+  open({"a.dng", "b.dng"});
+  cut({0, 0}, Step::Export);
+  roll.setExportDir(out);
+  unwritableState();
+  const QString cache = native::programCache() + "/exports";
+  FakeReply held = replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}});
+  held.hold = true;
+  held.before = notesWritten({0});
+  fake().script("pf_export", held);
+  QFuture<void> exported = roll.exportFrames();
+  ASSERT_EQ(records(cache).size(), 1);
+  const QString path = cache + "/" + records(cache)[0];
+  ASSERT_TRUE(roll.exportRecordProblem().has_value());
+  EXPECT_EQ(*roll.exportRecordProblem(),
+            "This export is recorded in the program's cache folder: the state folder cannot be written (" +
+                dir.path() + "/not-a-folder/state/korvel-invert/exports: Not a directory)");
+  EXPECT_EQ(roll.notice(), roll.exportRecordProblem());
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  EXPECT_EQ(Json::parse(fake().calls("pf_export")[0].args[0])["record"], path.toStdString());
+
+  // The export stops here, its writer gone: its record and a part of its
+  // second frame's picture stay, as after a logout past the end's wait.
+  const QString part = out + "/TIFF/.b.tif.0123456789ab.korvel-part";
+  writeFile(part, QByteArray(4096, 'x'));
+  QFile::copy(path, dir.path() + "/left.json");
+  fake().release("pf_export");
+  await(exported);
+  QFile::remove(path);
+  QFile::rename(dir.path() + "/left.json", path);
+
+  removeStoppedExportParts();  // the next start
+  EXPECT_FALSE(QFileInfo::exists(part));
+  open({"a.dng", "b.dng"});
+  ASSERT_EQ(roll.stoppedExports().size(), 1u);
+  EXPECT_EQ(roll.stoppedExports()[0].record, path);
+  EXPECT_EQ(roll.stoppedExports()[0].notWritten, (std::vector<ExportedFrame>{{1, "b.dng"}}));
+
+  // Neither folder can be written.
+  qputenv("XDG_CACHE_HOME", (dir.path() + "/not-a-folder/cache").toUtf8());
+  cut({0, 0}, Step::Export);
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}}));
+  QFuture<void> unrecorded = roll.exportFrames();
+  qputenv("XDG_CACHE_HOME", (testHome() + "/.cache").toUtf8());
+  ASSERT_TRUE(roll.exportRecordProblem().has_value());
+  EXPECT_EQ(*roll.exportRecordProblem(),
+            "This export could not be recorded (" + dir.path() +
+                "/not-a-folder/state/korvel-invert/exports: Not a directory; " + dir.path() +
+                "/not-a-folder/cache/korvel-invert/exports: Not a directory): should it stop before its end, the "
+                "next open cannot say which frames it did not write, and what it leaves in the export folder goes "
+                "only at the roll's next open");
+  await(unrecorded);
+  EXPECT_FALSE(Json::parse(fake().calls("pf_export").back().args[0]).contains("record"));
+}
+
+// What a stopped export of the roll's pictures left in its export folder
+// goes at the roll's next open, with a record or without one; what a
+// running export holds, parts of other pictures and the user's files stay.
+TEST_F(ExportRecords, TheOpenRemovesWhatAStoppedExportOfItsPicturesLeft) {
+  const QString positives = folder + "/positives";
+  const QString stale = positives + "/JPEG/.b.jpg.0123456789ab.korvel-part";
+  const QString held = positives + "/TIFF/.a.tif.0123456789ab.korvel-part";
+  const QString another = positives + "/TIFF/.z.tif.0123456789ab.korvel-part";
+  const QString users = positives + "/TIFF/.a.tif.korvel-part";
+  for (const QString &path : {stale, held, another, users}) writeFile(path, "part");
+  const int holder = holdAsARunningWrite(held);
+  open({"a.dng", "b.dng"});
+  ::close(holder);
+  EXPECT_FALSE(QFileInfo::exists(stale));
+  for (const QString &path : {held, another, users}) EXPECT_TRUE(QFileInfo::exists(path)) << path.toStdString();
 }
 
 }  // namespace

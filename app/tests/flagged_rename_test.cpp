@@ -34,9 +34,10 @@ struct Folder {
 };
 
 // The errors by which renameat2's flags are refused: a file system without
-// them, a kernel or sandbox without the call, a seccomp filter, and any
-// other error that does not answer the rename itself.
-constexpr int kRefusals[] = {0, EINVAL, ENOSYS, EPERM, EOPNOTSUPP, EBADMSG};
+// them, a kernel or sandbox without the call, a seccomp filter, an
+// access-control module, and any other error that does not answer the
+// rename itself.
+constexpr int kRefusals[] = {0, EINVAL, ENOSYS, EPERM, EACCES, EOPNOTSUPP, EBADMSG};
 
 TEST(FlaggedRename, NotReplacingHoldsWhereverTheFlagIsRefused) {
   struct Case {
@@ -105,7 +106,7 @@ TEST(FlaggedRename, AnExchangeRefusedIsAPlainRenameOnlyAfterTheCheckAgain) {
 // is, and nothing else is tried: a plain rename in its place would replace
 // what the flag keeps, or fail again.
 TEST(FlaggedRename, TheRenamesOwnAnswerIsToldAndNotWorkedAround) {
-  for (const int answer : {EEXIST, ENOENT, EACCES, ENOSPC, EDQUOT, EROFS, EXDEV, EIO, EBUSY})
+  for (const int answer : {EEXIST, ENOENT, ENOSPC, EDQUOT, EROFS, EXDEV, EIO, EBUSY})
     for (const unsigned flags : {RENAME_NOREPLACE, RENAME_EXCHANGE}) {
       Folder dir;
       writeFile(dir / "from", "moved");
@@ -123,6 +124,38 @@ TEST(FlaggedRename, TheRenamesOwnAnswerIsToldAndNotWorkedAround) {
       EXPECT_EQ(readFile(dir / "to"), "there before") << std::strerror(answer);
     }
   for (const int refusal : kRefusals) EXPECT_FALSE(answersTheRename(refusal)) << std::strerror(refusal);
+}
+
+// EACCES refuses the flags alone where an access-control module answers
+// the call so; where the folder itself cannot be written, the plain rename
+// tried in its place is refused with it too, and that is told.
+TEST(FlaggedRename, EaccesFromAFolderThatCannotBeWrittenIsToldAfterThePlainTry) {
+  for (const bool folder : {false, true}) {
+    const unsigned flags = folder ? RENAME_NOREPLACE : RENAME_EXCHANGE;
+    Folder dir;
+    if (folder) ASSERT_TRUE(QDir().mkpath(dir / "from"));
+    else writeFile(dir / "from", "moved");
+    if (!folder) writeFile(dir / "to", "there before");
+    // Every rename refused, as a folder that cannot be written refuses it.
+    std::vector<unsigned> tried;
+    FileCalls refusing = systemFileCalls();
+    refusing.renameat = [&](int, const char *, const char *, unsigned asked) {
+      tried.push_back(asked);
+      errno = EACCES;
+      return -1;
+    };
+    setFileCalls(refusing);
+    int checks = 0;
+    errno = 0;
+    const Renamed renamed = flaggedRename(dir.fd, "from", "to", flags, [&] { return ++checks > 0; });
+    const int error = errno;
+    setFileCalls(std::nullopt);
+    EXPECT_EQ(renamed, Renamed::failed) << folder;
+    EXPECT_EQ(error, EACCES) << folder;
+    EXPECT_EQ(tried, (std::vector<unsigned>{flags, 0})) << folder;
+    EXPECT_EQ(checks, folder ? 0 : 1) << folder;
+    EXPECT_EQ(entryNames(dir.dir.path()), folder ? "from" : "from to") << folder;
+  }
 }
 
 }  // namespace

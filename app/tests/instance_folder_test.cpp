@@ -214,10 +214,11 @@ TEST(InstanceFolder, ALockCallThatFailsIsToldByItsFile) {
 }
 
 // Where renameat2's flags are refused (a file system without them, a kernel
-// or sandbox without the call, a seccomp filter), the folder still gets its
-// name; a refusal that is the rename's own answer is told as the folder's.
+// or sandbox without the call, a seccomp filter, an access-control module),
+// the folder still gets its name; a refusal that is the rename's own answer
+// is told as the folder's.
 TEST(InstanceFolder, IsNamedWhereTheRenamesFlagsAreRefused) {
-  for (const int refusal : {EINVAL, ENOSYS, EPERM}) {
+  for (const int refusal : {EINVAL, ENOSYS, EPERM, EACCES}) {
     QTemporaryDir home;
     const QString base = home.path() + "/work";
     FailingFileCalls calls("flagged renameat", refusal);

@@ -108,9 +108,9 @@ TEST(ReplaceFile, AChangeMadeWhileThePartIsWrittenIsNeverReplaced) {
       {"made after the check, no exchange", false, false, Edit::byRename, false, true},
   };
   // Where the flags are refused: a file system without them, a kernel or
-  // sandbox without renameat2, a seccomp filter.
+  // sandbox without renameat2, a seccomp filter, an access-control module.
   for (const Case &c : cases)
-  for (const int refusal : c.exchanges ? std::vector<int>{0} : std::vector<int>{EINVAL, ENOSYS, EPERM}) {
+  for (const int refusal : c.exchanges ? std::vector<int>{0} : std::vector<int>{EINVAL, ENOSYS, EPERM, EACCES}) {
     const std::string what = std::string(c.what) + (refusal ? std::string(", ") + std::strerror(refusal) : "");
     QTemporaryDir dir;
     const QString session = dir.path() + "/roll.json";

@@ -641,4 +641,31 @@ TEST_F(Session, TemporaryFilesOfAStoppedSaveGoWithTheNextOne) {
   for (const QString &name : users) EXPECT_EQ(readFile(inversion + name), "the user's") << name.toStdString();
 }
 
+
+// A save stopped between the hard link that put roll.json in place (where
+// renameat2's flags are refused) and the removal of its part's name leaves
+// a second name of roll.json: the next open of the roll removes it, the
+// session staying whole; a window that only looks at a roll another holds
+// leaves it to that one.
+TEST_F(Session, ASecondNameOfRollJsonGoesAtTheNextOpen) {
+  open({"a.dng"});
+  roll.setAngle(4);
+  roll.saveSession();
+  const QString inversion = folder + "/inversion/";
+  const QString second = inversion + ".roll.json.0123456789ab.korvel-part";
+  ASSERT_EQ(::link(QFile::encodeName(sessionPath()).constData(), QFile::encodeName(second).constData()), 0);
+
+  Roll looking;
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(looking.open(folder));
+  ASSERT_TRUE(looking.readOnly());
+  EXPECT_TRUE(QFileInfo::exists(second));
+  looking.dispose();
+
+  open({"a.dng"});
+  EXPECT_EQ(inversionEntries(), QStringList{"roll.json"});
+  EXPECT_EQ(savedAngle(), 4);
+  EXPECT_EQ(roll.boxes()[0].angle(), 4);
+}
+
 }  // namespace

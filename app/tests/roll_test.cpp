@@ -257,9 +257,15 @@ TEST_F(RollExport, SendsTheRequestInItsKeyOrder) {
   EXPECT_EQ(roll.exportTo(), folder + "/positives");
   fake().script("pf_export", replyOf(exportReply(folder + "/positives", 2)));
   await(roll.exportFrames());
+  // Last, the record in which the export notes its frames: a file of the
+  // state folder's, named anew for each export.
+  const std::string sent = fake().calls("pf_export")[0].args[0];
+  const std::string record = Json::parse(sent).value("record", "");
+  EXPECT_TRUE(QString::fromStdString(record).startsWith(ExportRecord::folder() + "/")) << record;
   std::string expected = R"({"out":")" + (folder + "/positives").toStdString() +
-                         R"(","frames":[0,2],"edits":[{},{"red":50},{"rotate":90}],"sharpen":"off","formats":["tiff"]})";
-  EXPECT_EQ(fake().calls("pf_export")[0].args[0], expected);
+                         R"(","frames":[0,2],"edits":[{},{"red":50},{"rotate":90}],"sharpen":"off","formats":["tiff"],)"
+                         R"("record":")" + record + R"("})";
+  EXPECT_EQ(sent, expected);
   ASSERT_TRUE(roll.lastExport().has_value());
   EXPECT_EQ(roll.lastExport()->count, 2);
   Json props = properties(reportsNamed("export_done").at(0));

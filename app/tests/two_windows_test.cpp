@@ -30,7 +30,7 @@ class TwoWindows : public RollFixture {
     ASSERT_TRUE(window.isOpen());
   }
   QString heldError() const {
-    return "Could not save the session: The roll is open in another window, which keeps its session (" + sessionPath() +
+    return "Could not save the session: The roll is open in another window, which saves its edits in it (" + sessionPath() +
            ")";
   }
   QString endedError() const {
@@ -69,7 +69,7 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   auto refusals = reportsNamed("SessionNotSaved");
   ASSERT_EQ(refusals.size(), 1u);
   EXPECT_EQ(properties(refusals[0])["message"],
-            "The roll is open in another window, which keeps its session (<folder>/inversion/roll.json)");
+            "The roll is open in another window, which saves its edits in it (<folder>/inversion/roll.json)");
   // Refused again for the same reason: told once, not at every change.
   int failures = second.saveFailures();
   second.setAngle(8);
@@ -364,17 +364,18 @@ TEST_F(TwoWindows, OnADiskWithoutLocksEachWindowIsToldAtItsOpen) {
 }
 
 // Only the errors that mean a file system without locks are taken so; any
-// other failure of the lock call is told with its reason. Either way
-// nothing is held, and a second window is not refused.
+// other failure of the lock call, one interrupted at every try among them,
+// is told with its folder and reason. Either way nothing is held, and a
+// second window is not refused.
 TEST_F(TwoWindows, ALockCallThatFailsIsToldAsSuchAndNotAsADiskWithoutLocks) {
-  for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EIO, EINVAL, EBADF}) {
+  for (const int error : {ENOLCK, EOPNOTSUPP, ENOSYS, EIO, EINVAL, EBADF, EINTR}) {
     const bool noLocks = error == ENOLCK || error == EOPNOTSUPP || error == ENOSYS;
     FailingFileCalls failing("lock", error);
     open({"a.dng"});
     EXPECT_EQ(roll.notice(),
               noLocks ? "\u201Croll7\u201D is on a disk that cannot hold a roll for one window: another window that "
                         "opens it may save over edits made here"
-                      : "\u201Croll7\u201D could not be held for this window (" +
+                      : "\u201Croll7\u201D could not be held for this window (" + folder + ": " +
                             QString::fromLocal8Bit(std::strerror(error)) +
                             "): another window that opens it may save over edits made here")
         << error;

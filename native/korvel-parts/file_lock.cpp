@@ -13,8 +13,8 @@ const LockCall &system_lock() {
 }
 
 Locked lock_file(int fd, int operation, const LockCall &call) {
-  while (call(fd, operation) != 0) {
-    if (errno == EINTR) continue;
+  for (int tries = 1; call(fd, operation) != 0; ++tries) {
+    if (errno == EINTR && tries < kInterruptedLockTries) continue;
     if (errno == EWOULDBLOCK) return Locked::held_elsewhere;
     // (ENOTSUP is EOPNOTSUPP on Linux.)
     if (errno == ENOLCK || errno == EOPNOTSUPP || errno == ENOSYS) return Locked::no_locks;

@@ -1,9 +1,12 @@
 // The advisory locks (flock(2)) by which a running writer or window tells a
 // clean-up that what it holds is in use, taken in one way everywhere: a
-// signal that interrupts the call is no answer, and a file system that has
-// no locks (some network shares and user-space file systems) says so by its
-// error (ENOLCK, EOPNOTSUPP, ENOSYS), which is no refusal. Any other error
-// is a failure of the call, never taken for either.
+// signal that interrupts the call is no answer, and the call is made again,
+// but only so many times (a call that is interrupted every time, as a
+// broken file system or a storm of signals makes it, fails with EINTR
+// rather than spinning for ever); and a file system that has no locks (some
+// network shares and user-space file systems) says so by its error (ENOLCK,
+// EOPNOTSUPP, ENOSYS), which is no refusal. Any other error is a failure of
+// the call, never taken for either.
 #pragma once
 
 #include <functional>
@@ -16,6 +19,9 @@ using LockCall = std::function<int(int fd, int operation)>;
 
 // flock(2) itself.
 const LockCall &system_lock();
+
+// Calls interrupted in a row, at most, before the lock fails with EINTR.
+inline constexpr int kInterruptedLockTries = 100;
 
 enum class Locked {
   taken,           // this descriptor holds it now

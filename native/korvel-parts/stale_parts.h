@@ -6,6 +6,12 @@
 // part's lock until the part is in place). Anything else stays: a part of
 // another file, which another write may still finish, and a user's file or
 // another user's, whatever its name.
+//
+// A part that is the very file under its final name, a second name of it,
+// goes too, held or not and on a file system without locks as well: a
+// write that put its part in place by a hard link (the fallback of a
+// rename that must not replace) stopped before it let the part's name go;
+// the name alone goes, and the file keeps its own.
 #pragma once
 
 #include <string>

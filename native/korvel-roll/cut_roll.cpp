@@ -249,7 +249,7 @@ void run_engine(const RollSettings &settings, const RollInput &input, RibbonView
   } else {
     roll.colour = colour_setup(settings, engine);
     if (roll.colour) {
-      if (engine.uses_oem_balance(settings)) progress.report("OEM scene balance", 0.0);
+      if (engine.uses_oem_balance(settings)) progress.report("Balancing the roll's colours", 0.0);
       roll.analysis = engine.analyse_roll(settings, *roll.colour, ribbon, frames, prescans, input);
       // The gains the analysis leaned its frames' colours for, when it did.
       if (roll.analysis && !film_is_mono(input.film_kind) && roll.analysis->layers)

@@ -193,6 +193,12 @@ std::vector<std::string> read_export_formats(const Json &request) {
   return formats;
 }
 
+std::string read_export_record(const Json &request) {
+  if (!request.is_object()) return {};
+  auto it = request.find("record");
+  return it != request.end() && it->is_string() ? it->get<std::string>() : std::string();
+}
+
 ExportRequest read_export_request(const Json &request, std::size_t frame_count) {
   ExportRequest read;
   read.folder = read_export_folder(request);
@@ -200,6 +206,7 @@ ExportRequest read_export_request(const Json &request, std::size_t frame_count) 
   read.sharpen = read_export_sharpen(request);
   read.edits = read_export_edits(request, read.frames, read.sharpen);
   read.formats = read_export_formats(request);
+  read.record = read_export_record(request);
   return read;
 }
 

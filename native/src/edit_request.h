@@ -66,6 +66,11 @@ std::vector<ParsedEdit> read_export_edits(const Json &request, const std::vector
 // texts are not checked here.
 std::vector<std::string> read_export_formats(const Json &request);
 
+// "record" as a text: the file in which the caller keeps its record of the
+// running export, where the export notes each frame it has put in place
+// (written_frames.h); empty when missing or not a text.
+std::string read_export_record(const Json &request);
+
 // The whole request, read in the order the export reads it.
 struct ExportRequest {
   std::string folder;
@@ -73,10 +78,11 @@ struct ExportRequest {
   SharpenLevel sharpen = SharpenLevel::off;
   std::vector<ParsedEdit> edits;  // one per chosen frame
   std::vector<std::string> formats;
+  std::string record;
 };
 
 // `read_export_folder` first (its failure comes before any other), then the
-// frames, sharpen level, edits and formats.
+// frames, sharpen level, edits, formats and record.
 ExportRequest read_export_request(const Json &request, std::size_t frame_count);
 
 }  // namespace korvel

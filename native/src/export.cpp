@@ -29,6 +29,7 @@
 #include "velmar.h"
 #include "work_folder.h"
 #include "write_into_place.h"
+#include "written_frames.h"
 
 namespace korvel {
 namespace fs = std::filesystem;
@@ -177,6 +178,7 @@ struct ExportContext {
   std::string step_suffix;  // " (removing dust)" while removing dust
   Progress progress;
   std::atomic<std::size_t> done{0};
+  WrittenFrames written{plan.record};
 };
 
 // The export's own render context: the roll analysed over the chosen frames
@@ -300,6 +302,7 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     });
     written.push_back(utf8_lossy(final.native()));
   }
+  context.written.note(plan.frames[position]);
 
   const std::size_t n = plan.frames.size();
   const std::size_t d = context.done.fetch_add(1) + 1;
@@ -406,6 +409,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
   ExportPlan plan;
   plan.frames = chosen.frames;
   plan.out = out;
+  plan.record = chosen.record;
   plan.input = make_roll_input(snapshot, plan.frames, snapshot.frames.engine);
   fs::path roll_folder;
   {

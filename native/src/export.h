@@ -108,6 +108,9 @@ struct ExportPlan {
   // The placed roll's black level for automatic levels, so that an exported
   // frame keeps the black point its preview shows.
   std::optional<std::uint16_t> black_level;
+  // The caller's record of the export, where each frame is noted once its
+  // files are in place (written_frames.h); none when empty.
+  std::string record;
 };
 
 // The written paths per chosen frame, in the frames' order and, for each
@@ -116,7 +119,8 @@ using ExportedFiles = std::vector<std::vector<std::string>>;
 
 // Runs the roll analysis for the plan's frames and renders and writes every
 // frame on a pool of `export_workers(settings)` workers (fewer when there are
-// fewer frames or processors). The first failing frame fails the export with
+// fewer frames or processors), noting each frame in the plan's record once
+// all its files are in place. The first failing frame fails the export with
 // its text; files already written stay. The temporary files a stopped export
 // left in the formats' folders go first, and the folders are synced last.
 ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan, const Progress &progress);

@@ -141,6 +141,15 @@ TEST(ExportRequest, TheWholeRequestChecksTheFolderFirst) {
   ASSERT_EQ(request.edits.size(), 1u);
   EXPECT_EQ(*request.edits[0].edit, (EditValues{0, 0, 0, 0, 0, 200, 0, 2}));
   EXPECT_EQ(request.formats, std::vector<std::string>{"tiff"});
+  EXPECT_EQ(request.record, "");
+}
+
+// The record where the export notes its frames: a text, or none.
+TEST(ExportRequest, TheRecordIsATextOrNone) {
+  EXPECT_EQ(read_export_record(parse_json(R"({"out":"o","record":"/s/exports/abc.json"})")), "/s/exports/abc.json");
+  EXPECT_EQ(read_export_record(parse_json(R"({"out":"o","record":7})")), "");
+  EXPECT_EQ(read_export_record(parse_json(R"({"out":"o"})")), "");
+  EXPECT_EQ(read_export_record(parse_json(R"([1])")), "");
 }
 
 }  // namespace

@@ -19,6 +19,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -42,6 +43,7 @@
 #include "scripted_roll.h"
 #include "temp_dir.h"
 #include "write_into_place.h"
+#include "written_frames.h"
 
 namespace korvel {
 namespace {
@@ -259,6 +261,24 @@ TEST_F(ExportTest, WritesEachFormatIntoItsFolderInTheOrderAsked) {
   EXPECT_EQ(jpeg[1], 0xD8);
   // Different frames give different pictures.
   EXPECT_NE(read_bytes(out_ / "TIFF/a.tif"), tiff);
+}
+
+// The caller's record of the export gets a line for each frame once all of
+// its files are in place, after what the record held.
+TEST_F(ExportTest, EachFrameIsNotedInTheRecordOnceItsFilesAreInPlace) {
+  open({"/rolls/a.dng", "/rolls/b.CR2", "/rolls/c.dng"});
+  const fs::path record = out_.write("record.json", "{\"roll\":\"/rolls\"}\n");
+  const Json reply = run(request({{"frames", {2, 0}}, {"formats", {"jpeg", "tiff"}}, {"record", record.string()}}));
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  const std::vector<std::uint8_t> bytes = read_bytes(record);
+  std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+  std::string line;
+  std::getline(lines, line);
+  EXPECT_EQ(line, "{\"roll\":\"/rolls\"}");
+  std::vector<std::size_t> noted;
+  while (std::getline(lines, line)) noted.push_back(written_frame(line).value_or(99));
+  std::sort(noted.begin(), noted.end());
+  EXPECT_EQ(noted, (std::vector<std::size_t>{0, 2}));
 }
 
 TEST_F(ExportTest, ProgressCountsFramesAndEndsWithDoneTwice) {
@@ -743,13 +763,18 @@ TEST_F(DustExportTest, WithoutTheInfraredFileFramesExportUntouched) {
   EXPECT_EQ(progress_steps().front(), (std::pair<std::string, double>{"Exporting 2 frames", 0.0}));
 }
 
+// A frame is noted in the record only once every one of its files is in
+// place: the first frame's TIFF is, its JPEG is not.
 TEST_F(DustExportTest, AFailingFrameFailsTheExportAndKeepsWrittenFiles) {
   plan_.input.has_infrared = false;
   plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};  // no JPEG folder: the write fails
+  plan_.record = resources_.write("record.json", "{}\n").string();
   settings_.export_threads = 1;
   EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
             (out_ / "JPEG/one.jpg").string() + ": " + std::strerror(ENOENT));
   EXPECT_EQ(names_in(out_ / "TIFF"), std::vector<std::string>{"one.tif"});
+  const std::vector<std::uint8_t> bytes = read_bytes(plan_.record);
+  EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{}\n");
 }
 
 // Each picture is on the disk before it is renamed into place, and each

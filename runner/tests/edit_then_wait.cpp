@@ -19,7 +19,14 @@
 //   the fake library holds for ever, and then closes its window as a user
 //   would; it writes "asked: <text>" once the question is open, clicks
 //   "Keep exporting" or "Stop and quit", and writes "still open" when the
-//   window stayed.
+//   window stayed;
+// - "dismiss": the notices of the roll's stopped exports are dismissed once
+//   written;
+// - "keep-at-quit": once edited, it closes its window as a user would,
+//   writes "asked: <text>" once a question is open and clicks
+//   "Keep edits and quit"; "still open" when the window stayed.
+// Each stopped export the open finds is written after the open's notice,
+// "stopped: <text>".
 #include <dlfcn.h>
 
 #include <QApplication>
@@ -60,6 +67,19 @@ void watchQuestions(QObject *context, const QString &click) {
   look->start(0);
 }
 
+// What the open told: its notice, and each export of the roll that
+// stopped before its end, dismissed when `dismiss` says so.
+void sayOpened(korvel::Roll &roll, bool dismiss) {
+  if (roll.notice()) say("notice: " + *roll.notice());
+  QStringList raws;
+  for (const korvel::Scan &scan : roll.scans()) raws << scan.name;
+  const std::vector<korvel::StoppedExport> stopped = roll.stoppedExports();
+  for (const korvel::StoppedExport &one : stopped) {
+    say("stopped: " + one.told(raws));
+    if (dismiss) roll.dismissStoppedExport(one.record);
+  }
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -70,7 +90,8 @@ int main(int argc, char **argv) {
   QApplication app(argc, argv);
   QStringList options = app.arguments().mid(3);
   bool held = options.removeAll("held") > 0, jpeg = options.removeAll("jpeg") > 0,
-       restore = options.removeAll("restore") > 0, asked = options.removeAll("asked") > 0;
+       restore = options.removeAll("restore") > 0, asked = options.removeAll("asked") > 0,
+       dismiss = options.removeAll("dismiss") > 0, keepAtQuit = options.removeAll("keep-at-quit") > 0;
   QString exporting;
   for (const char *mode : {"keep-exporting", "stop-exporting"})
     if (options.removeAll(mode) > 0) exporting = mode;
@@ -79,7 +100,7 @@ int main(int argc, char **argv) {
   if (app.arguments().size() < 3 || !options.isEmpty()) {
     std::fprintf(stderr,
                  "usage: edit_then_wait <roll folder> <angle> [held] [frame=<n>] [jpeg] [restore] [asked] "
-                 "[keep-exporting|stop-exporting]\n");
+                 "[keep-exporting|stop-exporting] [dismiss] [keep-at-quit]\n");
     return 2;
   }
   double angle = app.arguments().at(2).toDouble();
@@ -110,8 +131,10 @@ int main(int argc, char **argv) {
   fake_native()->script("pf_export", exported);
   if (asked) watchQuestions(&window, {});
   if (!exporting.isEmpty()) watchQuestions(&window, exporting == "keep-exporting" ? "Keep exporting" : "Stop and quit");
+  if (keepAtQuit) watchQuestions(&window, "Keep edits and quit");
   QTimer look;
-  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, &window, angle, held, frame, jpeg, asked, exporting] {
+  roll.open(app.arguments().at(1)).then(&window, [&roll, &look, &window, angle, held, frame, jpeg, asked, exporting,
+                                                  dismiss, keepAtQuit] {
     if (!roll.isOpen()) {
       std::printf("not opened: %s\n", qPrintable(roll.error().value_or(QString())));
     } else if (held) {
@@ -128,7 +151,7 @@ int main(int argc, char **argv) {
       });
       look.start(0);
     } else if (!exporting.isEmpty()) {
-      if (roll.notice()) say("notice: " + *roll.notice());
+      sayOpened(roll, dismiss);
       roll.go(korvel::Step::Export).then(&window, [&roll, &look, &window] {
         roll.exportFrames();
         QObject::connect(&look, &QTimer::timeout, &roll, [&look, &window] {
@@ -139,11 +162,15 @@ int main(int argc, char **argv) {
         look.start(0);
       });
     } else if (!asked) {
-      if (roll.notice()) std::printf("notice: %s\n", qPrintable(*roll.notice()));
+      sayOpened(roll, dismiss);
       roll.select(frame);
       roll.setAngle(angle);
       if (jpeg) roll.toggleFormat("jpeg");
       std::printf(roll.savePending() ? "edited\n" : "edited, but no save is pending\n");
+      if (keepAtQuit)
+        QTimer::singleShot(0, &window, [&window] {
+          if (!window.close()) say("still open");
+        });
     }
     std::fflush(stdout);
   });

@@ -11,7 +11,8 @@
 //           frame (with KORVEL_EXPORT_THREADS=1 the next is being written)
 //   save    turns the box; its save is due 0.8 s later
 // It writes "work <folder>" (its work folder) at the start, "notice: <text>"
-// when the open has one to tell, and "in <moment>" once the edit is made
+// when the open has one to tell, "stopped: <text>" for each export of the
+// roll that stopped before its end, and "in <moment>" once the edit is made
 // and, but for "save", the moment's call is running inside the library;
 // then it runs until it is ended. An edit made while a
 // call runs is not saved by a timer (the roll saves when the call ends), so
@@ -77,6 +78,9 @@ int main(int argc, char **argv) {
       return;
     }
     if (roll.notice()) say("notice: " + *roll.notice());
+    QStringList raws;
+    for (const korvel::Scan &scan : roll.scans()) raws << scan.name;
+    for (const korvel::StoppedExport &stopped : roll.stoppedExports()) say("stopped: " + stopped.told(raws));
     if (moment == "open") {
       roll.setAngle(angle);
       roll.open(folder);
@@ -89,7 +93,7 @@ int main(int argc, char **argv) {
             roll.setAngle(angle);
             inMoment();
           },
-          moment == "balance" ? QStringLiteral("OEM scene balance") : QString());
+          moment == "balance" ? QStringLiteral("Balancing the roll's colours") : QString());
     } else if (moment == "export" || moment == "written") {
       roll.go(korvel::Step::Adjust).then(&window, [&] {
         roll.exportFrames();

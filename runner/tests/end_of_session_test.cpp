@@ -27,6 +27,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 
+#include "common/listed.h"
 #include "end_of_session.h"
 #include "refused_renameat2.h"
 
@@ -40,10 +41,13 @@ QByteArray nextLine(QProcess &process) {
   return process.readLine().trimmed();
 }
 
-// The next line that is not the open's notice.
+// What the open told: its notice or a stopped export's.
+bool isNotice(const QByteArray &line) { return line.startsWith("notice: ") || line.startsWith("stopped: "); }
+
+// The next line that is not what the open told.
 QByteArray lineAfterNotices(QProcess &process) {
   QByteArray line = nextLine(process);
-  while (line.startsWith("notice: ")) line = nextLine(process);
+  while (isNotice(line)) line = nextLine(process);
   return line;
 }
 
@@ -68,7 +72,8 @@ class EndOfSessionTest : public ::testing::Test {
     }
   }
   // Starts the program on the roll and waits until it has turned the box by
-  // `angle`; what the open said comes back.
+  // `angle`; what the open said comes back: its notice, and on a line of
+  // its own each stopped export it told.
   static QByteArray startAndEdit(QProcess &program, const QProcessEnvironment &environment, const QString &folder,
                                  double angle, const QStringList &more = {}) {
     program.setProcessEnvironment(environment);
@@ -78,6 +83,10 @@ class EndOfSessionTest : public ::testing::Test {
     QByteArray line = nextLine(program), notice;
     if (line.startsWith("notice: ")) {
       notice = line.mid(8);
+      line = nextLine(program);
+    }
+    while (line.startsWith("stopped: ")) {
+      notice += "\n" + line.mid(9);
       line = nextLine(program);
     }
     EXPECT_EQ(line, "edited");
@@ -328,8 +337,8 @@ TEST_F(EndOfSessionTest, AnEndWhileTheKeptEditsQuestionIsOpenKeepsThem) {
 // leaves the window open, "Stop and quit" quits with the quit's own code.
 // The library cannot stop an export (the fake one here never answers), so
 // the program ends past the end's wait either way, a logout or the quit;
-// the next start removes the parts the export left, and the open says
-// which frames it did not export.
+// the next start removes the parts the export left, and each open says
+// which frames it did not export until the notice is dismissed.
 TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItLeft) {
   const QString part = folder + "/positives/TIFF/.a.tif.abcdefghijkl.korvel-part";
   for (const char *mode : {"keep-exporting", "stop-exporting"}) {
@@ -353,17 +362,66 @@ TEST_F(EndOfSessionTest, QuittingWhileAnExportRunsAsksAndTheNextOpenTellsWhatItL
     QFile left(part);
     ASSERT_TRUE(left.open(QIODevice::WriteOnly));
     left.close();
-    QProcess next;
-    const QByteArray notice = startAndEdit(next, environment, folder, 1);
-    EXPECT_TRUE(notice.contains("The export of 1 frame to " + folder.toUtf8() + "/positives on ")) << notice.constData();
-    EXPECT_TRUE(notice.endsWith(" stopped before its end; not exported: a.dng")) << notice.constData();
-    EXPECT_FALSE(QFileInfo::exists(part));
-    end(next, SIGTERM);
-    // Told once: the record went with the telling.
+    for (const bool dismiss : {false, true}) {
+      QProcess next;
+      const QByteArray notice =
+          startAndEdit(next, environment, folder, 1, dismiss ? QStringList{"dismiss"} : QStringList{});
+      EXPECT_TRUE(notice.contains("\nThe export of 1 frame to " + folder.toUtf8() + "/positives on ")) << notice.constData();
+      EXPECT_TRUE(notice.endsWith(" stopped before its end: frame 1 (a.dng) was not exported")) << notice.constData();
+      EXPECT_FALSE(QFileInfo::exists(part));
+      end(next, SIGTERM);
+    }
+    // Dismissed: no open tells it again.
     QProcess again;
     EXPECT_FALSE(startAndEdit(again, environment, folder, 1).contains("not exported"));
     end(again, SIGTERM);
   }
+}
+
+// Quitting a roll whose edits cannot be saved, "Keep edits and quit" keeps
+// them as a logout does: the program quits with the quit's own code, and
+// the roll's next open in a window that can save it offers them back.
+TEST_F(EndOfSessionTest, KeepingTheEditsAtAQuitOffersThemAtTheNextOpen) {
+  for (const char *raw : {"a.dng", "b.dng"}) {
+    QFile file(folder + "/" + raw);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray(raw) + QByteArray(30000, 'r'));
+  }
+  // The roll's session cannot be written: a file is in its folder's place.
+  QFile blocker(folder + "/inversion");
+  ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+  blocker.close();
+  QProcess server, window;
+  ASSERT_TRUE(startShown(window, server, KORVEL_EDIT_THEN_WAIT, {folder, "6", "frame=2", "keep-at-quit"}));
+  EXPECT_EQ(lineAfterNotices(window), "edited");
+  EXPECT_EQ(nextLine(window), "asked: The latest edits of this roll are not saved");
+  ASSERT_TRUE(window.waitForFinished(60000));
+  EXPECT_EQ(window.exitStatus(), QProcess::NormalExit);
+  EXPECT_EQ(window.exitCode(), 0);
+  server.terminate();
+  server.waitForFinished(60000);
+  EXPECT_EQ(keptFiles().size(), 1u);
+
+  ASSERT_TRUE(QFile::remove(folder + "/inversion"));
+  QProcess next;
+  next.setProcessEnvironment(environment);
+  next.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  next.start(QString::fromStdString(KORVEL_EDIT_THEN_WAIT), {folder, "1", "restore"});
+  ASSERT_TRUE(next.waitForStarted());
+  // The question comes as the open ends, around the program's own edit.
+  QByteArray asked;
+  for (bool edited = false; asked.isEmpty() || !edited;) {
+    const QByteArray line = nextLine(next);
+    if (line.startsWith("asked: ")) asked = line;
+    else if (line == "edited") edited = true;
+    else ASSERT_TRUE(isNotice(line)) << line.constData();
+  }
+  EXPECT_TRUE(asked.startsWith("asked: Edits of 1 frame made on ")) << asked.constData();
+  end(next, SIGTERM);
+  QFile file(sessionPath());
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(nlohmann::json::parse(file.readAll().toStdString())["frames"][1]["box"][4], 6);
+  EXPECT_TRUE(keptFiles().empty());
 }
 
 // A kill during an export of the real library, one frame written and the
@@ -394,14 +452,20 @@ TEST_F(EndOfSessionTest, AnExportKilledLeavesNoPartPastTheNextStart) {
   QProcess nextServer, next;
   ASSERT_TRUE(startShown(next, nextServer, KORVEL_END_AT_MOMENT, {roll, "save", "2", "3"}));
   ASSERT_TRUE(nextLine(next).startsWith("work "));
-  QByteArray line = nextLine(next), notice;
-  if (line.startsWith("notice: ")) {
-    notice = line;
+  QByteArray line = nextLine(next), stopped;
+  while (isNotice(line)) {
+    if (line.startsWith("stopped: ")) stopped = line;
     line = nextLine(next);
   }
   ASSERT_EQ(line, "in save");
   EXPECT_TRUE(parts().isEmpty()) << parts().join(", ").toStdString();
-  EXPECT_TRUE(notice.endsWith("stopped before its end; not exported: " + missing.join(", ").toUtf8())) << notice.constData();
+  // The frames the export noted as written are those with a picture.
+  QStringList named;
+  for (const QString &raw : missing) named << QString::number(raw.mid(5, 2).toInt()) + " (" + raw + ")";
+  const QString frames = (missing.size() == 1 ? "frame " : "frames ") + korvel::listed(named);
+  EXPECT_TRUE(stopped.endsWith("stopped before its end: " + frames.toUtf8() +
+                               (missing.size() == 1 ? " was" : " were") + " not exported"))
+      << stopped.constData();
   end(next, SIGTERM);
   for (QProcess *x : {&server, &nextServer}) {
     x->terminate();
@@ -459,11 +523,11 @@ TEST_F(EndOfSessionTest, EveryEndAtEveryMomentSavesTheEditWithoutACrash) {
 }
 
 // Where renameat2 is refused (a kernel or sandbox without it, a seccomp
-// filter), the window still makes its work folder, opens the roll, saves
-// at the open (roll.json made) and at the end (roll.json replaced), and its
-// work folder goes with it.
+// filter, an access-control module's EACCES), the window still makes its
+// work folder, opens the roll, saves at the open (roll.json made) and at
+// the end (roll.json replaced), and its work folder goes with it.
 TEST_F(EndOfSessionTest, ARollOpensAndSavesWhereRenameat2IsRefused) {
-  for (int refusal : {ENOSYS, EPERM}) {
+  for (int refusal : {ENOSYS, EPERM, EACCES}) {
     SCOPED_TRACE(refusal);
     ASSERT_EQ(korvel::testing::refusedInAChild(refusal), refusal);
     QDir(folder + "/inversion").removeRecursively();

@@ -45,7 +45,7 @@ Renamed withoutReplacing(int folder, const char *from, const char *to) {
 
 bool answersTheRename(int error) {
   switch (error) {
-    case EEXIST: case ENOENT: case EACCES: case EBUSY: case EDQUOT: case EFAULT: case EIO: case EISDIR:
+    case EEXIST: case ENOENT: case EBUSY: case EDQUOT: case EFAULT: case EIO: case EISDIR:
     case ELOOP: case EMLINK: case ENAMETOOLONG: case ENOMEM: case ENOSPC: case ENOTDIR: case ENOTEMPTY:
     case EROFS: case EXDEV:
       return true;

@@ -4,12 +4,15 @@
 //
 // The flags are refused in more ways than by a file system that lacks them
 // (EINVAL): a kernel or sandbox without renameat2 says ENOSYS, a seccomp
-// filter EPERM or any error it was set to give. So every error falls back
-// but those that answer the rename itself, which a plain rename would give
-// again or which the caller acts on: the name taken (EEXIST) or missing
-// (ENOENT), and the folder's or the disk's own refusals (EACCES, EBUSY,
-// EDQUOT, EFAULT, EIO, EISDIR, ELOOP, EMLINK, ENAMETOOLONG, ENOMEM, ENOSPC,
-// ENOTDIR, ENOTEMPTY, EROFS, EXDEV).
+// filter EPERM or any error it was set to give, an access-control module
+// EACCES. So every error falls back but those that answer the rename
+// itself, which a plain rename would give again or which the caller acts
+// on: the name taken (EEXIST) or missing (ENOENT), and the disk's own
+// refusals (EBUSY, EDQUOT, EFAULT, EIO, EISDIR, ELOOP, EMLINK, ENAMETOOLONG,
+// ENOMEM, ENOSPC, ENOTDIR, ENOTEMPTY, EROFS, EXDEV). EACCES is both a
+// folder's refusal and a module's refusal of the call alone: the plain calls
+// are tried, and a folder that truly cannot be written refuses them with it
+// again.
 //
 // The fallbacks keep what they can of the flag's promise:
 // - not replacing: a file takes the new name by a hard link, which never

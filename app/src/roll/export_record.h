@@ -2,27 +2,36 @@
 // to its end (a quit that stopped it, a logout past the end's wait, a kill)
 // leaves no part of ours for long and is told at the next open of its roll.
 //
-// It names the roll folder (resolved), the export folder, the formats and
-// the frames with their raws, and is written into the user's state folder
-// (state_folder.h), in exports/<12 letters and digits>.json, before the
-// export starts. It is locked before it has a name, as a picture's part is
-// (new_part.h), and stays locked while its export runs, so that a record
-// whose lock a clean-up takes (ended_owner.h) is one of an export that
-// stopped; it goes when its export ends, however it ends.
+// It names the roll folder (resolved), the export folder, the formats, the
+// frames with their raws and when it started, on its first line, and is
+// written into the user's state folder (state_folder.h), in
+// exports/<12 letters and digits>.json, before the export starts; where
+// the state folder cannot be written (read-only, or full), into the
+// program's cache folder's exports instead (native/folders.h), which every
+// start and every open look at too, and the export says so. It is locked
+// before it has a name, as a picture's part is (new_part.h), and stays
+// locked while its export runs, so that a record whose lock a clean-up
+// takes (ended_owner.h) is one of an export that stopped; it goes when its
+// export ends, however it ends.
+//
+// The export itself notes in it each frame whose files it has put in place
+// (written_frames.h), one line a frame after the first: which frames a
+// stopped export wrote is what it noted, never what the pictures' times
+// say.
 //
 // What a stopped export left is then looked after: at each start and before
 // each export, its pictures' parts in the export folder's TIFF and JPEG
 // folders go, by the clean-up rules of stopped writes (stale_parts.h: only
 // the user's own regular files, held by no running write, never through a
-// link); at the next open of its roll it is told which of its frames it did
-// not write (no picture of the frame in every format written since the
-// export started), and the record goes. On a file system without locks no
-// record is taken for stopped, as no part is.
+// link); at each open of its roll it is told which of its frames it did not
+// write, until the user has read it and lets it go. On a file system
+// without locks no record is taken for stopped, as no part is.
 #pragma once
 
 #include <QDateTime>
 #include <QString>
 #include <QStringList>
+#include <optional>
 #include <vector>
 
 namespace korvel {
@@ -39,7 +48,7 @@ class ExportRecord {
   // No record.
   ExportRecord() = default;
   // Writes the record of the export about to start into `out` (the export
-  // folder) of the roll `rollFolder`. When the state folder cannot be
+  // folder) of the roll `rollFolder`. When neither folder of records can be
   // written, there is none: the export runs all the same.
   ExportRecord(const QString &rollFolder, const QString &out, const QStringList &formats,
                const std::vector<ExportedFrame> &frames);
@@ -52,32 +61,52 @@ class ExportRecord {
 
   // The record's file, empty when there is none.
   const QString &path() const { return path_; }
+  // Why it is not in the state folder, as "<folder>: <system text>" for
+  // each folder that refused it; none when it is there.
+  const QStringList &refusals() const { return refusals_; }
 
   // The folder the records are in.
   static QString folder();
+  // The folders records are looked for in: the state folder's, then the
+  // cache folder's, which holds those the state folder could not.
+  static QStringList folders();
 
  private:
   void remove();
 
   QString path_;
+  QStringList refusals_;
   int lock_ = -1;  // holds the record's lock while the export runs
 };
 
-// An export of a roll that stopped before its end, as the roll's next open
-// tells it.
+// An export of a roll that stopped before its end, as the roll's opens tell
+// it.
 struct StoppedExport {
+  QString record;  // its file
   QString out;
   QDateTime startedAt;
   int frames = 0;                         // frames the export was to write
-  std::vector<ExportedFrame> notWritten;  // those it did not write in every format
+  std::vector<ExportedFrame> notWritten;  // those it did not note as written
+  bool operator==(const StoppedExport &) const = default;
+
+  // "The export of 8 frames to <out> on 2027-01-01 16:53 stopped before its
+  // end: frames 3 (c.dng) and 8 (h.dng) were not exported", numbering the
+  // frames as the roll of the raws `raws` numbers them now.
+  QString told(const QStringList &raws) const;
 };
 
 // Removes the parts that every stopped export of the user's left; their
 // records stay for their rolls' next open.
 void removeStoppedExportParts();
 
-// The stopped exports of the roll `rollFolder`: their parts are removed and
-// their records go.
-std::vector<StoppedExport> takeStoppedExports(const QString &rollFolder);
+// The stopped exports of the roll `rollFolder` that have frames it did not
+// write, oldest first: their parts are removed, and their records stay
+// until they are dropped. The records of stopped exports that wrote every
+// frame go.
+std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder);
+
+// The user has read of the stopped export of the record `record`: it goes,
+// unless an export still holds it.
+void dropStoppedExport(const QString &record);
 
 }  // namespace korvel

@@ -115,7 +115,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
       base_ = session();
       tellSessionKeeping();
       findKept();
-      tellStoppedExports();
+      findStoppedExports();
       finishOpen(path, clock.elapsed());
       busy_.reset();
       notify();
@@ -154,6 +154,8 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   view_ = AdjustView::One;
   lastExport_.reset();
   exportFailure_.reset();
+  exportRecordProblem_.reset();
+  stoppedExports_.clear();
   exportDir_.reset();
   scanImages_.clear();
   newRenders();
@@ -190,6 +192,8 @@ void Roll::clearRoll() {
   copiedBox_.reset();
   lastExport_.reset();
   exportFailure_.reset();
+  exportRecordProblem_.reset();
+  stoppedExports_.clear();
   exportDir_.reset();
   colourLock_ = false;
   picking_ = false;

@@ -168,6 +168,14 @@ class Roll : public QObject {
   QFuture<void> exportFrames();
   // The frames of the export that runs, 0 when none does.
   int exporting() const { return exporting_; }
+  // Why the export that runs, or the last one, could not be recorded in the
+  // state folder (export_record.h), and what follows from it; none when it
+  // was.
+  const std::optional<QString> &exportRecordProblem() const { return exportRecordProblem_; }
+  // The exports of this roll that stopped before their end, found at its
+  // open and told until the user lets each go (export_record.h).
+  const std::vector<StoppedExport> &stoppedExports() const { return stoppedExports_; }
+  void dismissStoppedExport(const QString &record);
 
   // ---- session file -------------------------------------------------------
   QString inversionDir() const;
@@ -214,7 +222,7 @@ class Roll : public QObject {
   // now), or a window whose roll.json was changed under it: it may take the
   // roll over, opening the saved edits with its own offered back.
   bool mayTakeOver() const {
-    return readOnly() ? hold_.held() : saveTrouble() == SaveTrouble::Changed;
+    return readOnly() ? hold_.held() && keeping_ != Keeping::NotWritable : saveTrouble() == SaveTrouble::Changed;
   }
   // In a read-only window, takes the hold once its holder has let it go.
   // Runs every few seconds by itself while the window is read-only.
@@ -230,6 +238,11 @@ class Roll : public QObject {
   // gone): the pending edit is saved now, and nothing is shown or reported.
   // What cannot be saved in the roll is kept in the user's state folder.
   void saveBeforeEnd();
+  // The user leaves the roll keeping the edits that could not be saved: they
+  // are kept in the state folder as an end keeps them (kept_edits.h), and
+  // the roll's next open in a window that can save it offers them. False
+  // when they could not be kept.
+  bool keepUnsaved();
 
   // Edits of this roll that a window could not save in it, kept at its end
   // or when it took the roll over, found at the open and not yet restored
@@ -314,9 +327,9 @@ class Roll : public QObject {
   // After a restore, once the engine and colour lock are set: saves, and
   // says how it went, after `told`.
   void finishRestore(const QString &told);
-  // At the end of an open: says which frames an export of this roll that
-  // stopped before its end did not write (export_record.h).
-  void tellStoppedExports();
+  // At the end of an open: finds the exports of this roll that stopped
+  // before their end, and removes what they left (export_record.h).
+  void findStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
   // Adds `note` to the open's notice, after what it says already.
@@ -325,6 +338,12 @@ class Roll : public QObject {
   // be kept, because another window holds the roll or its folder cannot be
   // written.
   void tellSessionKeeping();
+  // Why the session's folder (or the roll folder it would be made in)
+  // cannot be written, "<system text> (<folder>)"; none when it can.
+  std::optional<QString> unwritableSessionFolder() const;
+  // Why a read-only window saves nothing in the roll, true of what the
+  // other window can save too.
+  QString heldElsewhereReason() const;
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.
@@ -361,6 +380,8 @@ class Roll : public QObject {
   bool colourLock_ = false;
   int exporting_ = 0;
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
+  std::optional<QString> exportRecordProblem_;
+  std::vector<StoppedExport> stoppedExports_;
 
   int generation_ = 0;
   PictureCache renders_{kCacheSize};

@@ -13,11 +13,30 @@
 #include "common/counted.h"
 #include "common/file_calls.h"
 #include "native/native.h"
+#include "roll/export_pictures.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
 #include "telemetry/telemetry.h"
 
 namespace korvel {
+namespace {
+
+// What the user is told of a record that could not be written where it
+// belongs: in the cache folder, every promise of the record holds; in no
+// folder, the next open cannot say what the export did not write.
+std::optional<QString> recordProblem(const ExportRecord &record) {
+  if (record.refusals().isEmpty()) return std::nullopt;
+  if (!record.path().isEmpty())
+    return QStringLiteral("This export is recorded in the program's cache folder: the state folder cannot be "
+                          "written (%1)")
+        .arg(record.refusals().front());
+  return QStringLiteral("This export could not be recorded (%1): should it stop before its end, the next open "
+                        "cannot say which frames it did not write, and what it leaves in the export folder goes "
+                        "only at the roll's next open")
+      .arg(record.refusals().join(QStringLiteral("; ")));
+}
+
+}  // namespace
 
 QString Roll::exportTo() const {
   if (exportDir_) return *exportDir_;
@@ -64,14 +83,16 @@ QFuture<void> Roll::exportFrames() {
   exportFailure_.reset();
   std::vector<int> frames(checked_.begin(), checked_.end());  // ascending
   qint64 n = static_cast<qint64>(frames.size());
-  setBusy(QStringLiteral("Exporting ") + counted(n, QStringLiteral("frame")), QStringLiteral("Scene balance"), 0);
   // What exports that stopped before their end left goes first; this one's
   // record is written before it starts, and goes when it ends.
   removeStoppedExportParts();
   std::vector<ExportedFrame> named;
   for (int frame : frames) named.push_back(ExportedFrame{frame, scans_[static_cast<std::size_t>(frame)].name});
   exportRecord_.emplace(folder_.value_or(QString()), folder, formats_, named);
+  exportRecordProblem_ = recordProblem(*exportRecord_);
+  if (exportRecordProblem_) notice_ = *exportRecordProblem_;
   exporting_ = static_cast<int>(n);
+  setBusy(QStringLiteral("Exporting ") + counted(n, QStringLiteral("frame")), QStringLiteral("Scene balance"), 0);
   QElapsedTimer clock;
   clock.start();
 
@@ -82,6 +103,8 @@ QFuture<void> Roll::exportFrames() {
   Json formats = Json::array();
   for (const QString &format : formats_) formats.push_back(utf8(format));
   Json request{{"out", utf8(folder)}, {"frames", frames}, {"edits", edits}, {"sharpen", utf8(sharpen)}, {"formats", formats}};
+  // The export notes there each frame it has put in place.
+  if (!exportRecord_->path().isEmpty()) request["record"] = utf8(exportRecord_->path());
 
   qint64 adjusted = std::count_if(edits_.begin(), edits_.end(), [](const Edit &e) { return e.hasColour(); });
   QStringList sortedFormats = formats_;
@@ -119,16 +142,24 @@ QFuture<void> Roll::exportFrames() {
   return promise->future();
 }
 
-void Roll::tellStoppedExports() {
-  for (const StoppedExport &stopped : takeStoppedExports(*folder_)) {
-    if (stopped.notWritten.empty()) continue;
-    QStringList raws;
-    for (const ExportedFrame &frame : stopped.notWritten) raws << frame.raw;
-    QString note = QStringLiteral("The export of %1 to %2 on %3 stopped before its end; not exported: %4")
-                       .arg(counted(stopped.frames, QStringLiteral("frame")), stopped.out,
-                            stopped.startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")), raws.join(QStringLiteral(", ")));
-    addNote(note);
-  }
+void Roll::findStoppedExports() {
+  stoppedExports_ = stoppedExportsOf(*folder_);
+  // What a stopped export of these pictures left in the roll's export
+  // folder goes too, also one that no record could be written for.
+  QStringList raws;
+  for (const Scan &scan : scans_) raws << scan.name;
+  removeStalePictureParts(exportTo(), raws);
+}
+
+void Roll::dismissStoppedExport(const QString &record) {
+  auto told = std::find_if(stoppedExports_.begin(), stoppedExports_.end(),
+                           [&](const StoppedExport &stopped) { return stopped.record == record; });
+  if (told == stoppedExports_.end()) return;
+  dropStoppedExport(record);
+  stoppedExports_.erase(told);
+  quietNotify_ = true;
+  notify();
+  quietNotify_ = false;
 }
 
 }  // namespace korvel

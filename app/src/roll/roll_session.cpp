@@ -43,6 +43,7 @@
 #include "roll/frame_list.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
+#include "stale_parts.h"
 #include "telemetry/telemetry.h"
 
 namespace korvel {
@@ -255,10 +256,7 @@ void Roll::saveSession() {
   QByteArray bytes = text.toUtf8();
   if (readOnly_) {
     // The folder's name only in the path, which the reports scrub.
-    failure = SaveFailure{hold_.held() ? QStringLiteral("The window that had the roll open has ended; take the roll "
-                                                        "over to save edits made here")
-                                       : QStringLiteral("The roll is open in another window, which keeps its session"),
-                          path, QString(), SaveTrouble::HeldElsewhere};
+    failure = SaveFailure{heldElsewhereReason(), path, QString(), SaveTrouble::HeldElsewhere};
   } else if (folder.fd < 0 && errno == ELOOP) {
     failure = SaveFailure{QStringLiteral("Cannot write through a symbolic link"), inversionDir(), QString(),
                           SaveTrouble::NotWritable};
@@ -328,6 +326,21 @@ void Roll::saveSession() {
   notifyQuietly();
 }
 
+QString Roll::heldElsewhereReason() const {
+  // On a folder that cannot be written, neither window saves in the roll,
+  // nor would a Take over.
+  if (keeping_ == Keeping::NotWritable)
+    return hold_.held() ? QStringLiteral("The window that had the roll open has ended, and the roll's folder cannot "
+                                         "be written: edits made here cannot be saved in it")
+                        : QStringLiteral("The roll is open in another window, and its folder cannot be written: "
+                                         "neither window can save edits in it");
+  return hold_.held() ? QStringLiteral("The window that had the roll open has ended; take the roll over to save "
+                                       "edits made here")
+                      : QStringLiteral("The roll is open in another window, which saves its edits in it");
+}
+
+bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended); }
+
 void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
@@ -347,9 +360,7 @@ void Roll::lookAtHold() {
   if (!free.held()) return;
   hold_ = std::move(free);
   holdTimer_.stop();
-  saveError_ = QStringLiteral("Could not save the session: The window that had the roll open has ended; take the "
-                              "roll over to save edits made here (%1)")
-                   .arg(sessionFile());
+  saveError_ = QStringLiteral("Could not save the session: %1 (%2)").arg(heldElsewhereReason(), sessionFile());
   notify();
 }
 
@@ -383,33 +394,42 @@ void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
   onDisk_ = OnDisk{FileStamp::of(folder, kSessionName), bytes};
 }
 
+std::optional<QString> Roll::unwritableSessionFolder() const {
+  // Where the session would be written: its folder, or the roll folder
+  // that it would be made in. A link in its place was told by the restore.
+  Descriptor roll(::open(QFile::encodeName(*folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  struct stat status {};
+  bool made = roll.fd >= 0 && ::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
+  if (roll.fd < 0 || (made && S_ISLNK(status.st_mode)) || fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") == 0)
+    return std::nullopt;
+  return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
+}
+
 void Roll::tellSessionKeeping() {
   if (!folder_) return;
   std::optional<QString> note;
   // Told here, the cause is not told again by the first save it refuses;
   // the top bar shows it from now on.
   if (readOnly_) {
-    note = QStringLiteral("Another window has %1 open: edits made here are not saved").arg(quotedName());
+    // What the other window can keep is told too: on a folder that cannot
+    // be written, it saves nothing in the roll either.
+    if (unwritableSessionFolder()) keeping_ = Keeping::NotWritable;
+    note = keeping_ == Keeping::NotWritable
+               ? QStringLiteral("Another window has %1 open, and its folder cannot be written: edits made here are "
+                                "not saved in it")
+                     .arg(quotedName())
+               : QStringLiteral("Another window has %1 open: edits made here are not saved").arg(quotedName());
     told_ = SaveTrouble::HeldElsewhere;
   } else if (hold_.unlockable() || hold_.failure()) {
     keeping_ = Keeping::Unheld;
-    note = (hold_.failure() ? QStringLiteral("%1 could not be held for this window (%2)")
-                                  .arg(quotedName(), QString::fromLocal8Bit(std::strerror(hold_.failure())))
+    note = (hold_.failure() ? QStringLiteral("%1 could not be held for this window (%2: %3)")
+                                  .arg(quotedName(), *folder_, QString::fromLocal8Bit(std::strerror(hold_.failure())))
                             : QStringLiteral("%1 is on a disk that cannot hold a roll for one window").arg(quotedName())) +
            QStringLiteral(": another window that opens it may save over edits made here");
-  } else {
-    // Where the session would be written: its folder, or the roll folder
-    // that it would be made in. A link in its place was told by the restore.
-    Descriptor roll(::open(QFile::encodeName(*folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-    struct stat status {};
-    bool made = roll.fd >= 0 && ::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
-    if (roll.fd >= 0 && !(made && S_ISLNK(status.st_mode)) &&
-        fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") != 0) {
-      note = QStringLiteral("Edits of this roll cannot be saved: %1 (%2)")
-                 .arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
-      keeping_ = Keeping::NotWritable;
-      told_ = SaveTrouble::NotWritable;
-    }
+  } else if (std::optional<QString> why = unwritableSessionFolder()) {
+    note = QStringLiteral("Edits of this roll cannot be saved: ") + *why;
+    keeping_ = Keeping::NotWritable;
+    told_ = SaveTrouble::NotWritable;
   }
   if (note) addNote(*note);
 }
@@ -499,6 +519,11 @@ QFuture<void> Roll::restore() {
     restoreFailed(QStringLiteral("inversion is a symbolic link"));
     return detail::finished();
   }
+  // What a save that stopped left (a second name of roll.json, where the
+  // fallback of a rename that must not replace had linked it in place and
+  // not yet let its part's name go) goes with the open, by the window that
+  // keeps the roll's session.
+  if (folder.fd >= 0 && !readOnly_) remove_stale_parts(folder.fd, {kSessionName});
   if (folder.fd < 0 || ::fstatat(folder.fd, kSessionName, &status, AT_SYMLINK_NOFOLLOW) != 0) return detail::finished();
   // Whatever is there, as it was seen: a file that cannot be read and stays
   // is replaced by the first change, as long as it stays as it was.

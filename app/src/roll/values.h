@@ -55,7 +55,7 @@ enum class SaveTrouble {
   NoSpace,        // the disk or the user's quota is full
   NotWritable,    // the folder cannot be written (read-only, permissions, a link)
   NotSynced,      // roll.json holds the edits, but the disk has not confirmed them
-  HeldElsewhere,  // another window holds the roll and keeps its session
+  HeldElsewhere,  // another window holds the roll: this one saves nothing in it
   Changed,        // roll.json changed under this window, and was left as it is
   Other,          // a failing device or anything else
 };

@@ -6,6 +6,7 @@
 
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <set>
@@ -25,6 +26,9 @@ struct FakeReply {
   std::vector<std::pair<std::string, double>> progress;  // sent before returning
   int progressThreads = 0;     // 0: from the calling thread; n: every step from each of n threads
   bool hold = false;           // wait for release() before answering
+  // Run with the call's arguments before the reply is given (and before its
+  // hold), as the library's own work would: an export's notes in its record.
+  std::function<void(const std::vector<std::string> &args)> before;
 };
 
 struct FakeCall {
@@ -106,7 +110,7 @@ class FakeNative {
   // ---- used by the pf_ functions ----
   FakeReply answer(const std::string &function, std::vector<std::string> args, ProgressCallback callback = nullptr) {
     std::unique_lock guard(lock_);
-    calls_.push_back({function, std::move(args), std::this_thread::get_id()});
+    calls_.push_back({function, args, std::this_thread::get_id()});
     if (callback != nullptr) lastCallback_ = callback;
     FakeReply reply;
     if (auto &queue = queued_[function]; !queue.empty()) {
@@ -118,6 +122,11 @@ class FakeNative {
       reply.text = "{\"ok\":false,\"error\":\"fake: no reply scripted for " + function + "\"}";
       reply.nullBytes = true;
       reply.lastError = "fake: no reply scripted for " + function;
+    }
+    if (reply.before) {
+      guard.unlock();
+      reply.before(args);
+      guard.lock();
     }
     if (reply.hold) {
       ++held_[function];

@@ -5,8 +5,10 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -16,6 +18,7 @@
 #include "roll/roll.h"
 #include "telemetry/telemetry.h"
 #include "test_env.h"
+#include "written_frames.h"
 
 namespace korvel::testing {
 
@@ -25,6 +28,18 @@ inline FakeReply replyOf(const Json &json) {
   FakeReply r;
   r.text = json.dump();
   return r;
+}
+
+// What an export of the frames `frames` notes in the record its request
+// names, as the library notes each frame once its files are in place.
+inline std::function<void(const std::vector<std::string> &)> notesWritten(std::vector<int> frames) {
+  return [frames](const std::vector<std::string> &args) {
+    const Json request = Json::parse(args.at(0));
+    if (!request.contains("record")) return;
+    QFile record(QString::fromStdString(request["record"].get<std::string>()));
+    if (!record.open(QIODevice::Append)) return;
+    for (int frame : frames) record.write(QByteArray::fromStdString(written_line(static_cast<std::size_t>(frame))));
+  };
 }
 
 inline FakeReply failure(const std::string &message) {

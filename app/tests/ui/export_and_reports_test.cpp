@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QDir>
+#include <QLayout>
 #include <QLabel>
 #include <QPushButton>
 
+#include "failing_file_calls.h"
 #include "ui/common/desktop.h"
 #include "ui/common/info_tip.h"
 #include "ui/common/key_hints.h"
@@ -96,6 +99,109 @@ TEST_F(ExportStepTest, TheFolderIsShownShortAndChangedWithTheChooser) {
   QTest::mouseClick(step->changeButton(), Qt::LeftButton);
   EXPECT_EQ(roll.exportTo(), dir.path() + "/elsewhere");
   EXPECT_EQ(step->folderLine()->toolTip(), dir.path() + "/elsewhere");
+}
+
+// A folder's path too long for its line is cut in its middle: its end, which
+// tells one "positives" from another, stays in sight, and so does its start.
+TEST_F(ExportStepTest, ALongFolderIsCutInItsMiddle) {
+  const QString deep = "/media/card/" + QString("film scans of the summer ").repeated(6) + "/roll 12/positives";
+  roll.setExportDir(deep);
+  const QString shown = step->folderLabel()->text();
+  EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("/media/")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("/positives")) << shown.toStdString();
+  EXPECT_EQ(step->folderLine()->toolTip(), deep);
+}
+
+// The line that says the folder cannot be written comes under the formats:
+// shown on a read-only roll, it moves neither the TIFF nor the JPEG box.
+TEST_F(ExportStepTest, TheFolderProblemMovesNoControl) {
+  auto placeOf = [&](QWidget *widget) {
+    step->layout()->activate();
+    drainEvents();
+    return widget->mapTo(step.get(), QPoint());
+  };
+  const QPoint tiff = placeOf(step->tiff()), jpeg = placeOf(step->jpeg());
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  step->refresh();
+  ASSERT_TRUE(step->folderProblemLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(placeOf(step->tiff()), tiff);
+  EXPECT_EQ(placeOf(step->jpeg()), jpeg);
+  EXPECT_GT(step->folderProblemLabel()->mapTo(step.get(), QPoint()).y(), tiff.y());
+}
+
+// Before an export starts the step says how many files of its names the
+// folder holds already, which it replaces: the included frames' pictures in
+// the chosen formats, named as the export names them, whoever wrote them.
+TEST_F(ExportStepTest, TheFilesAnExportReplacesAreCountedBeforeItStarts) {
+  const QString out = folder + "/positives";
+  struct Case {
+    const char *what;
+    QStringList files;
+    QStringList formats;
+    int skipped;  // a frame left out, or -1
+    int replaced;
+    QString named;  // the tooltip: the files, in the export's order
+  } cases[] = {
+      {"an empty folder", {}, {"tiff"}, -1, 0, ""},
+      {"the user's own picture of a frame's name", {"TIFF/r_001.tif"}, {"tiff"}, -1, 1, "TIFF/r_001.tif"},
+      {"in each format", {"TIFF/r_001.tif", "JPEG/r_001.jpg", "JPEG/r_003.jpg"}, {"tiff", "jpeg"}, -1, 3,
+       "TIFF/r_001.tif\nJPEG/r_001.jpg\nJPEG/r_003.jpg"},
+      {"of a format not chosen", {"JPEG/r_001.jpg"}, {"tiff"}, -1, 0, ""},
+      {"of a frame left out", {"TIFF/r_002.tif", "TIFF/r_003.tif"}, {"tiff"}, 1, 1, "TIFF/r_003.tif"},
+      {"other names", {"TIFF/r_001.jpg", "TIFF/r_001.tif.bak", "r_001.tif"}, {"tiff"}, -1, 0, ""},
+  };
+  for (const Case &c : cases) {
+    QDir(out).removeRecursively();
+    for (const QString &file : c.files) writeFile(out + "/" + file, "a picture");
+    for (const QString &format : {QStringLiteral("tiff"), QStringLiteral("jpeg")})
+      if (roll.formats().contains(format) != c.formats.contains(format)) roll.toggleFormat(format);
+    roll.checkAll(true);
+    if (c.skipped >= 0) roll.toggleChecked(c.skipped);
+    EXPECT_EQ(step->replacedLabel()->isVisibleTo(step.get()), c.replaced > 0) << c.what;
+    if (c.replaced > 0) {
+      EXPECT_EQ(step->replacedLabel()->text(), ExportStep::replacedText(c.replaced)) << c.what;
+      EXPECT_EQ(step->replacedLabel()->toolTip(), c.named) << c.what;
+    }
+  }
+  EXPECT_EQ(ExportStep::replacedText(1), "1 file of these names is in this folder already: the export replaces it");
+  EXPECT_EQ(ExportStep::replacedText(3),
+            "3 files of these names are in this folder already: the export replaces them");
+}
+
+// Once an export has written its pictures, the next one would replace them:
+// the line says so right after it ends.
+TEST_F(ExportStepTest, AnExportOverTheRollsOwnEarlierPicturesIsCountedToo) {
+  const QString out = folder + "/positives";
+  ASSERT_FALSE(step->replacedLabel()->isVisibleTo(step.get()));
+  FakeReply exported = replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 3}});
+  exported.hold = true;
+  fake().script("pf_export", exported);
+  QFuture<void> running = roll.exportFrames();
+  for (const char *picture : {"TIFF/r_001.tif", "TIFF/r_002.tif", "TIFF/r_003.tif"}) writeFile(out + "/" + picture, "x");
+  fake().release("pf_export");
+  await(running);
+  ASSERT_TRUE(step->replacedLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->replacedLabel()->text(), ExportStep::replacedText(3));
+}
+
+// An export whose record the state folder refuses says so in the Export
+// panel too, where it stays after the toast; the next export that is
+// recorded there takes the line away.
+TEST_F(ExportStepTest, AnExportRecordedElsewhereSaysSoInThePanel) {
+  EXPECT_FALSE(step->recordProblemLabel()->isVisibleTo(step.get()));
+  const QByteArray state = qgetenv("XDG_STATE_HOME");
+  writeFile(dir.path() + "/a-file", "not a folder");
+  qputenv("XDG_STATE_HOME", (dir.path() + "/a-file/state").toUtf8());
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 3}}));
+  await(roll.exportFrames());
+  qputenv("XDG_STATE_HOME", state);
+  ASSERT_TRUE(roll.exportRecordProblem().has_value());
+  EXPECT_TRUE(step->recordProblemLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->recordProblemLabel()->text(), *roll.exportRecordProblem());
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 3}}));
+  await(roll.exportFrames());
+  EXPECT_FALSE(step->recordProblemLabel()->isVisibleTo(step.get()));
 }
 
 TEST_F(ExportStepTest, TheLastExportCanBeShown) {

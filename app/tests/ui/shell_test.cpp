@@ -23,6 +23,7 @@
 #include "ui/common/question_box.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
+#include "roll/export_record.h"
 #include "roll/kept_edits.h"
 #include "ui/box_editor/boxed_scan.h"
 #include "ui/preview/scan_image.h"
@@ -31,10 +32,14 @@
 #include "ui/shell/save_badge.h"
 #include "ui/shell/shell.h"
 #include "ui/shell/step_tabs.h"
+#include "ui/shell/stopped_exports_bar.h"
 #include "ui/shell/top_bar.h"
+#include "ui/filmstrip/filmstrip.h"
 #include "ui/preview/frame_preview.h"
+#include "ui/preview/scan_image.h"
 #include "ui/steps/adjust_step.h"
 #include "ui/steps/export_step.h"
+#include "ui/box_editor/box_editor.h"
 #include "ui/steps/frames_step.h"
 #include "ui/steps/open_step.h"
 #include "ui_fixture.h"
@@ -82,7 +87,20 @@ class ShellTest : public UiFixture {
     fake().script("pf_open", replyOf(scansReply(names)));
     chosen = folder;
     key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
-    ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
+    // The open's card goes once the scan is on the stage.
+    ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy() && !shell->busyLayer()->isVisible(); }));
+  }
+
+  // A roll of two frames exporting both from the Export step, the export
+  // held inside the library until it is released.
+  QFuture<void> heldExportOfTwoFrames() {
+    openWithShortcut({"a.dng", "b.dng"});
+    fake().script("pf_frame", replyOf(frameReply({0, 0})));
+    await(model().go(Step::Export));
+    FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
+    held.hold = true;
+    fake().script("pf_export", held);
+    return model().exportFrames();
   }
 
   // A roll of two frames, cut, on the Adjust step with its picture shown.
@@ -132,32 +150,41 @@ class ShellTest : public UiFixture {
   std::unique_ptr<Shell> shell;
   std::optional<QString> chosen;
   std::vector<std::pair<QString, std::optional<QString>>> chooserCalls;
-  // The fixture's answerer: the question before unsaved edits are dropped is
-  // noted, with its reason, and answered with `answerLeave`; every other
-  // question is noted in `otherQuestions` and answered with `otherAnswer`.
+  // The fixture's answerer: the question before unsaved edits are left is
+  // noted, with its reason, and answered with `answerLeave` (leaving
+  // without them) or `answerKeep` (leaving keeping them), else going back;
+  // every other question is noted in `otherQuestions` and answered with
+  // `otherAnswer`.
   Answer answer(const Question &question) {
     for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
       for (SaveTrouble trouble : {SaveTrouble::NoSpace, SaveTrouble::NotWritable, SaveTrouble::NotSynced,
                                   SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::Other}) {
-        const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
-        const Question unsaved = unsavedQuestion(leaving, why, trouble);
-        if (question.text != unsaved.text || question.information != unsaved.information ||
-            question.yes != unsaved.yes || question.no != unsaved.no)
-          continue;
-        questions.push_back({leaving, why});
-        troubles.push_back(trouble);
-        if (afterQuestion) afterQuestion();
-        if (unanswered) return Answer::None;
-        return answerLeave ? Answer::Yes : Answer::No;
+        for (bool writable : {true, false}) {
+          const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
+          const Question unsaved = unsavedQuestion(leaving, why, trouble, writable);
+          if (question.text != unsaved.text || question.information != unsaved.information ||
+              question.yes != unsaved.yes || question.no != unsaved.no || question.drop != unsaved.drop)
+            continue;
+          questions.push_back({leaving, why});
+          troubles.push_back(trouble);
+          asked.push_back(question);
+          if (afterQuestion) afterQuestion();
+          if (unanswered) return Answer::None;
+          if (answerKeep) return Answer::Yes;
+          if (!answerLeave) return Answer::No;
+          return question.drop.isEmpty() ? Answer::Yes : Answer::Drop;
+        }
       }
     }
     otherQuestions.push_back(question);
     return otherAnswer;
   }
-  // The questions asked before the roll's unsaved edits are dropped, and the answer.
+  // The questions asked before the roll's unsaved edits are left, and the answer.
   std::vector<std::pair<Leaving, QString>> questions;
   std::vector<SaveTrouble> troubles;  // the reason each question was given
+  std::vector<Question> asked;        // each as it was asked
   bool answerLeave = false;
+  bool answerKeep = false;
   bool unanswered = false;  // the session ends while the question is open
   std::function<void()> afterQuestion;
   std::vector<Question> otherQuestions;
@@ -269,7 +296,8 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   EXPECT_EQ(static_cast<int>(chooserCalls.size()), picks);
   fake().release("pf_open");
   ASSERT_TRUE(waitUntil([&] { return !model().busy(); }));
-  EXPECT_FALSE(shell->busyLayer()->isVisible());
+  // Gone once the open's pictures are drawn.
+  EXPECT_TRUE(waitUntil([&] { return !shell->busyLayer()->isVisible(); }));
 
   BusyLayer layer(shell.get());
   layer.show(Busy{"Cutting 3 frames", "", 0});
@@ -278,6 +306,45 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   layer.show(Busy{"Cutting 3 frames", "Framing", 0.25});
   EXPECT_FALSE(layer.indeterminate());
   EXPECT_EQ(layer.bar()->value(), 250);
+}
+
+// The open's card stays until its first scan is on the stage: when it goes,
+// the Frames step has drawn the current scan and the thumbnails in sight.
+TEST_F(ShellTest, TheOpensCardGoesOnlyOnceTheFirstScanIsOnTheStage) {
+  ASSERT_NO_FATAL_FAILURE(openWithShortcut({"a.dng"}));
+  std::vector<std::string> names;
+  for (int i = 1; i <= 12; ++i) names.push_back("r_" + std::to_string(100 + i) + ".dng");
+  FakeReply picture;
+  picture.bytes = pngBytes(60, 40);
+  picture.hold = true;
+  fake().setDefault("pf_scan_preview", picture);
+  fake().script("pf_open", replyOf(scansReply(names)));
+  QFuture<void> opened = model().open(folder);
+  ASSERT_TRUE(waitUntil([&] { return !model().busy() && fake().held("pf_scan_preview") > 0; }));
+  drainEvents();
+  ASSERT_TRUE(shell->busyLayer()->isVisible());
+  EXPECT_EQ(shell->busyLayer()->title(), "Opening roll7");
+  EXPECT_EQ(shell->busyLayer()->step(), "Drawing the scans");
+  auto *frames = qobject_cast<FramesStep *>(shell->screen());
+  ASSERT_NE(frames, nullptr);
+  EXPECT_FALSE(frames->picturesShown());
+  // The pictures come one by one; the card goes with the last of those in
+  // sight, never before.
+  bool goneEarly = false;
+  while (shell->busyLayer()->isVisible()) {
+    ASSERT_TRUE(waitUntil([&] { return fake().held("pf_scan_preview") > 0 || !shell->busyLayer()->isVisible(); }));
+    if (!shell->busyLayer()->isVisible()) break;
+    fake().release("pf_scan_preview");
+    drainEvents();
+    if (!shell->busyLayer()->isVisible() && !frames->picturesShown()) goneEarly = true;
+  }
+  EXPECT_FALSE(goneEarly);
+  EXPECT_TRUE(frames->editor()->scanImage()->hasPicture());
+  EXPECT_TRUE(frames->filmstrip()->item(0)->isVisible());
+  await(opened);
+  // The pictures out of sight come after.
+  fake().setDefault("pf_scan_preview", FakeReply{.bytes = pngBytes(60, 40)});
+  fake().release("pf_scan_preview", 100);
 }
 
 TEST_F(ShellTest, QuittingSavesTheSessionBeforeClosingTheNativeRoll) {
@@ -347,8 +414,9 @@ TEST_F(ShellTest, EachCauseOfFailingSavesIsToldOnceAndTheTopBarKeepsIt) {
   EXPECT_EQ(badge->label()->toolTip(),
             sessionSaveError("No space left on device") +
                 "\n\nFree some space on the disk: the edits are saved with your next change. Quitting or opening "
-                "another folder with edits not saved asks first. A session that ends without a question (a logout) "
-                "keeps the edits made here in your state folder, and the roll's next open offers them.");
+                "another folder with edits not saved asks whether to keep them or drop them. Kept, as a session "
+                "that ends without a question (a logout) keeps them, they go to your state folder, and the roll's "
+                "next open in a window that can save it offers them.");
   const int shown = shell->toast()->shown();
   for (int angle = 3; angle <= 4; ++angle) {
     model().setAngle(angle);
@@ -420,7 +488,7 @@ TEST_F(ShellTest, WhatTheOpenFindsAboutKeepingTheRollLastsInTheTopBar) {
   } cases[] = {
       {ENOLCK, "\u201Croll7\u201D is on a disk that cannot hold a roll for one window (a file system without locks, "
                "as some network shares)."},
-      {EIO, "\u201Croll7\u201D could not be held for this window (Input/output error)."},
+      {EIO, "\u201Croll7\u201D could not be held for this window (" + folder + ": Input/output error)."},
   };
   for (const Case &c : cases) {
     FailingFileCalls unheld("lock", c.error);
@@ -536,20 +604,48 @@ TEST_F(ShellTest, TheQuestionIsAskedWithTheReasonOfTheFailedSave) {
 TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
   struct Case {
     SaveTrouble trouble;
+    bool writable;
     const char *says;
-  } cases[] = {{SaveTrouble::NoSpace, "free some space"},
-               {SaveTrouble::NotWritable, "folder cannot be written"},
-               {SaveTrouble::NotSynced, "The edits are in roll.json"},
-               {SaveTrouble::HeldElsewhere, "The other window keeps this roll's session"},
-               {SaveTrouble::Changed, "roll.json was changed under this window"},
-               {SaveTrouble::Other, "fix the disk or the folder"}};
+  } cases[] = {{SaveTrouble::NoSpace, true, "free some space"},
+               {SaveTrouble::NotWritable, false, "folder cannot be written"},
+               {SaveTrouble::NotSynced, true, "The edits are in roll.json"},
+               {SaveTrouble::HeldElsewhere, true, "The other window saves this roll's edits; those made here are not "
+                                                  "saved in it"},
+               {SaveTrouble::HeldElsewhere, false, "neither this window nor the other one can save edits in it"},
+               {SaveTrouble::Changed, true, "roll.json was changed under this window"},
+               {SaveTrouble::Other, true, "fix the disk or the folder"}};
   for (const Case &c : cases) {
-    QString advice = unsavedAdvice(c.trouble);
+    const QString advice = unsavedAdvice(c.trouble, c.writable);
     EXPECT_TRUE(advice.contains(c.says)) << advice.toStdString();
-    // Space is advised only for a full disk, and a loss told only where the
-    // edits are in no file.
+    // Space is advised only for a full disk, "Take over" only where the
+    // other window saves the roll.
     EXPECT_EQ(advice.contains("space"), c.trouble == SaveTrouble::NoSpace) << advice.toStdString();
-    EXPECT_EQ(advice.contains("loses"), c.trouble != SaveTrouble::NotSynced) << advice.toStdString();
+    EXPECT_EQ(advice.contains("Take over"), c.trouble == SaveTrouble::HeldElsewhere && c.writable)
+        << advice.toStdString();
+    // Edits that are in no file can be kept, gone back to, or dropped for
+    // good, each answer saying what it does; edits in roll.json already
+    // have nothing to keep.
+    for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
+      const Question question = unsavedQuestion(leaving, "why", c.trouble, c.writable);
+      const bool quit = leaving == Leaving::Quit;
+      EXPECT_TRUE(question.information.startsWith("why\n\n" + advice)) << question.information.toStdString();
+      EXPECT_EQ(question.no, "Go back");
+      if (c.trouble == SaveTrouble::NotSynced) {
+        EXPECT_EQ(question.yes, quit ? "Quit without saving" : "Open without saving");
+        EXPECT_TRUE(question.drop.isEmpty());
+        EXPECT_FALSE(question.yesIsSafe);
+        continue;
+      }
+      EXPECT_EQ(question.yes, quit ? "Keep edits and quit" : "Keep edits and open");
+      EXPECT_EQ(question.drop, quit ? "Quit without saving" : "Open without saving");
+      EXPECT_TRUE(question.yesIsSafe);
+      EXPECT_TRUE(question.information.endsWith(
+          QString("\n\n\u201C%1\u201D keeps them in your state folder, as a logout does, and the roll's next open "
+                  "in a window that can save it offers them back. \u201CGo back\u201D returns to the roll. "
+                  "\u201C%2\u201D drops them for good.")
+              .arg(question.yes, question.drop)))
+          << question.information.toStdString();
+    }
   }
 }
 
@@ -621,43 +717,54 @@ TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
   EXPECT_FALSE(model().unsaved());
 }
 
-// The question itself: a box whose default and Escape go back, and whose
-// other button leaves, named for what leaving is.
-TEST_F(ShellTest, TheQuestionGoesBackUnlessTheUserLeaves) {
+// The question itself: a box of three answers, each named for what it
+// does: the default keeps the edits and is marked as the window's main
+// button, Escape goes back, and the one that drops them is marked so.
+TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked) {
   setAnswerer({});
   struct Case {
     Leaving leaving;
-    const char *press;  // the button's text, or none for Escape
-    bool leaves;
-  } cases[] = {{Leaving::Quit, "Go back", false},
-               {Leaving::Quit, "Quit without saving", true},
-               {Leaving::Open, "Open without saving", true},
-               {Leaving::Open, nullptr, false}};
+    const char *press;  // the button's text, "Escape" or "Return"
+    Answer answer;
+  } cases[] = {{Leaving::Quit, "Go back", Answer::No},
+               {Leaving::Quit, "Quit without saving", Answer::Drop},
+               {Leaving::Quit, "Keep edits and quit", Answer::Yes},
+               {Leaving::Quit, "Return", Answer::Yes},
+               {Leaving::Open, "Open without saving", Answer::Drop},
+               {Leaving::Open, "Escape", Answer::No}};
+  const QString why =
+      "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)";
   for (const Case &c : cases) {
     QString seen;
+    QStringList looks;
     QTimer::singleShot(0, qApp, [&] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       seen = box->text() + "|" + box->informativeText();
       QStringList buttons;
-      for (QAbstractButton *button : box->buttons()) buttons << button->text();
+      for (QAbstractButton *button : box->buttons()) {
+        buttons << button->text();
+        looks << button->text() + "=" + button->property("look").toString() +
+                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+      }
       buttons.sort();
+      looks.sort();
       seen += "|" + buttons.join(",");
-      if (c.press == nullptr) {
-        QTest::keyClick(box, Qt::Key_Escape);
+      if (QString(c.press) == "Escape" || QString(c.press) == "Return") {
+        QTest::keyClick(box, QString(c.press) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
         return;
       }
       for (QAbstractButton *button : box->buttons())
         if (button->text() == c.press) button->click();
     });
-    bool leaves = ask(shell.get(), unsavedQuestion(c.leaving, "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)", SaveTrouble::NoSpace)) == Answer::Yes;
-    EXPECT_EQ(leaves, c.leaves) << (c.press ? c.press : "Escape");
-    EXPECT_TRUE(seen.startsWith("The latest edits of this roll are not saved|Could not save the session: Cannot write the "
-                                "file: No space left on device (/r/inversion/roll.json)\n\n" +
-                                unsavedAdvice(SaveTrouble::NoSpace) + "|"))
+    const Question question = unsavedQuestion(c.leaving, why, SaveTrouble::NoSpace);
+    EXPECT_EQ(ask(shell.get(), question), c.answer) << c.press;
+    EXPECT_EQ(seen, "The latest edits of this roll are not saved|" + question.information + "|" +
+                        (c.leaving == Leaving::Quit ? "Go back,Keep edits and quit,Quit without saving"
+                                                    : "Go back,Keep edits and open,Open without saving"))
         << seen.toStdString();
-    EXPECT_TRUE(seen.endsWith(c.leaving == Leaving::Quit ? "|Go back,Quit without saving" : "|Go back,Open without saving"))
-        << seen.toStdString();
+    const QStringList marked = {"Go back=secondary", question.yes + "=primary default", question.drop + "=destructive"};
+    EXPECT_EQ(looks, marked) << looks.join(", ").toStdString();
   }
 }
 
@@ -687,6 +794,59 @@ TEST_F(ShellTest, AQuestionShowsItsViewBetweenItsWordsAndItsButtons) {
   EXPECT_TRUE(seen);
 }
 
+// "Keep edits and quit" does what a logout does: the edits go to the state
+// folder's kept edits, the window quits, and the roll's next open in a
+// window that can save it offers them; where they cannot be kept either,
+// the user is asked again, going back or dropping them.
+TEST_F(ShellTest, KeepingTheEditsAtAQuitDoesWhatALogoutDoes) {
+  openWithShortcut({"a.dng"});
+  // The roll's session cannot be written (a file in its folder's place);
+  // the state folder can.
+  writeFile(folder + "/inversion", "not a folder");
+  model().setAngle(2);
+  answerKeep = true;
+  EXPECT_TRUE(shell->close());
+  ASSERT_EQ(questions.size(), 1u);
+  EXPECT_EQ(asked[0].yes, "Keep edits and quit");
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  EXPECT_TRUE(otherQuestions.empty());
+  shell.reset();
+  QFile::remove(folder + "/inversion");
+
+  Roll next;
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(next.open(folder));
+  ASSERT_NE(next.keptOffer(), nullptr);
+  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{0});
+  await(next.restoreKept());
+  EXPECT_EQ(next.boxes()[0].angle(), 2);
+  next.dispose();
+}
+
+TEST_F(ShellTest, EditsThatCannotBeKeptEitherAreAskedForAgain) {
+  openWithShortcut({"a.dng"});
+  FailingFileCalls disk("write", ENOSPC);
+  model().setAngle(2);
+  answerKeep = true;
+  for (Answer again : {Answer::No, Answer::None, Answer::Yes}) {
+    otherQuestions.clear();
+    otherAnswer = again;
+    EXPECT_EQ(shell->close(), again == Answer::Yes);
+    ASSERT_EQ(otherQuestions.size(), 1u);
+    const Question &unkept = otherQuestions[0];
+    EXPECT_EQ(unkept.text, "The edits could not be kept either");
+    EXPECT_EQ(unkept.information,
+              "Your state folder " + KeptEdits::place() +
+                  " cannot be written, so the edits cannot be kept there for the roll's next open. \u201CGo back\u201D "
+                  "returns to the roll, to export the frames you need; \u201CQuit without saving\u201D drops the "
+                  "edits for good.");
+    EXPECT_EQ(unkept.yes, "Quit without saving");
+    EXPECT_EQ(unkept.no, "Go back");
+    EXPECT_FALSE(unkept.yesIsSafe);
+  }
+  EXPECT_TRUE(keptEditFiles().isEmpty());
+}
+
 // Every answer of a box, and none: the loop of a box that a session's end
 // stops (QCoreApplication::exit, as at a signal) ends with no click.
 TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
@@ -711,6 +871,12 @@ TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
     EXPECT_EQ(ask(shell.get(), question), c.answer) << (c.press ? c.press : "ended");
     EXPECT_TRUE(shown);
   }
+  // The exit asked of the box's loop holds for every loop started after it
+  // until the program's own loop has run, as it would in the program: it
+  // runs here once, without the window, so that later questions open.
+  shell.reset();
+  QTimer::singleShot(0, qApp, [] { QCoreApplication::exit(0); });
+  QCoreApplication::exec();
 }
 
 // A question that the session's end closed changes nothing: the kept edits
@@ -762,13 +928,7 @@ TEST_F(ShellTest, AnUnansweredQuestionChangesNothing) {
 // Closing the window while an export runs asks whether to stop it; going on
 // with it, or no answer, keeps the window and the export.
 TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
-  openWithShortcut({"a.dng", "b.dng"});
-  fake().script("pf_frame", replyOf(frameReply({0, 0})));
-  await(model().go(Step::Export));
-  FakeReply held = replyOf(Json{{"ok", true}, {"folder", "/tmp/out"}, {"count", 2}});
-  held.hold = true;
-  fake().script("pf_export", held);
-  QFuture<void> exported = model().exportFrames();
+  QFuture<void> exported = heldExportOfTwoFrames();
   for (Answer answer : {Answer::No, Answer::None, Answer::Yes}) {
     otherAnswer = answer;
     otherQuestions.clear();
@@ -784,6 +944,61 @@ TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
   EXPECT_TRUE(questions.empty());  // the session was saved: nothing else to ask
   fake().release("pf_export");
   await(exported);
+}
+
+// The export question follows its export: the default answer, which keeps
+// it, is marked; its progress is in the box, as it goes; and the box goes
+// once the export has ended, with no answer: the window stays, and shows
+// what the export did.
+TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
+  setAnswerer({});
+  QFuture<void> exported = heldExportOfTwoFrames();
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+
+  QStringList looks;
+  QString step;
+  int stage = 0;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
+    auto *line = box->findChild<QLabel *>("QuestionProgressStep");
+    if (bar == nullptr || line == nullptr) return;
+    if (stage == 0) {
+      for (QAbstractButton *button : box->buttons())
+        looks << button->text() + "=" + button->property("look").toString() +
+                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+      looks.sort();
+      stage = 1;
+      fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
+    } else if (stage == 1 && bar->value() == 500) {
+      step = line->text();
+      stage = 2;
+      fake().release("pf_export");
+    }
+  });
+  look.start(0);
+  // Should the box stay after its export, Escape ends the test rather than
+  // leaving it open for ever.
+  QTimer guard;
+  guard.setSingleShot(true);
+  QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+    if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+  });
+  guard.start(30000);
+  EXPECT_FALSE(shell->close());
+  const bool endedByItself = guard.isActive();
+  look.stop();
+  await(exported);
+  EXPECT_TRUE(endedByItself);
+  EXPECT_EQ(stage, 2);
+  EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
+  EXPECT_EQ(step, "Exported frame 1/2");
+  EXPECT_TRUE(shell->isVisible());
+  ASSERT_TRUE(model().lastExport().has_value());
+  EXPECT_EQ(model().lastExport()->count, 2);
+  EXPECT_TRUE(questions.empty());
 }
 
 // A second window on the roll says so at its open; its edits are not saved
@@ -821,14 +1036,68 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   EXPECT_TRUE(second.topBar()->saveBadge()->isVisible());
   EXPECT_FALSE(second.topBar()->saveBadge()->label()->toolTip().contains("loses"));
   EXPECT_TRUE(second.topBar()->saveBadge()->label()->toolTip().endsWith(
-      "keeps the edits made here in your state folder, and the roll's next open offers them."));
+      "they go to your state folder, and the roll's next open in a window that can save it offers them."));
   EXPECT_FALSE(second.close());
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
   EXPECT_EQ(questions[0].second, second.roll().saveError());
+  // What the other window does is what it can do: save the roll.
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The roll is open in another window, which saves its edits in it (" +
+                model().sessionFile() + ")");
+  EXPECT_TRUE(asked[0].information.contains("The other window saves this roll's edits; those made here are not "
+                                            "saved in it."))
+      << asked[0].information.toStdString();
   answerLeave = true;
   EXPECT_TRUE(second.close());
   EXPECT_EQ(readFile(model().sessionFile()), first);
+}
+
+// A second window on a roll whose folder cannot be written says what is
+// true of both: neither saves in the roll, so no "Take over" is offered
+// once the first has ended; keeping its edits at the quit keeps them.
+TEST_F(ShellTest, ASecondWindowOnAReadOnlyRollSaysThatNeitherWindowSavesInIt) {
+  FailingFileCalls readOnly("mayWrite", EROFS);
+  openWithShortcut({"a.dng"});
+  ASSERT_EQ(model().keeping(), Roll::Keeping::NotWritable);
+  Shell second;
+  second.resize(1440, 900);
+  second.show();
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(second.roll().open(folder));
+  ASSERT_TRUE(second.roll().readOnly());
+  drainEvents();
+  EXPECT_EQ(second.roll().notice(), "Another window has \u201Croll7\u201D open, and its folder cannot be written: "
+                                    "edits made here are not saved in it");
+  SaveBadge *badge = second.topBar()->saveBadge();
+  EXPECT_EQ(badge->label()->text(), "Read only: \u201Croll7\u201D is open in another window, and its folder cannot "
+                                    "be written; export what you need");
+  second.roll().setAngle(6);
+  ASSERT_TRUE(waitUntil([&] { return second.roll().unsaved(); }));
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The roll is open in another window, and its folder cannot be written: "
+            "neither window can save edits in it (" + second.roll().sessionFile() + ")");
+  EXPECT_FALSE(badge->label()->toolTip().contains("Take over")) << badge->label()->toolTip().toStdString();
+  EXPECT_TRUE(badge->label()->toolTip().contains("neither this window nor the other one can save edits in it"));
+
+  EXPECT_FALSE(second.close());
+  ASSERT_EQ(asked.size(), 1u);
+  EXPECT_TRUE(asked[0].information.contains(unsavedAdvice(SaveTrouble::HeldElsewhere, false)));
+  EXPECT_FALSE(asked[0].information.contains("Take over"));
+  EXPECT_FALSE(asked[0].information.contains("saves this roll's edits"));
+
+  // The first window ends: there is nothing to take over.
+  shell.reset();
+  second.roll().lookAtHold();
+  drainEvents();
+  EXPECT_FALSE(second.roll().mayTakeOver());
+  EXPECT_FALSE(badge->takeOverButton()->isVisible());
+  EXPECT_EQ(second.roll().saveError(),
+            "Could not save the session: The window that had the roll open has ended, and the roll's folder cannot "
+            "be written: edits made here cannot be saved in it (" + second.roll().sessionFile() + ")");
+  answerKeep = true;
+  EXPECT_TRUE(second.close());
+  EXPECT_EQ(keptEditFiles().size(), 1);
 }
 
 // Once the first window has ended (after saving over what the second one
@@ -963,9 +1232,9 @@ TEST_F(ShellTest, KeptEditsAreOfferedSayingWhatRestorePutsBack) {
   ASSERT_EQ(asked.size(), 1u);
   EXPECT_TRUE(asked[0].text.startsWith("Edits of 1 frame made on ")) << asked[0].text.toStdString();
   EXPECT_EQ(asked[0].information,
-            "The session ended then without a chance to ask, and they were kept in your state folder. Restore puts "
-            "back frame 2, which the roll has not changed since. Discard drops them and keeps the roll as it was "
-            "saved.");
+            "They were kept in your state folder when the session that made them ended without saving them in the "
+            "roll. Restore puts back frame 2, which the roll has not changed since. Discard drops them and keeps "
+            "the roll as it was saved.");
   EXPECT_EQ(keptEditFiles(), QStringList());
   EXPECT_EQ(model().boxes()[1].angle(), 0);
 }
@@ -1285,6 +1554,52 @@ TEST_F(ShellTest, EveryGreyPickAnswers) {
   pickGrey(adjust, replyOf(Json{{"ok", true}, {"red", 2}, {"green", 0}, {"blue", -1}, {"at_limit", false}}));
   EXPECT_EQ(shell->toast()->shown(), shown);
   EXPECT_EQ(model().edits()[0]["cr"], 2);
+}
+
+// A stopped export's notice stays under the top bar, naming the frames as
+// the window numbers them with their raws, until the user dismisses it; it
+// comes again at each open until then, and never after.
+TEST_F(ShellTest, AStoppedExportsNoticeStaysUntilItIsDismissed) {
+  const QString out = dir.path() + "/out";
+  auto leave = [&] {
+    const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                      {"out", out.toStdString()},
+                      {"formats", Json::array({"tiff"})},
+                      {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":2,"raw":"c.dng"}])")},
+                      {"started", 1800000000}};
+    writeFile(ExportRecord::folder() + "/abcdefghijkl.json",
+              QByteArray::fromStdString(record.dump() + "\n" + written_line(0)));
+  };
+  const QString told = "The export of 2 frames to " + out + " on " +
+                       QDateTime::fromSecsSinceEpoch(1800000000).toString("yyyy-MM-dd HH:mm") +
+                       " stopped before its end: frame 3 (c.dng) was not exported";
+  leave();
+  StoppedExportsBar *bar = shell->stoppedExports();
+  for (int opened = 0; opened < 2; ++opened) {
+    if (opened == 0) {
+      openWithShortcut({"a.dng", "b.dng", "c.dng"});
+    } else {
+      fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+      await(model().open(folder));
+    }
+    drainEvents();
+    ASSERT_TRUE(bar->isVisible()) << opened;
+    ASSERT_EQ(bar->count(), 1) << opened;
+    EXPECT_EQ(bar->text(0)->text(), told) << opened;
+    // Not a toast that goes by itself: it is there after the open's toast.
+    EXPECT_NE(shell->toast()->description(), told) << opened;
+    model().setAngle(2);
+    drainEvents();
+    EXPECT_TRUE(bar->isVisible()) << opened;
+  }
+  QTest::mouseClick(bar->dismissButton(0), Qt::LeftButton);
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(ExportRecord::folder() + "/abcdefghijkl.json"));
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng", "c.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

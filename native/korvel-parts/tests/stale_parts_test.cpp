@@ -90,6 +90,31 @@ TEST(StaleParts, AStoppedExportsPartsGoWhateverTheirPicture) {
   EXPECT_EQ(dir.read(held), "being written");
 }
 
+// A write whose hard link put its part in place and that stopped before it
+// let the part's name go leaves a second name of the file: that name goes,
+// held or not, and the file keeps its own; a held part that is another
+// file, and a second name of a file it was not a part of, stay.
+TEST(StaleParts, ASecondNameOfTheFileGoesEvenWhenHeld) {
+  PartTestFolder dir;
+  const std::string second = part_name("roll.json"), held = part_name("roll.json"), other = part_name("a.tif");
+  dir.write("roll.json", "the session");
+  ASSERT_EQ(::link((dir / "roll.json").c_str(), (dir / second).c_str()), 0);
+  const Holder stopped(dir / second);  // as on a file system without locks: no lock decides
+  dir.write(held, "being written");
+  const Holder holder(dir / held);
+  // A part of a.tif that is the held roll.json, not a.tif.
+  dir.write("a.tif", "the picture");
+  ASSERT_EQ(::link((dir / "roll.json").c_str(), (dir / other).c_str()), 0);
+
+  remove_stale_parts(dir.fd(), {"roll.json", "a.tif"});
+
+  std::vector<std::string> expected = {"a.tif", "roll.json", held, other};
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(dir.names(), expected);
+  EXPECT_EQ(dir.read("roll.json"), "the session");
+  EXPECT_EQ(dir.read(held), "being written");
+}
+
 TEST(StaleParts, AnotherUsersPartStays) {
   PartTestFolder dir;
   const std::string theirs = part_name("a.tif");

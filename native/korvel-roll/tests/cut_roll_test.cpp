@@ -430,7 +430,7 @@ TEST_F(AssemblyTest, ReversalFilmHasSlideDataAndNoAnalysis) {
   EXPECT_TRUE(roll->slide.has_value());
   EXPECT_FALSE(roll->colour.has_value());
   EXPECT_FALSE(roll->analysis.has_value());
-  for (const auto &step : ProgressLog::steps()) EXPECT_NE(step.first, "OEM scene balance");
+  for (const auto &step : ProgressLog::steps()) EXPECT_NE(step.first, "Balancing the roll's colours");
   // Without the reversal link the assembly fails with the reader's text.
   std::filesystem::remove(resources_ / "profiles/ColRevLut1.pf");
   EXPECT_THROW(assemble_cut_roll(settings_, input, Progress()), Failure);
@@ -450,7 +450,7 @@ TEST_F(AssemblyTest, FailedSceneBalanceRendersWithTheFallbackBalance) {
   EXPECT_EQ(::testing::internal::GetCapturedStderr(), "OEM SBA failed, using the roll balance: " +
                                                           (resources_ / "oem/KorvelIMAu.dll").string() +
                                                           ": PE truncated at 0x3c\n");
-  EXPECT_EQ(ProgressLog::steps().front(), (std::pair<std::string, double>{"OEM scene balance", 0.0}));
+  EXPECT_EQ(ProgressLog::steps().front(), (std::pair<std::string, double>{"Balancing the roll's colours", 0.0}));
   ASSERT_FALSE(roll->analysis.has_value());
   ASSERT_TRUE(roll->colour.has_value());
 

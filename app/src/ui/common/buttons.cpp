@@ -12,6 +12,7 @@ const char *lookName(Look look) {
     case Look::Outline: return "outline";
     case Look::Ghost: return "ghost";
     case Look::Link: return "link";
+    case Look::Destructive: return "destructive";
   }
   return "secondary";
 }
@@ -52,7 +53,7 @@ void setLook(QPushButton *button, Look look) {
 
 Look lookOf(const QPushButton *button) {
   QString name = button->property("look").toString();
-  for (Look look : {Look::Primary, Look::Secondary, Look::Outline, Look::Ghost, Look::Link})
+  for (Look look : {Look::Primary, Look::Secondary, Look::Outline, Look::Ghost, Look::Link, Look::Destructive})
     if (name == QLatin1String(lookName(look))) return look;
   return Look::Secondary;
 }

@@ -1,5 +1,6 @@
 // Buttons in the theme's looks: primary, secondary, outline, ghost (plain and
-// borderless) and link, in the default, small and large sizes.
+// borderless), link and destructive (an answer that drops the user's work),
+// in the default, small and large sizes.
 #pragma once
 
 #include <QPushButton>
@@ -7,7 +8,7 @@
 
 namespace korvel::ui {
 
-enum class Look { Primary, Secondary, Outline, Ghost, Link };
+enum class Look { Primary, Secondary, Outline, Ghost, Link, Destructive };
 enum class Size { Default, Small, Large, Icon };
 
 QPushButton *makeButton(const QString &text, Look look, Size size = Size::Default, QWidget *parent = nullptr);

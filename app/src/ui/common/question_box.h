@@ -1,18 +1,39 @@
-// A question with two answers in a modal box, as desktop programs ask: the
-// answer that loses nothing is the default and what Escape (or closing the
-// box) does, so a hurried key loses nothing. An end of the session while
-// the box is open (a logout, Ctrl+C in the terminal, the display gone) ends
-// its loop with no answer at all, which no caller takes for either one: what
-// the question was about stays as it is, and the question comes again.
+// A question in a modal box, as desktop programs ask: the answer that loses
+// nothing is the default, marked as the window's main button is, and what
+// Return does; a hurried key loses nothing. With two answers, Escape (or
+// closing the box) gives the safe one too. With a third, an answer that
+// drops the user's work, the box has a way to go back beside a default
+// that keeps it, and Escape goes back. An end of the session while the box
+// is open (a logout, Ctrl+C in the terminal, the display gone) ends its
+// loop with no answer at all, which no caller takes for any: what the
+// question was about stays as it is, and the question comes again.
+//
+// A question about something that goes on while it is asked (a running
+// export) follows it: its progress is shown in the box, and the box closes
+// with no answer once what it asks about is over.
+//
 // Tests put their own answerer in place.
 #pragma once
 
 #include <QString>
 #include <functional>
 
+class QObject;
 class QWidget;
 
 namespace korvel::ui {
+
+// What an open question can do while what it asks about goes on.
+class QuestionLive {
+ public:
+  virtual ~QuestionLive() = default;
+  // An object that lives as long as the box: the context of connections.
+  virtual QObject *context() = 0;
+  // Shows the step and how far it is (0 to 1; 0 runs without an end).
+  virtual void showProgress(const QString &step, double fraction) = 0;
+  // What the question asks about is over: the box closes with no answer.
+  virtual void end() = 0;
+};
 
 struct Question {
   QString text;         // the question
@@ -21,13 +42,19 @@ struct Question {
   QString no;           // the other answer
   bool yesIsSafe = false;  // `yes` loses nothing, and is the default; else `no` is
   bool warning = false;    // an answer drops the user's work: the box shows a warning
+  // A third answer, which drops the user's work (Answer::Drop); with one,
+  // `yes` keeps the work and is the default, and `no` goes back and is what
+  // Escape does.
+  QString drop = {};
+  // Run as the box opens, to follow what it asks about.
+  std::function<void(QuestionLive &)> follow = {};
   // What the question shows under its words (the versions it asks
   // between), made as it is asked; none for words alone.
   std::function<QWidget *()> view = nullptr;
 };
 
 // What the user chose; None when the question's loop ended with no answer.
-enum class Answer { Yes, No, None };
+enum class Answer { Yes, No, Drop, None };
 
 Answer ask(QWidget *parent, const Question &question);
 using Answerer = std::function<Answer(const Question &)>;

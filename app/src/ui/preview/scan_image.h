@@ -27,6 +27,8 @@ class ScanImage : public QWidget {
   bool hasPicture() const { return !picture_.isNull(); }
   const std::optional<QString> &errorText() const { return error_; }
   bool pending() const { return pending_; }
+  // Something is drawn in its place: its picture, or why there is none.
+  bool drawn() const { return !picture_.isNull() || (error_.has_value() && !pending_); }
 
  signals:
   void updated();

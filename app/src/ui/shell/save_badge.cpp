@@ -48,11 +48,15 @@ QString advice(const Roll &roll, SaveTrouble trouble) {
       return QStringLiteral("The edits are in roll.json, but the disk has not confirmed them yet: a power cut could "
                             "still lose them. The save is tried again with your next change.");
     case SaveTrouble::HeldElsewhere:
+      if (roll.keeping() == Roll::Keeping::NotWritable)
+        return QStringLiteral("The roll's folder cannot be written, so neither this window nor the other one can "
+                              "save edits in it. Export the frames you need to a folder that can be written: choose "
+                              "it with \u201CChange\u201D on the Export step.");
       return roll.mayTakeOver()
                  ? QStringLiteral("The other window has ended. \u201CTake over\u201D opens the roll here with its "
                                   "saved edits, and offers the edits made here back.")
-                 : QStringLiteral("The other window keeps this roll's session, so edits made here are not saved in "
-                                  "the roll. Export the frames you need; once that window has ended, "
+                 : QStringLiteral("The other window saves this roll's edits; those made here are not saved in the "
+                                  "roll. Export the frames you need; once that window has ended, "
                                   "\u201CTake over\u201D opens the roll here.");
     case SaveTrouble::Changed:
       return QStringLiteral("Another window or program changed roll.json, which was left as it is. "
@@ -65,17 +69,22 @@ QString advice(const Roll &roll, SaveTrouble trouble) {
 }
 
 // What becomes of the edits not saved when the window ends, true for every
-// cause: the program asks before it drops them, and an end without a
-// question keeps them.
+// cause: the program asks whether to keep or drop them, and an end without
+// a question keeps them.
 const QString kAtTheEnd = QStringLiteral(
-    "Quitting or opening another folder with edits not saved asks first. A session that ends without a question (a logout) keeps the "
-    "edits made here in your state folder, and the roll's next open offers them.");
+    "Quitting or opening another folder with edits not saved asks whether to keep them or drop them. Kept, as a "
+    "session that ends without a question (a logout) keeps them, they go to your state folder, and the roll's next "
+    "open in a window that can save it offers them.");
 
 }  // namespace
 
 QString SaveBadge::text(const Roll &roll) {
   if (roll.readOnly() && roll.mayTakeOver())
     return QStringLiteral("Read only: the other window on %1 has ended; take the roll over to save here")
+        .arg(roll.quotedName());
+  if (roll.readOnly() && roll.keeping() == Roll::Keeping::NotWritable)
+    return QStringLiteral("Read only: %1 is open in another window, and its folder cannot be written; export what "
+                          "you need")
         .arg(roll.quotedName());
   if (roll.readOnly())
     return QStringLiteral("Read only: %1 is open in another window; export what you need, or take it over once "
@@ -101,8 +110,9 @@ QString SaveBadge::text(const Roll &roll) {
 QString SaveBadge::tooltip(const Roll &roll) {
   const SaveTrouble trouble = troubleOf(roll);
   if (trouble == SaveTrouble::None && roll.keeping() == Roll::Keeping::Unheld)
-    return (roll.holdFailure() ? QStringLiteral("%1 could not be held for this window (%2).")
-                                     .arg(roll.quotedName(), QString::fromLocal8Bit(std::strerror(roll.holdFailure())))
+    return (roll.holdFailure() ? QStringLiteral("%1 could not be held for this window (%2: %3).")
+                                     .arg(roll.quotedName(), roll.folder().value_or(QString()),
+                                          QString::fromLocal8Bit(std::strerror(roll.holdFailure())))
                                : QStringLiteral("%1 is on a disk that cannot hold a roll for one window (a file "
                                                 "system without locks, as some network shares).")
                                      .arg(roll.quotedName())) +

@@ -30,6 +30,7 @@
 #include "ui/shell/save_badge.h"
 #include "ui/shell/step_hints.h"
 #include "ui/shell/step_tabs.h"
+#include "ui/shell/stopped_exports_bar.h"
 #include "ui/shell/top_bar.h"
 #include "ui/steps/adjust_step.h"
 #include "ui/steps/export_step.h"
@@ -47,7 +48,8 @@ bool readyToExport(const Roll &roll) { return !roll.checked().empty() && !roll.f
 std::optional<bool> answerTo(QWidget *parent, const Question &question) {
   switch (ask(parent, question)) {
     case Answer::Yes: return true;
-    case Answer::No: return false;
+    case Answer::No:
+    case Answer::Drop: return false;
     case Answer::None: break;
   }
   return std::nullopt;
@@ -64,6 +66,8 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
 
   topBar_ = new TopBar(*roll_, telemetry(), [this] { pickFolder(); });
   column->addWidget(topBar_);
+  stopped_ = new StoppedExportsBar(*roll_);
+  column->addWidget(stopped_);
   screenHolder_ = new QWidget;
   auto *holderLayout = new QVBoxLayout(screenHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -133,16 +137,40 @@ void Shell::pickFolder() {
 bool Shell::mayLeave(Leaving leaving) {
   roll_->saveSession();
   if (!roll_->unsaved()) return true;
-  return ask(window(), unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble())) == Answer::Yes;
+  const Question question = unsavedQuestion(leaving, roll_->saveError(), roll_->saveTrouble(),
+                                            roll_->keeping() != Roll::Keeping::NotWritable);
+  const Answer answer = ask(window(), question);
+  if (answer == Answer::Drop) return true;
+  if (answer != Answer::Yes) return false;
+  // Kept as an end keeps them; where even that fails, the user chooses again.
+  if (question.drop.isEmpty() || roll_->keepUnsaved()) return true;
+  const Question unkept{
+      QStringLiteral("The edits could not be kept either"),
+      QStringLiteral("Your state folder %1 cannot be written, so the edits cannot be kept there for the roll's next "
+                     "open. \u201CGo back\u201D returns to the roll, to export the frames you need; \u201C%2\u201D "
+                     "drops the edits for good.")
+          .arg(KeptEdits::place(), question.drop),
+      question.drop, QStringLiteral("Go back"), false, true};
+  return ask(window(), unkept) == Answer::Yes;
 }
 
 bool Shell::mayStopExport() {
   const int frames = roll_->exporting();
   if (frames == 0) return true;
+  // The question follows the export: its progress is in the box, and the
+  // box goes once the export has ended, since there is nothing left to stop.
+  auto follow = [this](QuestionLive &live) {
+    auto update = [this, &live] {
+      if (roll_->exporting() == 0) live.end();
+      else if (const auto &busy = roll_->busy()) live.showProgress(busy->step, busy->fraction);
+    };
+    connect(roll_.get(), &Roll::changed, live.context(), update);
+    update();
+  };
   Question question{QStringLiteral("An export of %1 is running: stop it and quit?").arg(counted(frames, QStringLiteral("frame"))),
                     QStringLiteral("Stopping it leaves the frames it has not written yet unexported; the next open of "
                                    "the roll says which. Keep exporting lets it finish; quit again once it is done."),
-                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true};
+                    QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true, QString(), follow};
   return ask(window(), question) == Answer::Yes;
 }
 
@@ -272,8 +300,8 @@ void Shell::offerKept() {
   QString why = offer.kept.why == KeptEdits::Why::TakenOver
                     ? QStringLiteral("They were kept in your state folder when the window that made them took the "
                                      "roll over.")
-                    : QStringLiteral("The session ended then without a chance to ask, and they were kept in your "
-                                     "state folder.");
+                    : QStringLiteral("They were kept in your state folder when the session that made them ended "
+                                     "without saving them in the roll.");
   const bool one = offer.changedSinceCount() == 1;
   QStringList does{why};
   if (!offer.putBack.empty() || !offer.choicesPutBack.empty())
@@ -334,12 +362,10 @@ void Shell::onRoll() {
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
   tellKeptProblems();
-  // Asked once the open has ended and the screen is built, outside this
-  // notification.
-  if (roll_->keptOffer() && !roll_->busy() && !offering_) {
-    offering_ = true;
-    QTimer::singleShot(0, this, &Shell::offerKept);
-  }
+  // The operation that has just ended, if one has.
+  std::optional<Busy> ended;
+  if (roll_->busy()) lastBusy_ = roll_->busy();
+  else ended = std::exchange(lastBusy_, std::nullopt);
   Step step = effectiveStep();
   if (step != reported_) {
     reported_ = step;
@@ -350,6 +376,29 @@ void Shell::onRoll() {
     toast_->showMessage(Toast::Kind::Plain, QString(), *notice, 5000);
   }
   rebuild();
+  if (ended) holdCardForPictures(*ended);
+  offerKeptSoon();
+}
+
+void Shell::holdCardForPictures(const Busy &ended) {
+  auto *frames = qobject_cast<FramesStep *>(screen_.data());
+  if (frames == nullptr || frames->picturesShown()) return;
+  heldCard_ = Busy{ended.title, QStringLiteral("Drawing the scans"), 0};
+  rebuild();
+}
+
+void Shell::picturesDrawn() {
+  if (!std::exchange(heldCard_, std::nullopt)) return;
+  rebuild();
+  offerKeptSoon();
+}
+
+void Shell::offerKeptSoon() {
+  // Asked once the open has ended and its screen has drawn its pictures,
+  // outside the notification.
+  if (!roll_->keptOffer() || roll_->busy() || heldCard_ || offering_) return;
+  offering_ = true;
+  QTimer::singleShot(0, this, &Shell::offerKept);
 }
 
 NoticeCard *Shell::keptProblemsCard() const { return keptCard_; }
@@ -395,7 +444,12 @@ void Shell::buildScreen() {
   delete screen_;
   switch (step) {
     case Step::Open: screen_ = new OpenStep(*roll_, [this] { pickFolder(); }); break;
-    case Step::Frames: screen_ = new FramesStep(*roll_); break;
+    case Step::Frames: {
+      auto *frames = new FramesStep(*roll_);
+      connect(frames, &FramesStep::picturesDrawn, this, &Shell::picturesDrawn);
+      screen_ = frames;
+      break;
+    }
     case Step::Adjust: screen_ = new AdjustStep(*roll_); break;
     case Step::Export: {
       auto *exportStep = new ExportStep(*roll_);
@@ -420,6 +474,7 @@ void Shell::rebuild() {
   Step step = effectiveStep();
   buildScreen();
   topBar_->refresh(step == Step::Open);
+  stopped_->refresh();
   tabs_->set(step, roll_->isOpen());
   hints_->setHints(stepHints(step));
 
@@ -435,11 +490,13 @@ void Shell::rebuild() {
     forward_->setLayoutDirection(exporting ? Qt::LeftToRight : Qt::RightToLeft);
   }
 
+  if (roll_->busy()) heldCard_.reset();
   if (roll_->busy()) busy_->show(*roll_->busy());
+  else if (heldCard_) busy_->show(*heldCard_);
   else busy_->hide();
   consent_->raise();
   if (keptCard_) keptCard_->raise();
-  if (roll_->busy()) busy_->raise();
+  if (roll_->busy() || heldCard_) busy_->raise();
   toast_->raise();
 }
 

@@ -36,6 +36,7 @@ class KeyHints;
 class NoticeCard;
 class StepScreen;
 class StepTabs;
+class StoppedExportsBar;
 class Toast;
 class TopBar;
 
@@ -85,6 +86,7 @@ class Shell : public QWidget {
   void takeOver();
 
   TopBar *topBar() const { return topBar_; }
+  StoppedExportsBar *stoppedExports() const { return stopped_; }
   StepTabs *tabs() const { return tabs_; }
   KeyHints *hints() const { return hints_; }
   QPushButton *forwardButton() const { return forward_; }
@@ -121,9 +123,16 @@ class Shell : public QWidget {
   bool mayStopExport();
   void rebuild();
   void buildScreen();
+  // The card of a long operation that ended on the Frames step stays until
+  // the step has drawn its pictures: the scan is on the stage when it goes.
+  void holdCardForPictures(const Busy &ended);
+  void picturesDrawn();
+  // Offers the kept edits of the roll just opened, once nothing is in the way.
+  void offerKeptSoon();
 
   std::unique_ptr<Roll> roll_;
   TopBar *topBar_;
+  StoppedExportsBar *stopped_;
   QWidget *screenHolder_;
   QPointer<StepScreen> screen_;
   std::optional<Step> screenStep_;
@@ -144,6 +153,8 @@ class Shell : public QWidget {
   bool ended_ = false;
   bool offering_ = false;
   QPointer<NoticeCard> keptCard_;
+  std::optional<Busy> lastBusy_;  // of the operation running
+  std::optional<Busy> heldCard_;  // shown until the Frames step's pictures are drawn
 };
 
 }  // namespace korvel::ui

@@ -6,7 +6,9 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <optional>
 
+#include "roll/export_pictures.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
 #include "ui/common/desktop.h"
@@ -38,6 +40,19 @@ QCheckBox *formatBox(const QString &name, const QString &note) {
   box->setToolTip(note);
   return box;
 }
+
+// A line of the panel that tells something about the export, wrapped to
+// the panel's width, in the theme's `role` and, when given, its colour.
+QLabel *panelLine(const QString &role, std::optional<QRgb> colour = std::nullopt) {
+  auto *line = new QLabel;
+  line->setWordWrap(true);
+  line->setProperty("role", role);
+  if (colour) line->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(*colour)));
+  return line;
+}
+
+// The files the replaced line's tooltip names, at most.
+constexpr qsizetype kNamedReplaced = 12;
 
 }  // namespace
 
@@ -104,11 +119,6 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   lineRow->addWidget(folder_, 1);
   lineRow->addWidget(change_);
   group_->addBody(line);
-  folderProblem_ = new QLabel;
-  folderProblem_->setWordWrap(true);
-  folderProblem_->setProperty("role", QStringLiteral("small"));
-  folderProblem_->setStyleSheet(QStringLiteral("color: %1;").arg(QColor::fromRgba(theme::kDestructive).name()));
-  group_->addBody(folderProblem_);
   connect(change_, &QPushButton::clicked, this, [this] {
     std::optional<QString> chosen = chooseFolder(window(), QStringLiteral("Choose"), roll_.folder());
     if (chosen) roll_.setExportDir(*chosen);
@@ -138,6 +148,14 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   pickFormat_ = new QLabel(QStringLiteral("Pick a format"));
   pickFormat_->setProperty("role", QStringLiteral("warning"));
   group_->addBody(pickFormat_);
+  // What is to be said about the folder comes under the controls, so that
+  // a line shown for one roll and not for another moves none of them.
+  folderProblem_ = panelLine(QStringLiteral("small"), theme::kDestructive);
+  group_->addBody(folderProblem_);
+  // The export replaces a file of the same name, as it always has: this
+  // says so before it starts, also over the roll's own earlier pictures.
+  replaced_ = panelLine(QStringLiteral("small"), theme::kForeground);
+  group_->addBody(replaced_);
   side->add(group_);
 
   exported_ = new QWidget;
@@ -155,12 +173,14 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   side->add(exported_);
   // A failed export stays readable here after its toast has gone (a failed
   // session save's toast may follow it within a second on a full disk).
-  failed_ = new QLabel;
-  failed_->setProperty("role", QStringLiteral("warning"));
-  failed_->setWordWrap(true);
+  failed_ = panelLine(QStringLiteral("warning"));
   failed_->setTextInteractionFlags(Qt::TextSelectableByMouse);
   failed_->setContentsMargins(16, 12, 16, 12);
   side->add(failed_);
+  recordProblem_ = panelLine(QStringLiteral("small"));
+  recordProblem_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  recordProblem_->setContentsMargins(16, 0, 16, 12);
+  side->add(recordProblem_);
   side->addStretch();
   connect(show_, &QPushButton::clicked, this, [this] {
     if (!roll_.lastExport()) return;
@@ -171,6 +191,12 @@ ExportStep::ExportStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   });
   row->addWidget(side);
   refresh();
+}
+
+QString ExportStep::replacedText(qsizetype files) {
+  return files == 1 ? QStringLiteral("1 file of these names is in this folder already: the export replaces it")
+                    : QStringLiteral("%1 files of these names are in this folder already: the export replaces them")
+                          .arg(files);
 }
 
 QString ExportStep::infoText() const {
@@ -189,7 +215,9 @@ void ExportStep::refresh() {
   all_->setText(included == all ? QStringLiteral("None") : QStringLiteral("All"));
   QString folder = roll_.exportTo();
   QString shortened = shortForm(folder);
-  folder_->setText(folder_->fontMetrics().elidedText(shortened, Qt::ElideRight, std::max(60, folder_->width())));
+  // Cut in the middle: the start says where the folder is, its end which
+  // one it is (many are called "positives").
+  folder_->setText(folder_->fontMetrics().elidedText(shortened, Qt::ElideMiddle, std::max(60, folder_->width())));
   folder_->setProperty("shortText", shortened);
   folderLine_->setToolTip(folder);
   folder_->setToolTip(folder);
@@ -198,6 +226,15 @@ void ExportStep::refresh() {
   if (problem)
     folderProblem_->setText(QStringLiteral("This folder cannot be written (%1): choose another with \u201CChange\u201D")
                                 .arg(*problem));
+  QStringList raws;
+  for (int frame : roll_.checked()) raws << roll_.scans()[static_cast<std::size_t>(frame)].name;
+  const QStringList there = picturesInPlace(folder, roll_.formats(), raws);
+  replaced_->setVisible(!there.isEmpty());
+  replaced_->setText(replacedText(there.size()));
+  QStringList named;
+  for (const QString &picture : there.mid(0, kNamedReplaced)) named << picture.mid(folder.size() + 1);
+  if (there.size() > kNamedReplaced) named << QStringLiteral("and %1 more").arg(there.size() - kNamedReplaced);
+  replaced_->setToolTip(named.join('\n'));
   tiff_->setChecked(roll_.formats().contains(QStringLiteral("tiff")));
   jpeg_->setChecked(roll_.formats().contains(QStringLiteral("jpeg")));
   pickFormat_->setVisible(roll_.formats().isEmpty());
@@ -207,6 +244,8 @@ void ExportStep::refresh() {
   const auto &failure = roll_.exportFailure();
   failed_->setVisible(failure.has_value());
   if (failure) failed_->setText(QStringLiteral("The export failed: ") + failure->told());
+  recordProblem_->setVisible(roll_.exportRecordProblem().has_value());
+  recordProblem_->setText(roll_.exportRecordProblem().value_or(QString()));
   grid_->refresh();
 }
 

@@ -41,8 +41,15 @@ class ExportStep : public StepScreen {
   QPushButton *showButton() const { return show_; }
   // Why the last export failed, shown until the next export.
   QLabel *failedLabel() const { return failed_; }
+  // Why the export that runs, or the last one, has no record in the state
+  // folder, shown until the next export.
+  QLabel *recordProblemLabel() const { return recordProblem_; }
   // Shown while the export folder cannot be written.
   QLabel *folderProblemLabel() const { return folderProblem_; }
+  // How many files of the export's names the folder holds already, which
+  // the export replaces; hidden when there are none.
+  QLabel *replacedLabel() const { return replaced_; }
+  static QString replacedText(qsizetype files);
 
   // "Show in Finder" on a Mac, "Show in folder" elsewhere.
   static const QString kShowText;
@@ -70,7 +77,9 @@ class ExportStep : public StepScreen {
   QLabel *exportedText_;
   QPushButton *show_;
   QLabel *failed_;
+  QLabel *recordProblem_;
   QLabel *folderProblem_;
+  QLabel *replaced_;
 };
 
 }  // namespace korvel::ui

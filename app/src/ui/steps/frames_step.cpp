@@ -17,6 +17,7 @@
 #include "ui/common/panel_row.h"
 #include "ui/common/theme.h"
 #include "ui/filmstrip/filmstrip.h"
+#include "ui/preview/scan_image.h"
 #include "ui/steps/side_panel.h"
 #include "ui/steps/straighten_row.h"
 
@@ -60,7 +61,11 @@ FramesStep::FramesStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   column->addLayout(row, 1);
 
   Filmstrip::Parts parts;
-  parts.makeThumbnail = [this](int index) { return boxedThumbnail(roll_, index); };
+  parts.makeThumbnail = [this](int index) {
+    BoxedScan *thumbnail = boxedThumbnail(roll_, index);
+    connect(thumbnail->image(), &ScanImage::updated, this, &FramesStep::lookAtPictures);
+    return thumbnail;
+  };
   parts.updateThumbnail = [](int, QWidget *thumbnail) { static_cast<BoxedScan *>(thumbnail)->refresh(); };
   parts.onSelect = [this](int index) { roll_.select(index); };
   parts.changed = [this](int index) -> std::optional<QString> {
@@ -70,6 +75,23 @@ FramesStep::FramesStep(Roll &roll, QWidget *parent) : StepScreen(roll, parent) {
   filmstrip_ = new Filmstrip(roll_, std::move(parts));
   column->addWidget(filmstrip_);
   refresh();
+}
+
+bool FramesStep::picturesShown() const {
+  if (!isVisible() || !editor_) return true;
+  if (!editor_->scanImage()->drawn()) return false;
+  const QRect inSight = filmstrip_->viewport()->rect();
+  for (int i = 0; i < filmstrip_->count(); ++i) {
+    const FilmstripItem *item = filmstrip_->item(i);
+    const QRect at(item->mapTo(filmstrip_->viewport(), QPoint()), item->size());
+    if (at.intersects(inSight) && !static_cast<const BoxedScan *>(item->thumbnail())->image()->drawn())
+      return false;
+  }
+  return true;
+}
+
+void FramesStep::lookAtPictures() {
+  if (picturesShown()) emit picturesDrawn();
 }
 
 QWidget *FramesStep::buildSide() {
@@ -133,6 +155,7 @@ void FramesStep::refresh() {
   if (!editor_ || editor_->frame() != current) {
     delete editor_;
     editor_ = new BoxEditor(roll_, current);
+    connect(editor_->scanImage(), &ScanImage::updated, this, &FramesStep::lookAtPictures);
     stageBody_->layout()->addWidget(editor_);
   }
   editor_->refresh();

@@ -28,6 +28,10 @@ class FramesStep : public StepScreen {
 
   // The frame's box differs from the one found on its scan.
   static bool moved(const Roll &roll, int frame);
+  // The stage has its pictures: the current scan and the thumbnails in
+  // sight are drawn (or say why they cannot be). True while the screen is
+  // not shown.
+  bool picturesShown() const;
 
   BoxEditor *editor() const { return editor_; }
   Filmstrip *filmstrip() const { return filmstrip_; }
@@ -43,6 +47,10 @@ class FramesStep : public StepScreen {
 
   static const QString kInfo;
 
+ signals:
+  // The stage's pictures are all drawn now (picturesShown).
+  void picturesDrawn();
+
  protected:
   void keyPressEvent(QKeyEvent *event) override;
   void showEvent(QShowEvent *event) override;
@@ -50,6 +58,7 @@ class FramesStep : public StepScreen {
  private:
   QWidget *buildSide();
   void turnBy(double degrees);
+  void lookAtPictures();
 
   QWidget *stageBody_;
   QPointer<BoxEditor> editor_;
