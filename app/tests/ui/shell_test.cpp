@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QLabel>
+#include <QLayout>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
@@ -958,6 +959,7 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
   QStringList looks;
   QString step;
   int stage = 0;
+  bool inLayout = false;
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, qApp, [&] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -966,6 +968,9 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
     auto *line = box->findChild<QLabel *>("QuestionProgressStep");
     if (bar == nullptr || line == nullptr) return;
     if (stage == 0) {
+      // Laid out in the box, under its text, where it is seen.
+      inLayout = box->layout()->indexOf(bar) >= 0 && box->layout()->indexOf(line) >= 0 && bar->isVisible() &&
+                 line->geometry().top() > box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().top();
       for (QAbstractButton *button : box->buttons())
         looks << button->text() + "=" + button->property("look").toString() +
                      (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
@@ -995,6 +1000,7 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
   EXPECT_EQ(stage, 2);
   EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
   EXPECT_EQ(step, "Exported frame 1/2");
+  EXPECT_TRUE(inLayout);
   EXPECT_TRUE(shell->isVisible());
   ASSERT_TRUE(model().lastExport().has_value());
   EXPECT_EQ(model().lastExport()->count, 2);
