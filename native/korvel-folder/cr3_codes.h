@@ -44,6 +44,21 @@ class Cr3BitReader {
     }
   }
 
+  // A code whose zeros and `k` low bits (k up to 21) the buffer holds
+  // whole, taken in one look; none when it does not hold them (the caller
+  // then reads them a part at a time), and none for `escape` zeros or more.
+  bool whole_code(std::int32_t k, std::uint32_t escape, std::uint32_t &code) {
+    if (buffer_ == 0) return false;
+    const int z = std::countl_zero(buffer_);
+    if (static_cast<std::uint32_t>(z) >= escape || z + 1 + k > held_) return false;
+    const std::uint64_t after = (buffer_ << z) << 1;
+    const auto low = k != 0 ? static_cast<std::uint32_t>(after >> (64 - k)) : 0u;
+    buffer_ = after << k;
+    held_ -= z + 1 + k;
+    code = static_cast<std::uint32_t>(z) << k | low;
+    return true;
+  }
+
   // The next `count` bits (1 to 21).
   std::uint32_t bits(int count) {
     if (held_ < count) {
@@ -88,6 +103,7 @@ class Cr3BitReader {
 // then its `k` low bits, or past `escape` zeros `escape_bits` bits as they
 // are.
 inline std::uint32_t cr3_golomb(Cr3BitReader &bits, std::int32_t k, std::uint32_t escape, int escape_bits) {
+  if (std::uint32_t code; bits.whole_code(k, escape, code)) return code;
   const auto zeros = static_cast<std::uint32_t>(bits.zeros());
   if (zeros >= escape) return bits.bits(escape_bits);
   return k != 0 ? bits.bits(k) | (zeros << k) : zeros;

@@ -1,6 +1,7 @@
-// Times the CR3 check's walk of every band beside the road's whole open of
-// the same CR3, on one processor and on two. Not a test: run it by hand
-// and read the figures.
+// Times the CR3 check's walk of every band beside the road's decode of the
+// same CR3 and its open of a roll of it (the decode, the frame found, the
+// sample and the preview written), on one processor and on two. Not a
+// test: run it by hand and read the figures.
 //
 //   korvel-cr3-walk-bench [--size WxH] [--tiles N] [--levels L] [--runs R]
 //
@@ -34,6 +35,7 @@
 #include "dng.h"
 #include "failure.h"
 #include "raw_decode.h"
+#include "raw_folder.h"
 #include "raw_file.h"
 #include "raw_stream.h"
 
@@ -114,11 +116,18 @@ double walk_seconds(const fs::path &path) {
   return seconds;
 }
 
-// The road's open of the raw: its checks, the decoder's unpack, the
+// The road's decode of the raw: its checks, the decoder's unpack, the
 // develop into the working picture.
-double open_seconds(const fs::path &path) {
+double decode_seconds(const fs::path &path) {
   const auto start = std::chrono::steady_clock::now();
   const korvel::DecodedRaw raw = korvel::raw_folder_decode_raw(path);
+  return seconds_since(start);
+}
+
+// The road's open of a roll of the raw, as a folder's open reads it.
+double open_seconds(const fs::path &path, const fs::path &work) {
+  const auto start = std::chrono::steady_clock::now();
+  const std::vector<korvel::Scan> scans = korvel::raw_folder_open({path}, work, korvel::Progress());
   return seconds_since(start);
 }
 
@@ -168,7 +177,8 @@ int main(int argc, char **argv) {
   korvel::synthetic::write_file(path, cr3::file(coding, tiles));
   std::printf("C-RAW of %u x %u photosites, %u levels, %zu tiles, %.1f MB of codes\n", coding.width, coding.height,
               coding.levels, tiles.size(), coded / 1e6);
-  std::printf("%-11s %9s %9s %11s\n", "processors", "walk s", "open s", "walk/open");
+  std::printf("%-11s %9s %9s %9s %13s %11s\n", "processors", "walk s", "decode s", "open s", "walk/decode",
+              "walk/open");
   std::fflush(stdout);
 
   int status = 0;
@@ -179,17 +189,21 @@ int main(int argc, char **argv) {
         std::printf("%-11d (this program may not use %d processors)\n", processors, processors);
         std::_Exit(0);
       }
-      double walk = 1e9, open = 1e9;
+      double walk = 1e9, decode = 1e9, open = 1e9;
+      const fs::path work = folder / ("work-" + std::to_string(processors));
+      fs::create_directories(work);
       try {
         for (int r = 0; r < runs; ++r) {
           walk = std::min(walk, walk_seconds(path));
-          open = std::min(open, open_seconds(path));
+          decode = std::min(decode, decode_seconds(path));
+          open = std::min(open, open_seconds(path, work));
         }
       } catch (const korvel::Failure &failure) {
         std::fprintf(stderr, "%s\n", failure.what());
         std::_Exit(1);
       }
-      std::printf("%-11d %9.3f %9.3f %11.2f\n", processors, walk, open, walk / open);
+      std::printf("%-11d %9.3f %9.3f %9.3f %13.2f %11.2f\n", processors, walk, decode, open, walk / decode,
+                  walk / open);
       std::fflush(stdout);
       std::_Exit(0);
     }
