@@ -8,6 +8,7 @@
 #include "picture_inside_raw.h"
 #include "raw_jpeg_check.h"
 #include "raw_loader.h"
+#include "sony_raw_check.h"
 #include "staggered_mosaic.h"
 
 namespace korvel {
@@ -28,6 +29,7 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   check_lossless_jpeg_coverage(raw, file, where);
   check_cr3_raw(raw, file, stream, where);
   check_fujifilm_raw(raw, file, stream, where);
+  check_sony_raw(raw, where);
   check_panasonic_raw(raw, where);
 }
 
