@@ -123,7 +123,7 @@ own_apt() {
   own_apt=(-o "Dir::Etc::SourceList=$folder/sources.list" -o Dir::Etc::SourceParts=/dev/null
            -o "Dir::State::Lists=$folder/lists" -o Dir::Cache::pkgcache= -o Dir::Cache::srcpkgcache=
            -o Acquire::http::Timeout=30 -o Acquire::https::Timeout=30 -o Acquire::Retries=1)
-  as_root apt-get "${own_apt[@]}" --error-on=any update -q
+  as_root apt-get "${own_apt[@]}" --error-on=any update -qq
 }
 
 # ---- Source packages ----
