@@ -1,14 +1,16 @@
 # The raw decoder, LibRaw, compiled by the project from Debian 13's (trixie)
-# source package of it, libraw 0.21.4 with Debian's security patches applied.
+# source package of it, LibRaw 0.21.4 with Debian's patches applied.
 #
 # Why not Debian 12's libraw-dev: it is LibRaw 0.20.2, from 2020, which reads
 # no camera made since; the newest LibRaw Debian ships is trixie's, which
 # Debian 12 cannot install as a binary package. scripts/setup fetches its
-# source package once per machine with apt-get source into a cache outside
-# any clone (<cache>/libraw/source, KORVEL_CACHE_DIR or /var/cache/korvel);
-# the build reads it there, and no copy of it is kept in the repository.
-# The path is the same for every clone, so the compiler cache serves a fresh
-# clone's compiles of it.
+# source package once per machine into a cache outside any clone
+# (<cache>/libraw/<release>/source, KORVEL_CACHE_DIR or /var/cache/korvel),
+# pinned by the upstream release and its tarball's SHA-256, in whatever
+# Debian revision of that release the archive serves; the build reads it
+# there, and no copy of it is kept in the repository. The path is the same
+# for every clone, so the compiler cache serves a fresh clone's compiles of
+# it.
 #
 # What is compiled is LibRaw's thread-safe library, the sources its
 # Makefile.dist puts into libraw_r.a (Makefile.am's list for libraw_r), with
@@ -17,39 +19,76 @@
 # LibRaw reads JPEG 2000 only for old cinema cameras it leaves out), and no
 # zlib: Debian's build finds none (its package links no libz; nor did Debian
 # 12's, so that Deflate DNGs stay undecoded, as the road refuses them). In
-# the optimised build Debian's hardening of it too (stack protector, fortified
-# string and memory calls), as it reads files from anyone; the sanitizer build
-# has AddressSanitizer and UndefinedBehaviorSanitizer see inside it, at -O1 as
-# the project's hot loops are (its loaders and demosaic are the raw suites'
-# time).
-# LibRaw is LGPL-2.1 or CDDL-1.0; linked statically into the native library,
-# it asks what the README's set-up paragraph says.
+# the optimised build Debian's hardening of it too (dpkg-buildflags'
+# hardening=+all where Debian's tools are present), as it reads files from
+# anyone; the sanitizer build has AddressSanitizer and
+# UndefinedBehaviorSanitizer see inside it, at -O1 as the project's hot loops
+# are (its loaders and demosaic are the raw suites' time).
+# LibRaw is LGPL-2.1 or CDDL-1.0: korvel_copy_libraw_licenses puts its
+# notice and licence texts beside what links it, as the README says.
 #
 # Sets the static library target korvel_libraw and its alias korvel::libraw,
 # whose include folder gives <libraw/libraw.h>.
 
-if(DEFINED ENV{KORVEL_CACHE_DIR})
-  set(korvel_libraw_cache $ENV{KORVEL_CACHE_DIR})
-else()
-  set(korvel_libraw_cache /var/cache/korvel)
-endif()
-set(KORVEL_LIBRAW_SOURCE_DIR ${korvel_libraw_cache}/libraw/source CACHE PATH
-    "Debian's libraw source package, unpacked and patched (scripts/setup fetches it)")
-
 # The road's checks follow this release's loaders (the CR3 and Fujifilm
-# rooms, the lossless JPEG check): another one is a change to review, not to
-# take as it comes.
-set(KORVEL_LIBRAW_DEBIAN_VERSION 0.21.4-2+deb13u1)
+# rooms, the lossless JPEG check): another release is a change to review,
+# not to take as it comes (scripts/setup pins the same one, with its
+# tarball's SHA-256). Debian's revisions of it are its security patches,
+# taken as the archive serves them.
+set(KORVEL_LIBRAW_RELEASE 0.21.4)
+include(KorvelSetupCache)
+# Not a cache entry: a build folder configured before follows the cache's
+# layout too (KORVEL_CACHE_DIR names another cache).
+set(KORVEL_LIBRAW_SOURCE_DIR ${korvel_setup_cache}/libraw/${KORVEL_LIBRAW_RELEASE}/source)
+
 set(korvel_libraw_changelog ${KORVEL_LIBRAW_SOURCE_DIR}/debian/changelog)
 if(NOT EXISTS ${KORVEL_LIBRAW_SOURCE_DIR}/libraw/libraw.h OR NOT EXISTS ${korvel_libraw_changelog})
   message(FATAL_ERROR "LibRaw's source is missing at ${KORVEL_LIBRAW_SOURCE_DIR}: run scripts/setup "
-    "(it fetches Debian's libraw source package with apt-get source).")
+    "(it fetches Debian's libraw source package).")
 endif()
 file(STRINGS ${korvel_libraw_changelog} korvel_libraw_release LIMIT_COUNT 1)
-if(NOT korvel_libraw_release MATCHES "^libraw \\(([^)]+)\\)" OR
-   NOT CMAKE_MATCH_1 STREQUAL KORVEL_LIBRAW_DEBIAN_VERSION)
-  message(FATAL_ERROR "LibRaw's source at ${KORVEL_LIBRAW_SOURCE_DIR} is not Debian's libraw "
-    "${KORVEL_LIBRAW_DEBIAN_VERSION} ('${korvel_libraw_release}'): run scripts/setup.")
+string(REPLACE "." "\\." korvel_libraw_release_pattern ${KORVEL_LIBRAW_RELEASE})
+if(NOT korvel_libraw_release MATCHES "^libraw \\((${korvel_libraw_release_pattern}-[^)]+)\\)")
+  message(FATAL_ERROR "LibRaw's source at ${KORVEL_LIBRAW_SOURCE_DIR} is not a Debian revision of "
+    "libraw ${KORVEL_LIBRAW_RELEASE} ('${korvel_libraw_release}'): run scripts/setup.")
+endif()
+message(STATUS "LibRaw: Debian's libraw ${CMAKE_MATCH_1} from ${KORVEL_LIBRAW_SOURCE_DIR}")
+
+# LibRaw's copyright notice and the texts of its two licences.
+set(KORVEL_LIBRAW_LICENSE_FILES ${KORVEL_LIBRAW_SOURCE_DIR}/COPYRIGHT
+    ${KORVEL_LIBRAW_SOURCE_DIR}/LICENSE.LGPL ${KORVEL_LIBRAW_SOURCE_DIR}/LICENSE.CDDL)
+
+# korvel_copy_libraw_licenses(<target>)
+#   Copies LibRaw's notice and licence texts into licenses/libraw beside
+#   <target>'s file each time it is built, so that a copy of the built
+#   folder handed on carries them.
+function(korvel_copy_libraw_licenses target)
+  add_custom_command(TARGET ${target} POST_BUILD
+    COMMAND ${CMAKE_COMMAND} -E make_directory $<TARGET_FILE_DIR:${target}>/licenses/libraw
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KORVEL_LIBRAW_LICENSE_FILES}
+            $<TARGET_FILE_DIR:${target}>/licenses/libraw
+    VERBATIM)
+endfunction()
+
+# Debian's hardening of the compile, as its own package of LibRaw is built:
+# dpkg-buildflags' compile flags with hardening=+all, less what the preset
+# sets itself (optimisation, debug information), the folder it is asked in
+# (-ffile-prefix-map, which would make the objects differ by clone and miss
+# the compiler cache) and warnings (-w silences its code). Without Debian's
+# tools, the flags it gives on Debian 12.
+set(korvel_libraw_hardening -D_FORTIFY_SOURCE=2 -fstack-protector-strong)
+find_program(KORVEL_DPKG_BUILDFLAGS dpkg-buildflags)
+if(KORVEL_DPKG_BUILDFLAGS)
+  set(korvel_libraw_hardening)
+  foreach(kind IN ITEMS CPPFLAGS CXXFLAGS)
+    execute_process(
+      COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+              ${KORVEL_DPKG_BUILDFLAGS} --get ${kind}
+      OUTPUT_VARIABLE korvel_flags OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(korvel_flags UNIX_COMMAND "${korvel_flags}")
+    list(FILTER korvel_flags EXCLUDE REGEX "^-(O.*|g.*|W.*|ffile-prefix-map=.*|fdebug-prefix-map=.*)$")
+    list(APPEND korvel_libraw_hardening ${korvel_flags})
+  endforeach()
 endif()
 
 find_package(OpenMP REQUIRED COMPONENTS CXX)
@@ -103,7 +142,7 @@ if(KORVEL_SANITIZE)
   # behaviour sanitizer checks all but its shifts.
   target_compile_options(korvel_libraw PRIVATE -O1 -fno-sanitize=shift)
 else()
-  target_compile_options(korvel_libraw PRIVATE -fstack-protector-strong -U_FORTIFY_SOURCE -D_FORTIFY_SOURCE=2)
+  target_compile_options(korvel_libraw PRIVATE ${korvel_libraw_hardening})
 endif()
 set_target_properties(korvel_libraw PROPERTIES CXX_STANDARD 17 CXX_EXTENSIONS ON)
 # OpenMP compiles its loaders' and demosaics' loops (-fopenmp); its users
