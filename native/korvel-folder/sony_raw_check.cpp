@@ -86,10 +86,12 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
   const auto &sizes = raw.imgdata.sizes;
   const std::uint64_t raw_width = sizes.raw_width, raw_height = sizes.raw_height;
-  // A single piece is a tile as large as the raw.
+  // The decoder reads a single tile as it reads a single strip, from its
+  // data offset: a piece as large as its directory's tile, or as the raw.
   const bool tiled = unpacker.tile_length < INT_MAX;
-  const std::uint64_t tile_width = tiled ? unpacker.tile_width : raw_width;
-  const std::uint64_t tile_length = tiled ? unpacker.tile_length : raw_height;
+  const bool one_tile = !tiled && layout && layout->tiled;
+  const std::uint64_t tile_width = tiled ? unpacker.tile_width : one_tile ? layout->piece_width : raw_width;
+  const std::uint64_t tile_length = tiled ? unpacker.tile_length : one_tile ? layout->piece_length : raw_height;
   if (tile_width == 0 || tile_length == 0 || tile_width % 2 != 0 || tile_length % 2 != 0)
     throw Failure(where + ": the raw data is damaged: its tiles of " + text(tile_width) + " x " + text(tile_length) +
                   " photosites are not of whole units of 2 x 2, which its loader decodes");
