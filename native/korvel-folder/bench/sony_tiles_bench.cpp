@@ -32,6 +32,7 @@
 #include <string>
 #include <vector>
 
+#include "bind_to_processors.h"
 #include "dng.h"
 #include "failure.h"
 #include "raw_decode.h"
@@ -132,20 +133,8 @@ void open_roll(benchmark::State &state, const fs::path &path, const std::string 
   }
 }
 
-// This process bound to the first `count` processors it may use.
-bool bind_to(int count) {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  cpu_set_t chosen;
-  CPU_ZERO(&chosen);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++taken;
-  return taken == count && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
-}
-
 int run_on(int processors, const std::vector<fs::path> &paths, int argc, char **argv) {
-  if (!bind_to(processors)) {
+  if (!korvel::bench::bind_to_processors(processors)) {
     std::printf("(this program may not use %d processors)\n", processors);
     return 0;
   }

@@ -16,12 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "decoder_team.h"
 #include "dng.h"
-#include "heap_fill.h"
 #include "lossless_jpeg.h"
+#include "one_picture.h"
 #include "raw_cut_short.h"
-#include "raw_ending.h"
 #include "sony_arw.h"
 #include "temp_dir.h"
 
@@ -54,12 +52,6 @@ syn::SonyLosslessArw arw_of(std::uint32_t width, std::uint32_t height, std::uint
   return arw;
 }
 
-RawEnding opened(const fs::path &path, const Bytes &bytes, int threads = 0) {
-  const DecoderTeam team(threads);
-  syn::write_file(path, bytes);
-  return raw_ending(path);
-}
-
 // The raw samples the decoder alone unpacks from `bytes`; none when it
 // does not unpack them without an error.
 std::optional<std::vector<std::uint16_t>> unpacked_alone(const fs::path &path, const Bytes &bytes) {
@@ -71,16 +63,6 @@ std::optional<std::vector<std::uint16_t>> unpacked_alone(const fs::path &path, c
   const std::uint16_t *samples = raw.imgdata.rawdata.raw_image;
   return std::vector<std::uint16_t>(samples,
                                     samples + std::size_t{raw.imgdata.sizes.raw_width} * raw.imgdata.sizes.raw_height);
-}
-
-// The ARW `bytes` at `path` opens as `one` on every team of threads and
-// whatever the heap held.
-void expect_one_picture(const fs::path &path, const Bytes &bytes, const RawEnding &one) {
-  for (int threads : {1, 2, 4}) EXPECT_EQ(opened(path, bytes, threads).samples, one.samples) << threads << " threads";
-  for (int byte : {165, 90}) {
-    const HeapFill fill(byte);
-    EXPECT_EQ(opened(path, bytes).samples, one.samples) << "the heap filled with " << byte;
-  }
 }
 
 // A whole lossless ARW unpacks, in the decoder alone, to exactly the samples
