@@ -15,11 +15,16 @@ namespace korvel {
 
 // The decoder tells its handler of every entry of every directory it reads,
 // the entry's tag in the low 16 bits of `tag`.
-void CameraLayoutCheck::note(void *self, int tag, int, int, unsigned, void *, INT64) {
-  static_cast<CameraLayoutCheck *>(self)->canon_.note(tag);
+void CameraLayoutCheck::note(void *self, int tag, int, int count, unsigned, void *, INT64) {
+  auto *check = static_cast<CameraLayoutCheck *>(self);
+  check->canon_.note(tag);
+  check->sony_.note(tag, count);
 }
 
-void CameraLayoutCheck::watch(LibRaw &raw) { raw.set_exifparser_handler(&CameraLayoutCheck::note, this); }
+void CameraLayoutCheck::watch(LibRaw &raw) {
+  sony_.watch(raw);
+  raw.set_exifparser_handler(&CameraLayoutCheck::note, this);
+}
 
 void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
                               RawStream &stream, const std::string &where) const {
@@ -29,7 +34,7 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   check_lossless_jpeg_coverage(raw, file, where);
   check_cr3_raw(raw, file, stream, where);
   check_fujifilm_raw(raw, file, stream, where);
-  check_sony_raw(raw, where);
+  sony_.check(raw, file, layout, where);
   check_panasonic_raw(raw, where);
 }
 

@@ -18,14 +18,16 @@
 #include "raw_file.h"
 #include "raw_layout.h"
 #include "raw_stream.h"
+#include "sony_raw_check.h"
 
 namespace korvel {
 
 class CameraLayoutCheck {
  public:
   // Before the decoder's open of `raw`: the open tells this check which of
-  // the tags it is checked by the file states. The check stays put and
-  // outlives the open.
+  // the tags it is checked by the file states, and the Sony room undoes a
+  // choice of loader the decoder makes by another maker's rule (see
+  // sony_raw_check.h). The check stays put and outlives the open.
   void watch(LibRaw &raw);
 
   // Throws `Failure` with "<where>: <text>" when, after the decoder's open
@@ -35,7 +37,7 @@ class CameraLayoutCheck {
   // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h) or its
   // frame does not cover the raw (see lossless_jpeg_coverage.h), or
   // its maker's layout does not fit its picture (see canon_raw_check.h,
-  // cr3_raw_check.h and fujifilm_raw_check.h; the CR3 and Fujifilm rooms
+  // cr3_raw_check.h, fujifilm_raw_check.h and sony_raw_check.h; the CR3 and Fujifilm rooms
   // also set how `stream` answers their loaders' reads). A piece
   // another loader reads (Hasselblad's coding, say, which is framed as
   // lossless JPEG but not coded as it) is that loader's to read.
@@ -59,6 +61,7 @@ class CameraLayoutCheck {
   static void note(void *self, int tag, int type, int count, unsigned order, void *stream, INT64 base);
 
   CanonRawCheck canon_;
+  SonyRawCheck sony_;
 };
 
 }  // namespace korvel

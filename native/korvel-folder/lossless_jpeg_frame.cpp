@@ -63,6 +63,12 @@ class Bits {
     ended_ = false;
     return true;
   }
+  // Whether no more than the padding of the last byte is left of the data,
+  // and an end of image follows them.
+  bool at_end_of_image() {
+    fill();
+    return ended_ && count_ < 8 && piece_.size() - at_ >= 2 && piece_[at_ + 1] == 0xD9;
+  }
 
  private:
   void fill() {
@@ -123,6 +129,7 @@ std::optional<FrameHeader> frame_header(std::span<const std::uint8_t> piece) {
       case 0xC3: {  // lossless frame
         if (frame.components != 0 || length < 8) return std::nullopt;
         precision = byte(0);
+        frame.bits = static_cast<std::uint32_t>(precision);
         frame.height = static_cast<std::uint32_t>(byte(1) << 8 | byte(2));
         frame.width = static_cast<std::uint32_t>(byte(3) << 8 | byte(4));
         frame.components = static_cast<std::uint32_t>(byte(5));
@@ -209,7 +216,9 @@ std::optional<LosslessJpegFrame> lossless_jpeg_frame(std::span<const std::uint8_
         if (length == 0 || extra > 16 || !bits.take(length + (extra == 16 ? 0 : extra))) return std::nullopt;
       }
   }
-  return frame;
+  LosslessJpegFrame whole = frame;
+  whole.ends_at_end_of_image = bits.at_end_of_image();
+  return whole;
 }
 
 }  // namespace korvel

@@ -22,6 +22,13 @@ struct LosslessJpegFrame {
   // subsampled raws, whose first component holds the luma of 2 x 1 or 2 x 2
   // pixels for one sample of each other.
   std::uint8_t first_sampling = 0x11;
+  // The samples' bits, as the frame header states them.
+  std::uint32_t bits = 0;
+  // Set by `lossless_jpeg_frame` alone: whether the entropy data end with
+  // the last sample's code (but for the padding of its byte) and an end of
+  // image follows them. A damaged code anywhere shifts the codes after it,
+  // which then end elsewhere.
+  bool ends_at_end_of_image = false;
 };
 
 // The frame of the lossless JPEG `piece` when all its rows decode from its

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "bind_to_processors.h"
 #include "cr3_band_coder.h"
 #include "cr3_file.h"
 #include "cr3_raw_check.h"
@@ -131,18 +132,6 @@ double open_seconds(const fs::path &path, const fs::path &work) {
   return seconds_since(start);
 }
 
-// This process bound to the first `count` processors it may use.
-bool bind_to(int count) {
-  cpu_set_t allowed;
-  if (sched_getaffinity(0, sizeof allowed, &allowed) != 0) return false;
-  cpu_set_t chosen;
-  CPU_ZERO(&chosen);
-  int taken = 0;
-  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; ++cpu)
-    if (CPU_ISSET(cpu, &allowed)) CPU_SET(cpu, &chosen), ++taken;
-  return taken == count && sched_setaffinity(0, sizeof chosen, &chosen) == 0;
-}
-
 }  // namespace
 
 int main(int argc, char **argv) {
@@ -185,7 +174,7 @@ int main(int argc, char **argv) {
   for (int processors : {1, 2}) {
     const pid_t child = ::fork();
     if (child == 0) {
-      if (!bind_to(processors)) {
+      if (!korvel::bench::bind_to_processors(processors)) {
         std::printf("%-11d (this program may not use %d processors)\n", processors, processors);
         std::_Exit(0);
       }

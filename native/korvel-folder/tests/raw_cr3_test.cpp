@@ -25,6 +25,7 @@
 #include "decoder_team.h"
 #include "dng.h"
 #include "heap_fill.h"
+#include "one_picture.h"
 #include "raw_ending.h"
 #include "temp_dir.h"
 
@@ -136,30 +137,12 @@ std::vector<cr3::Tile> craw_tiles(const cr3::Coding &coding, const Craw &how = {
 
 Bytes craw(const cr3::Coding &coding, const Craw &how = {}) { return cr3::file(coding, craw_tiles(coding, how)); }
 
-RawEnding opened(const fs::path &path, const Bytes &bytes, int threads = 0) {
-  const DecoderTeam team(threads);
-  syn::write_file(path, bytes);
-  return raw_ending(path);
-}
-
-constexpr int kTeams[] = {1, 2, 4};
-
 cr3::Coding coding_of(std::uint32_t width, std::uint32_t height, std::uint32_t tile_width, std::uint32_t tile_height,
                       std::uint32_t levels) {
   cr3::Coding coding;
   coding.width = width, coding.height = height, coding.tile_width = tile_width, coding.tile_height = tile_height;
   coding.levels = levels;
   return coding;
-}
-
-// The CR3 `whole` at `path` opens as `one` on every team of threads and
-// whatever the heap held.
-void expect_one_picture(const fs::path &path, const Bytes &whole, const RawEnding &one) {
-  for (int threads : kTeams) EXPECT_EQ(opened(path, whole, threads).samples, one.samples) << threads << " threads";
-  for (int byte : {165, 90}) {
-    const HeapFill fill(byte);
-    EXPECT_EQ(opened(path, whole).samples, one.samples) << "the heap filled with " << byte;
-  }
 }
 
 // A C-RAW of one to three levels, of one tile or of four, opens as one

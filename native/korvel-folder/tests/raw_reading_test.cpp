@@ -868,11 +868,12 @@ TEST(RawReading, ACameraTiffRawWhoseLosslessJpegFrameIsSmallerThanItsRawIsRefuse
       {"a pair of columns narrower", w / 2 - 1, h, smaller + "94 x 64 samples is smaller than its raw of 96 x 64 photosites"},
   };
   // Sony's lossless ARWs (compression 6) the decoder reads with a loader of
-  // Sony's tiles, which the road does not judge yet: refused by name.
+  // Sony's tiles, whose frames are of four components (see raw_sony_test).
   EXPECT_EQ(ending_of(dir / "a.arw", made_by(camera_tiff(with_entry_of(with_frame(w / 2, h), entry(259, 3, 1, 6)), true),
                                              "SONY"))
                 .text,
-            "a lossless compressed Sony ARW, which the road does not read yet");
+            "the raw data is damaged: its tile 1 of 1 holds a lossless-JPEG frame of 2 components, not the four of a "
+            "unit of 2 x 2 photosites");
   for (const char *make : {"Leaf", "Phase One A/S", "Sinar AG", "Imacon", "Kodak"})
     for (bool maker_note : {false, true})
       for (const auto &f : frames) {
