@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "common/first_named.h"
 #include "roll/export_pictures.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
@@ -232,9 +233,8 @@ void ExportStep::refresh() {
   replaced_->setVisible(!there.isEmpty());
   replaced_->setText(replacedText(there.size()));
   QStringList named;
-  for (const QString &picture : there.mid(0, kNamedReplaced)) named << picture.mid(folder.size() + 1);
-  if (there.size() > kNamedReplaced) named << QStringLiteral("and %1 more").arg(there.size() - kNamedReplaced);
-  replaced_->setToolTip(named.join('\n'));
+  for (const QString &picture : there) named << picture.mid(folder.size() + 1);
+  replaced_->setToolTip(firstNamed(named, kNamedReplaced, QStringLiteral("and %1 more")).join('\n'));
   tiff_->setChecked(roll_.formats().contains(QStringLiteral("tiff")));
   jpeg_->setChecked(roll_.formats().contains(QStringLiteral("jpeg")));
   pickFormat_->setVisible(roll_.formats().isEmpty());
