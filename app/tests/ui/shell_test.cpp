@@ -738,25 +738,33 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
   for (const Case &c : cases) {
     QString seen;
     QStringList looks;
+    bool apart = true;
     QTimer::singleShot(0, qApp, [&] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       seen = box->text() + "|" + box->informativeText();
       QStringList buttons;
-      for (QAbstractButton *button : box->buttons()) {
+      const QList<QPushButton *> all = box->findChildren<QPushButton *>();
+      for (QPushButton *button : all) {
         buttons << button->text();
         looks << button->text() + "=" + button->property("look").toString() +
-                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+                     (button->isDefault() ? " default" : "");
       }
       buttons.sort();
       looks.sort();
       seen += "|" + buttons.join(",");
+      // The answer that drops the edits stands apart, on the far side.
+      for (QPushButton *button : all)
+        if (button->text() != c.press && button->text().contains("without saving"))
+          for (QPushButton *other : all)
+            if (other != button)
+              apart = apart && button->mapTo(box, QPoint(button->width(), 0)).x() + 40 <= other->mapTo(box, QPoint()).x();
       if (QString(c.press) == "Escape" || QString(c.press) == "Return") {
         QTest::keyClick(box, QString(c.press) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
         return;
       }
-      for (QAbstractButton *button : box->buttons())
-        if (button->text() == c.press) button->click();
+      for (QPushButton *button : all)
+        if (button->text() == c.press) QTest::mouseClick(button, Qt::LeftButton);
     });
     const Question question = unsavedQuestion(c.leaving, why, SaveTrouble::NoSpace);
     EXPECT_EQ(ask(shell.get(), question), c.answer) << c.press;
@@ -766,6 +774,7 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
         << seen.toStdString();
     const QStringList marked = {"Go back=secondary", question.yes + "=primary default", question.drop + "=destructive"};
     EXPECT_EQ(looks, marked) << looks.join(", ").toStdString();
+    EXPECT_TRUE(apart) << c.press;
   }
 }
 
@@ -948,63 +957,103 @@ TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
 }
 
 // The export question follows its export: the default answer, which keeps
-// it, is marked; its progress is in the box, as it goes; and the box goes
-// once the export has ended, with no answer: the window stays, and shows
-// what the export did.
-TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
+// it, is marked; its progress is in the box, as it goes; and once the export
+// has ended the box stays, saying so, with its buttons where they were: a
+// click meant for "Stop and quit" that comes after the end quits, and falls
+// on nothing under the box. Keys work in the window once the box has gone.
+TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
   setAnswerer({});
-  QFuture<void> exported = heldExportOfTwoFrames();
-  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  for (const char *press : {"Stop and quit", "Keep exporting"}) {
+    SCOPED_TRACE(press);
+    QFuture<void> exported = heldExportOfTwoFrames();
+    ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
 
-  QStringList looks;
-  QString step;
-  int stage = 0;
-  bool inLayout = false;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, qApp, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
-    auto *line = box->findChild<QLabel *>("QuestionProgressStep");
-    if (bar == nullptr || line == nullptr) return;
-    if (stage == 0) {
-      // Laid out in the box, under its text, where it is seen.
-      inLayout = box->layout()->indexOf(bar) >= 0 && box->layout()->indexOf(line) >= 0 && bar->isVisible() &&
-                 line->geometry().top() > box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().top();
-      for (QAbstractButton *button : box->buttons())
-        looks << button->text() + "=" + button->property("look").toString() +
+    QStringList looks, endedLooks;
+    QString step, endedText, endedStep;
+    int stage = 0;
+    bool inLayout = false;
+    QPoint aim;  // the middle of the button pressed, in the box
+    QString clicked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
+      auto *line = box->findChild<QLabel *>("QuestionProgressStep");
+      if (bar == nullptr || line == nullptr) return;
+      auto looksOf = [&] {
+        QStringList all;
+        for (QAbstractButton *button : box->buttons())
+          all << button->text() + "=" + button->property("look").toString() +
                      (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
-      looks.sort();
-      stage = 1;
-      fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
-    } else if (stage == 1 && bar->value() == 500) {
-      step = line->text();
-      stage = 2;
-      fake().release("pf_export");
-    }
-  });
-  look.start(0);
-  // Should the box stay after its export, Escape ends the test rather than
-  // leaving it open for ever.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, qApp, [] {
-    if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
-  });
-  guard.start(30000);
-  EXPECT_FALSE(shell->close());
-  const bool endedByItself = guard.isActive();
-  look.stop();
-  await(exported);
-  EXPECT_TRUE(endedByItself);
-  EXPECT_EQ(stage, 2);
-  EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
-  EXPECT_EQ(step, "Exported frame 1/2");
-  EXPECT_TRUE(inLayout);
-  EXPECT_TRUE(shell->isVisible());
-  ASSERT_TRUE(model().lastExport().has_value());
-  EXPECT_EQ(model().lastExport()->count, 2);
-  EXPECT_TRUE(questions.empty());
+        all.sort();
+        return all;
+      };
+      if (stage == 0) {
+        // Laid out in the box, under its text, where it is seen.
+        inLayout = box->layout()->indexOf(bar) >= 0 && box->layout()->indexOf(line) >= 0 && bar->isVisible() &&
+                   line->geometry().top() > box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().top();
+        looks = looksOf();
+        for (QAbstractButton *button : box->buttons())
+          if (button->text() == press) aim = button->mapTo(box, button->rect().center());
+        stage = 1;
+        fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
+      } else if (stage == 1 && bar->value() == 500) {
+        step = line->text();
+        stage = 2;
+        fake().release("pf_export");
+      } else if (stage == 2 && model().exporting() == 0) {
+        // The export has ended: the box is still there, and says so.
+        stage = 3;
+        endedText = box->text();
+        endedStep = line->text();
+        endedLooks = looksOf();
+        // The click aimed before the end arrives now, at the same place,
+        // once the box has taken its new words.
+        box->layout()->activate();
+        QWidget *under = box->childAt(aim);
+        auto *button = qobject_cast<QPushButton *>(under);
+        clicked = button ? button->text() : QString();
+        if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(box, aim));
+      }
+    });
+    look.start(0);
+    // Should the box never say that the export ended, Escape ends the test
+    // rather than leaving it open for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    guard.start(30000);
+    const bool quits = QString(press) == "Stop and quit";
+    EXPECT_EQ(shell->close(), quits);
+    EXPECT_TRUE(guard.isActive());
+    look.stop();
+    await(exported);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
+    EXPECT_EQ(step, "Exported frame 1/2");
+    EXPECT_TRUE(inLayout);
+    EXPECT_EQ(endedText, "The export of 2 frames has ended: quit now?");
+    EXPECT_EQ(endedStep, "Ended");
+    EXPECT_EQ(endedLooks, (QStringList{"Quit=secondary", "Stay=primary default"}));
+    EXPECT_EQ(clicked, quits ? "Quit" : "Stay");
+    ASSERT_TRUE(model().lastExport().has_value());
+    EXPECT_EQ(model().lastExport()->count, 2);
+    // Nothing under the box took the click: every frame is still in.
+    EXPECT_EQ(model().checked().size(), 2u);
+    EXPECT_TRUE(questions.empty());
+    if (quits) break;
+    // The window has the keys again: Ctrl+A on the Export step includes
+    // every frame, with no click first.
+    EXPECT_TRUE(shell->isVisible());
+    model().checkAll(false);
+    ASSERT_TRUE(QApplication::focusWidget() != nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), shell->window());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model().checked().size(), 2u);
+  }
 }
 
 // A second window on the roll says so at its open; its edits are not saved

@@ -1,6 +1,9 @@
 #include "ui/common/question_box.h"
 
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QHBoxLayout>
+#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -38,7 +41,8 @@ void showIn(QMessageBox &box, QWidget *view) {
 // its text, and its end with no button clicked.
 class LiveBox : public QObject, public QuestionLive {
  public:
-  explicit LiveBox(QMessageBox &box) : QObject(&box), box_(box), step_(new QLabel), bar_(new QProgressBar) {
+  LiveBox(QMessageBox &box, QPushButton *yes, QPushButton *no)
+      : QObject(&box), box_(box), yes_(yes), no_(no), step_(new QLabel), bar_(new QProgressBar) {
     step_->setObjectName(QStringLiteral("QuestionProgressStep"));
     step_->setProperty("role", QStringLiteral("muted"));
     bar_->setObjectName(QStringLiteral("QuestionProgress"));
@@ -60,13 +64,74 @@ class LiveBox : public QObject, public QuestionLive {
       bar_->setRange(0, 0);
     }
   }
-  void end() override { box_.done(QMessageBox::NoButton); }
+  void end(const Question &after) override {
+    if (ended_) return;
+    ended_ = true;
+    // Nothing in the box moves: a click on its way lands where it was aimed.
+    // The labels keep at least their room, the buttons their size (what
+    // follows is worded no longer than what went before).
+    for (QWidget *keep : box_.findChildren<QLabel *>()) keep->setMinimumSize(keep->size());
+    for (QPushButton *button : {yes_, no_}) button->setFixedSize(button->size());
+    box_.setText(after.text);
+    box_.setInformativeText(after.information);
+    yes_->setText(after.yes);
+    no_->setText(after.no);
+    // Nothing it does drops anything now.
+    if (yes_->property("look").toString() == QLatin1String("destructive")) setLook(yes_, Look::Secondary);
+    // Nothing goes on any more: the step says so, over a full bar.
+    step_->setText(QStringLiteral("Ended"));
+    bar_->setRange(0, 1000);
+    bar_->setValue(1000);
+  }
 
  private:
   QMessageBox &box_;
+  QPushButton *yes_;
+  QPushButton *no_;
+  bool ended_ = false;
   QLabel *step_;
   QProgressBar *bar_;
 };
+
+// The least room between the answer that drops the work and the others.
+constexpr int kApart = 40;
+
+// The answer that drops the user's work on the far side of the buttons,
+// apart from the default and the way back, whatever order the style gives
+// the box's buttons.
+void setApart(QMessageBox &box, QPushButton *drop) {
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  auto *buttons = box.findChild<QDialogButtonBox *>();
+  if (grid == nullptr || buttons == nullptr) return;
+  const int at = grid->indexOf(buttons);
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->removeWidget(buttons);
+  auto *line = new QHBoxLayout;
+  line->setContentsMargins(0, 0, 0, 0);
+  buttons->removeButton(drop);
+  drop->setParent(&box);
+  line->addWidget(drop);
+  line->addSpacing(kApart);
+  line->addStretch(1);
+  line->addWidget(buttons);
+  grid->addLayout(line, row, column, rows, columns);
+  // Out of the button box, its click is the box's end with its answer.
+  QObject::connect(drop, &QPushButton::clicked, &box, [&box] {
+    box.setProperty("dropped", true);
+    box.done(QMessageBox::DestructiveRole);
+  });
+}
+
+// The window the question was asked over is active again, with the focus
+// where it was (or on the window), so that its keys work without a click.
+void giveBackFocus(QWidget *parent, const QPointer<QWidget> &focused) {
+  QWidget *window = parent != nullptr ? parent->window() : focused ? focused->window() : nullptr;
+  if (window == nullptr) return;
+  window->activateWindow();
+  if (focused && focused->window() == window) focused->setFocus(Qt::ActiveWindowFocusReason);
+  else window->setFocus(Qt::ActiveWindowFocusReason);
+}
 
 }  // namespace
 
@@ -92,12 +157,16 @@ Answer ask(QWidget *parent, const Question &question) {
     if (button != nullptr)
       setLook(button, button == safe ? Look::Primary : button == dropping ? Look::Destructive : Look::Secondary);
   if (question.view) showIn(box, question.view());
-  LiveBox *live = question.follow ? new LiveBox(box) : nullptr;
+  if (drop != nullptr) setApart(box, drop);
+  LiveBox *live = question.follow ? new LiveBox(box, yes, no) : nullptr;
   if (live != nullptr) question.follow(*live);
+  const QPointer<QWidget> focused = QApplication::focusWidget();
   box.exec();
+  giveBackFocus(parent, focused);
   // Escape and the box's own close button click the escape answer; a loop
   // ended from outside (QCoreApplication::exit at a signal), or the end of
   // what the box followed, clicks nothing.
+  if (box.property("dropped").toBool()) return Answer::Drop;
   if (box.clickedButton() == nullptr) return Answer::None;
   if (box.clickedButton() == yes) return Answer::Yes;
   if (box.clickedButton() == no) return Answer::No;

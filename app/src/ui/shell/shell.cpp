@@ -157,11 +157,16 @@ bool Shell::mayLeave(Leaving leaving) {
 bool Shell::mayStopExport() {
   const int frames = roll_->exporting();
   if (frames == 0) return true;
-  // The question follows the export: its progress is in the box, and the
-  // box goes once the export has ended, since there is nothing left to stop.
-  auto follow = [this](QuestionLive &live) {
-    auto update = [this, &live] {
-      if (roll_->exporting() == 0) live.end();
+  // The question follows the export: its progress is in the box, and once
+  // the export has ended the box says so and asks again, with its buttons
+  // where they were: a click meant for "Stop and quit" quits, one meant for
+  // "Keep exporting" stays.
+  const Question ended{QStringLiteral("The export of %1 has ended: quit now?").arg(counted(frames, QStringLiteral("frame"))),
+                       QStringLiteral("Nothing is left to stop. Quit ends the program; Stay keeps the window open."),
+                       QStringLiteral("Quit"), QStringLiteral("Stay")};
+  auto follow = [this, ended](QuestionLive &live) {
+    auto update = [this, &live, ended] {
+      if (roll_->exporting() == 0) live.end(ended);
       else if (const auto &busy = roll_->busy()) live.showProgress(busy->step, busy->fraction);
     };
     connect(roll_.get(), &Roll::changed, live.context(), update);
