@@ -307,6 +307,10 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   layer.show(Busy{"Cutting 3 frames", "Framing", 0.25});
   EXPECT_FALSE(layer.indeterminate());
   EXPECT_EQ(layer.bar()->value(), 250);
+  // A step that only says the title again is not said twice.
+  layer.show(Busy{"Exporting 8 frames", "Exporting 8 frames", 0});
+  EXPECT_EQ(layer.title(), "Exporting 8 frames");
+  EXPECT_EQ(layer.step(), "Working\u2026");
 }
 
 // The open's card stays until its first scan is on the stage: when it goes,
@@ -1413,7 +1417,10 @@ TEST_F(ShellTest, AKeptFileThatCannotBeUsedIsShownInANoticeThatFitsOncePerOpen) 
     EXPECT_EQ(card->text(),
               "A file of edits kept for this roll cannot be used (not JSON), so nothing of it is restored. Show it in "
               "its folder to look at it, or delete it for good.");
-    EXPECT_TRUE(shell->rect().contains(card->geometry())) << card->geometry().width();
+    const QRect placed(card->mapTo(shell.get(), QPoint()), card->size());
+    EXPECT_TRUE(shell->rect().contains(placed)) << card->geometry().width();
+    // Laid out above the step, it covers none of its controls.
+    EXPECT_FALSE(placed.intersects(QRect(shell->screen()->mapTo(shell.get(), QPoint()), shell->screen()->size())));
     EXPECT_EQ(card->path(), file);
     EXPECT_EQ(card->pathLabel()->toolTip(), file);
     const QString shownPath = card->pathLabel()->text();
@@ -1448,6 +1455,74 @@ TEST_F(ShellTest, AKeptFileThatCannotBeUsedIsShownInANoticeThatFitsOncePerOpen) 
   EXPECT_FALSE(QFileInfo::exists(file));
   reopen();
   EXPECT_FALSE(shell->keptProblemsCard());
+}
+
+// Export records that cannot be read are told once, in a notice with their
+// path, "Show in folder" and "Delete", which removes them.
+TEST_F(ShellTest, ExportRecordsThatCannotBeReadAreToldOnceWithAWayToDeleteThem) {
+  const QString records = ExportRecord::folder();
+  writeFile(records + "/unreadable01.json", "");
+  writeFile(records + "/unreadable02.json", "{\"roll\":");
+  std::vector<QString> opened;
+  setFolderOpener([&](const QString &folder, const FolderAnswer &answer) {
+    opened.push_back(folder);
+    answer(true);
+  });
+  auto guard = qScopeGuard([] { setFolderOpener({}); });
+  openWithShortcut({"a.dng"});
+  drainEvents();
+  NoticeCard *card = shell->unreadableRecordsCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->title(), "Export records that cannot be read");
+  EXPECT_TRUE(card->text().startsWith("2 records of exports cannot be read (the first: ")) << card->text().toStdString();
+  EXPECT_EQ(card->path(), records);
+  QPushButton *show = nullptr, *drop = nullptr;
+  for (QPushButton *button : card->findChildren<QPushButton *>()) {
+    if (button->text() == "Show in folder") show = button;
+    if (button->text() == "Delete all 2") drop = button;
+  }
+  ASSERT_TRUE(show && drop);
+  show->click();
+  EXPECT_EQ(opened, std::vector<QString>{records});
+  drop->click();
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  EXPECT_FALSE(QFileInfo::exists(records + "/unreadable01.json"));
+  EXPECT_FALSE(QFileInfo::exists(records + "/unreadable02.json"));
+  // One left, and closed: told once, it is not told again.
+  writeFile(records + "/unreadable03.json", "garbage");
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  card = shell->unreadableRecordsCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->text(), "A record of an export cannot be read (it is not a record of an export), so it cannot say "
+                          "which frames that export did not write. Show it in its folder to look at it, or delete it.");
+  EXPECT_EQ(card->path(), records + "/unreadable03.json");
+  card->closeButton()->click();
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  EXPECT_TRUE(QFileInfo::exists(records + "/unreadable03.json"));
+  QFile::remove(records + "/unreadable03.json");
+}
+
+// A question's scans are large enough on a screen that has the room for a
+// 1 % move of a box to show (480 pixels on the long side), and fit a
+// smaller one.
+TEST_F(ShellTest, TheScansOfAQuestionAreLargeWhereTheScreenHasRoom) {
+  struct Case {
+    std::size_t frames;
+    QSize room;
+    QSize scan;
+  } cases[] = {
+      {1, {1760, 720}, {480, 320}}, {3, {1760, 720}, {480, 320}},
+      {3, {1206, 408}, {394, 262}}, {2, {600, 200}, {294, 196}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(BoxVersions::scanSize(c.frames, c.room), c.scan) << c.frames;
 }
 
 // Many kept files of the roll that cannot be used make one notice, which

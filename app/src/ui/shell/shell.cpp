@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -68,6 +69,14 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
   column->addWidget(topBar_);
   stopped_ = new StoppedExportsBar(*roll_);
   column->addWidget(stopped_);
+  // The notices of files that cannot be used, in the column: they cover no
+  // control of the step under them.
+  notices_ = new QWidget;
+  auto *noticeColumn = new QVBoxLayout(notices_);
+  noticeColumn->setContentsMargins(12, 8, 12, 0);
+  noticeColumn->setSpacing(8);
+  notices_->hide();
+  column->addWidget(notices_);
   screenHolder_ = new QWidget;
   auto *holderLayout = new QVBoxLayout(screenHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -367,6 +376,7 @@ void Shell::onRoll() {
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
   tellKeptProblems();
+  tellUnreadableRecords();
   // The operation that has just ended, if one has.
   std::optional<Busy> ended;
   if (roll_->busy()) lastBusy_ = roll_->busy();
@@ -424,20 +434,62 @@ void Shell::tellKeptProblems() {
           : QStringLiteral("%1 of edits kept for this roll cannot be used (the first: %2), so nothing of them is "
                            "restored. Show them in their folder to look at them, or delete them for good.")
                 .arg(counted(n, QStringLiteral("file")), problems.front().why);
-  keptCard_ = new NoticeCard(this, topBar_->height() + 12, QStringLiteral("Kept edits that cannot be restored"), text,
-                             one ? problems.front().file : KeptEdits::place());
-  keptCard_->addAction(QStringLiteral("Show in folder"), [this] {
-    openFolder(KeptEdits::place(), this, [this](bool opened) {
-      if (!opened)
-        toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("No file manager could be started"),
-                            QStringLiteral("The kept edits are in ") + KeptEdits::place(), 8000);
-    });
-  });
-  keptCard_->addAction(one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n),
-                       [this] { roll_->dropKeptProblems(); });
+  keptCard_ = problemCard(QStringLiteral("Kept edits that cannot be restored"), text,
+                          one ? problems.front().file : KeptEdits::place(), KeptEdits::place(),
+                          one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n));
+  connect(keptCard_->findChild<QPushButton *>(QStringLiteral("Delete")), &QPushButton::clicked, this,
+          [this] { roll_->dropKeptProblems(); });
   keptCard_->closeButton()->setToolTip(
       QStringLiteral("Leave them as they are: the next open of the roll tells them again"));
   connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(); });
+}
+
+NoticeCard *Shell::unreadableRecordsCard() const { return recordsCard_; }
+
+void Shell::tellUnreadableRecords() {
+  const std::vector<UnreadableRecord> &records = roll_->unreadableRecords();
+  if (records.empty()) {
+    delete recordsCard_;
+    return;
+  }
+  if (recordsCard_ || roll_->busy()) return;
+  const qint64 n = static_cast<qint64>(records.size());
+  const bool one = n == 1;
+  const QString folder = QFileInfo(records.front().record).path();
+  QString text =
+      one ? QStringLiteral("A record of an export cannot be read (%1), so it cannot say which frames that export "
+                           "did not write. Show it in its folder to look at it, or delete it.")
+                .arg(records.front().why)
+          : QStringLiteral("%1 of exports cannot be read (the first: %2), so they cannot say which frames those "
+                           "exports did not write. Show them in their folder to look at them, or delete them.")
+                .arg(counted(n, QStringLiteral("record")), records.front().why);
+  recordsCard_ = problemCard(QStringLiteral("Export records that cannot be read"), text,
+                             one ? records.front().record : folder, folder,
+                             one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n));
+  connect(recordsCard_->findChild<QPushButton *>(QStringLiteral("Delete")), &QPushButton::clicked, this,
+          [this] { roll_->dropUnreadableRecords(); });
+  recordsCard_->closeButton()->setToolTip(QStringLiteral("Leave them as they are: they are told again at a later start"));
+  connect(recordsCard_, &NoticeCard::closed, this, [this] { roll_->leaveUnreadableRecords(); });
+}
+
+NoticeCard *Shell::problemCard(const QString &title, const QString &text, const QString &path, const QString &folder,
+                               const QString &deleteText) {
+  auto *card = new NoticeCard(title, text, path);
+  card->addAction(QStringLiteral("Show in folder"), [this, folder] {
+    openFolder(folder, this, [this, folder](bool opened) {
+      if (!opened)
+        toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("No file manager could be started"),
+                            QStringLiteral("The files are in ") + folder, 8000);
+    });
+  });
+  card->addAction(deleteText, [] {})->setObjectName(QStringLiteral("Delete"));
+  notices_->layout()->addWidget(card);
+  notices_->show();
+  // The column shows only while it holds a card.
+  connect(card, &QObject::destroyed, notices_, [this] {
+    notices_->setVisible(notices_->findChildren<NoticeCard *>(Qt::FindDirectChildrenOnly).size() > 0);
+  });
+  return card;
 }
 
 void Shell::buildScreen() {
@@ -500,7 +552,6 @@ void Shell::rebuild() {
   else if (heldCard_) busy_->show(*heldCard_);
   else busy_->hide();
   consent_->raise();
-  if (keptCard_) keptCard_->raise();
   if (roll_->busy() || heldCard_) busy_->raise();
   toast_->raise();
 }

@@ -94,6 +94,8 @@ class Shell : public QWidget {
   Toast *toast() const { return toast_; }
   // The notice of kept files that cannot be used, while it shows.
   NoticeCard *keptProblemsCard() const;
+  // The notice of export records that cannot be read, while it shows.
+  NoticeCard *unreadableRecordsCard() const;
   ConsentPrompt *consent() const { return consent_; }
   StepScreen *screen() const { return screen_; }
 
@@ -111,6 +113,14 @@ class Shell : public QWidget {
   // (kept_offers.h), with a way to look at them and to drop them; it goes
   // with them.
   void tellKeptProblems();
+  // The notice of the export records that cannot be read, once (export_record.h),
+  // with a way to look at them and to delete them.
+  void tellUnreadableRecords();
+  // A notice of files that cannot be used, in the column under the top bar:
+  // "Show in folder" opens `folder`; its button "Delete" (named so), with
+  // the text `deleteText`, is for the caller to connect.
+  NoticeCard *problemCard(const QString &title, const QString &text, const QString &path, const QString &folder,
+                          const QString &deleteText);
   // The question for the frames and choices of an offer that the roll has
   // changed since: whose to keep, with each frame's two boxes shown.
   Question changedSinceQuestion(const KeptOffer &offer) const;
@@ -152,7 +162,9 @@ class Shell : public QWidget {
   QMetaObject::Connection life_;
   bool ended_ = false;
   bool offering_ = false;
+  QWidget *notices_;
   QPointer<NoticeCard> keptCard_;
+  QPointer<NoticeCard> recordsCard_;
   std::optional<Busy> lastBusy_;  // of the operation running
   std::optional<Busy> heldCard_;  // shown until the Frames step's pictures are drawn
 };
