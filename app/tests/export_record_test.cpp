@@ -199,6 +199,13 @@ TEST_F(ExportRecords, TheNoticeNumbersTheFramesAsTheWindowDoes) {
   EXPECT_EQ(stopped.told({"x.dng", "b.dng", "c.dng"}),
             "The export of 8 frames to /out on 2027-01-01 16:53 stopped before its end: frames 2 (b.dng), 3 (c.dng) "
             "and h.dng (no longer in the roll) were not exported");
+  // Where "and 1 more" would be said, the frame is named in its place.
+  stopped.notWritten = {{0, "a.dng"}, {1, "b.dng"}, {2, "c.dng"}, {3, "d.dng"}, {4, "e.dng"}, {5, "f.dng"}};
+  EXPECT_TRUE(stopped.told({"a.dng", "b.dng", "c.dng", "d.dng", "e.dng", "f.dng"})
+                  .endsWith(": frames 1 (a.dng), 2 (b.dng), 3 (c.dng), 4 (d.dng), 5 (e.dng) and 6 (f.dng) were not "
+                            "exported"))
+      << stopped.told({}).toStdString();
+  stopped.notWritten = {{1, "b.dng"}, {2, "c.dng"}, {7, "h.dng"}};
   for (int i = 3; i < 8; ++i) stopped.notWritten.push_back({i, "z.dng"});
   EXPECT_TRUE(stopped.told({}).endsWith(", z.dng (no longer in the roll) and 3 more were not exported"))
       << stopped.told({}).toStdString();
