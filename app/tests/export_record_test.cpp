@@ -392,7 +392,9 @@ TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
   for (const Case &c : cases) {
     const QString path = ExportRecord::folder() + "/" + c.name;
     writeFile(path, c.text);
-    if (c.size != 0) ASSERT_TRUE(QFile(path).resize(c.size));
+    if (c.size != 0) {
+      ASSERT_TRUE(QFile(path).resize(c.size));
+    }
     expected.push_back({path, c.why});
   }
   const QString running = ExportRecord::folder() + "/running00000.json";

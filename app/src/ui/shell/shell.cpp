@@ -434,14 +434,10 @@ void Shell::tellKeptProblems() {
           : QStringLiteral("%1 of edits kept for this roll cannot be used (the first: %2), so nothing of them is "
                            "restored. Show them in their folder to look at them, or delete them for good.")
                 .arg(counted(n, QStringLiteral("file")), problems.front().why);
-  keptCard_ = problemCard(QStringLiteral("Kept edits that cannot be restored"), text,
-                          one ? problems.front().file : KeptEdits::place(), KeptEdits::place(),
-                          one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n));
-  connect(keptCard_->findChild<QPushButton *>(QStringLiteral("Delete")), &QPushButton::clicked, this,
-          [this] { roll_->dropKeptProblems(); });
-  keptCard_->closeButton()->setToolTip(
-      QStringLiteral("Leave them as they are: the next open of the roll tells them again"));
-  connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(); });
+  keptCard_ = problemCard({QStringLiteral("Kept edits that cannot be restored"), text,
+                           one ? problems.front().file : KeptEdits::place(), KeptEdits::place(), n,
+                           [this] { roll_->dropKeptProblems(); }, [this] { roll_->leaveKeptProblems(); },
+                           QStringLiteral("Leave them as they are: the next open of the roll tells them again")});
 }
 
 NoticeCard *Shell::unreadableRecordsCard() const { return recordsCard_; }
@@ -463,18 +459,15 @@ void Shell::tellUnreadableRecords() {
           : QStringLiteral("%1 of exports cannot be read (the first: %2), so they cannot say which frames those "
                            "exports did not write. Show them in their folder to look at them, or delete them.")
                 .arg(counted(n, QStringLiteral("record")), records.front().why);
-  recordsCard_ = problemCard(QStringLiteral("Export records that cannot be read"), text,
-                             one ? records.front().record : folder, folder,
-                             one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n));
-  connect(recordsCard_->findChild<QPushButton *>(QStringLiteral("Delete")), &QPushButton::clicked, this,
-          [this] { roll_->dropUnreadableRecords(); });
-  recordsCard_->closeButton()->setToolTip(QStringLiteral("Leave them as they are: they are told again at a later start"));
-  connect(recordsCard_, &NoticeCard::closed, this, [this] { roll_->leaveUnreadableRecords(); });
+  recordsCard_ = problemCard({QStringLiteral("Export records that cannot be read"), text,
+                              one ? records.front().record : folder, folder, n,
+                              [this] { roll_->dropUnreadableRecords(); }, [this] { roll_->leaveUnreadableRecords(); },
+                              QStringLiteral("Leave them as they are: they are told again at a later start")});
 }
 
-NoticeCard *Shell::problemCard(const QString &title, const QString &text, const QString &path, const QString &folder,
-                               const QString &deleteText) {
-  auto *card = new NoticeCard(title, text, path);
+NoticeCard *Shell::problemCard(const Problems &problems) {
+  auto *card = new NoticeCard(problems.title, problems.text, problems.path);
+  const QString folder = problems.folder;
   card->addAction(QStringLiteral("Show in folder"), [this, folder] {
     openFolder(folder, this, [this, folder](bool opened) {
       if (!opened)
@@ -482,7 +475,10 @@ NoticeCard *Shell::problemCard(const QString &title, const QString &text, const 
                             QStringLiteral("The files are in ") + folder, 8000);
     });
   });
-  card->addAction(deleteText, [] {})->setObjectName(QStringLiteral("Delete"));
+  card->addAction(problems.count == 1 ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(problems.count),
+                  problems.drop);
+  card->closeButton()->setToolTip(problems.leaveTip);
+  connect(card, &NoticeCard::closed, this, problems.leave);
   notices_->layout()->addWidget(card);
   notices_->show();
   // The column shows only while it holds a card.

@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -117,10 +118,19 @@ class Shell : public QWidget {
   // with a way to look at them and to delete them.
   void tellUnreadableRecords();
   // A notice of files that cannot be used, in the column under the top bar:
-  // "Show in folder" opens `folder`; its button "Delete" (named so), with
-  // the text `deleteText`, is for the caller to connect.
-  NoticeCard *problemCard(const QString &title, const QString &text, const QString &path, const QString &folder,
-                          const QString &deleteText);
+  // "Show in folder" opens `folder`, "Delete" (or "Delete all <count>")
+  // runs `drop`, and its close button, whose tooltip is `leaveTip`, `leave`.
+  struct Problems {
+    QString title;
+    QString text;
+    QString path;
+    QString folder;
+    qint64 count = 1;
+    std::function<void()> drop;
+    std::function<void()> leave;
+    QString leaveTip;
+  };
+  NoticeCard *problemCard(const Problems &problems);
   // The question for the frames and choices of an offer that the roll has
   // changed since: whose to keep, with each frame's two boxes shown.
   Question changedSinceQuestion(const KeptOffer &offer) const;
