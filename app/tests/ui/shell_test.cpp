@@ -1732,6 +1732,35 @@ TEST_F(ShellTest, AStoppedExportsNoticeStaysUntilItIsDismissed) {
   EXPECT_FALSE(bar->isVisible());
 }
 
+// A full export of the frames a stopped export did not write takes its
+// notice away in that window, and no later open tells it.
+TEST_F(ShellTest, AStoppedExportsNoticeGoesOnceALaterExportWritesItsFrames) {
+  const QString out = dir.path() + "/out";
+  const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                    {"out", out.toStdString()},
+                    {"formats", Json::array({"tiff"})},
+                    {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":1,"raw":"b.dng"}])")},
+                    {"started", 1800000000}};
+  writeFile(ExportRecord::folder() + "/abcdefghijkl.json", QByteArray::fromStdString(record.dump() + "\n"));
+  openWithShortcut({"a.dng", "b.dng"});
+  drainEvents();
+  StoppedExportsBar *bar = shell->stoppedExports();
+  ASSERT_TRUE(bar->isVisible());
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  await(model().go(Step::Export));
+  model().setExportDir(out);
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}}));
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return model().lastExport().has_value(); }));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(ExportRecord::folder() + "/abcdefghijkl.json"));
+}
+
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {
   auto pageviews = [&] {
     std::vector<std::string> paths;

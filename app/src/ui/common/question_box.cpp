@@ -1,9 +1,7 @@
 #include "ui/common/question_box.h"
 
-#include <QApplication>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
-#include <QPointer>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -13,6 +11,7 @@
 #include <cmath>
 
 #include "ui/common/buttons.h"
+#include "ui/common/returned_focus.h"
 
 namespace korvel::ui {
 namespace {
@@ -123,16 +122,6 @@ void setApart(QMessageBox &box, QPushButton *drop) {
   });
 }
 
-// The window the question was asked over is active again, with the focus
-// where it was (or on the window), so that its keys work without a click.
-void giveBackFocus(QWidget *parent, const QPointer<QWidget> &focused) {
-  QWidget *window = parent != nullptr ? parent->window() : focused ? focused->window() : nullptr;
-  if (window == nullptr) return;
-  window->activateWindow();
-  if (focused && focused->window() == window) focused->setFocus(Qt::ActiveWindowFocusReason);
-  else window->setFocus(Qt::ActiveWindowFocusReason);
-}
-
 }  // namespace
 
 Answer ask(QWidget *parent, const Question &question) {
@@ -160,9 +149,10 @@ Answer ask(QWidget *parent, const Question &question) {
   if (drop != nullptr) setApart(box, drop);
   LiveBox *live = question.follow ? new LiveBox(box, yes, no) : nullptr;
   if (live != nullptr) question.follow(*live);
-  const QPointer<QWidget> focused = QApplication::focusWidget();
-  box.exec();
-  giveBackFocus(parent, focused);
+  {
+    const ReturnedFocus focus(parent);
+    box.exec();
+  }
   // Escape and the box's own close button click the escape answer; a loop
   // ended from outside (QCoreApplication::exit at a signal), or the end of
   // what the box followed, clicks nothing.
