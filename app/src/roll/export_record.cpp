@@ -47,6 +47,9 @@ bool isRecordName(std::string_view name) {
          are_random_letters(name.substr(0, kNameLetters));
 }
 
+// The name of the file at `path` in its folder, as its bytes.
+std::string nameOf(const QString &path) { return QFile::encodeName(QFileInfo(path).fileName()).toStdString(); }
+
 Descriptor openFolder(const QString &path) {
   return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
@@ -324,9 +327,8 @@ std::set<int> ExportRecord::noted() const {
 void ExportRecord::remove() {
   if (lock_ < 0) return;
   // Gone while still locked, so that no clean-up takes it for stopped meanwhile.
-  const QFileInfo file(path_);
-  Descriptor folder = openFolder(file.path());
-  if (folder.fd >= 0) removeRecord(folder.fd, QFile::encodeName(file.fileName()).toStdString());
+  Descriptor folder = openFolder(QFileInfo(path_).path());
+  if (folder.fd >= 0) removeRecord(folder.fd, nameOf(path_));
   ::close(lock_);
   lock_ = -1;
   path_.clear();
@@ -346,7 +348,8 @@ QString StoppedExport::told(const QStringList &raws) const {
   QString text = QStringLiteral("The export of %1 to %2 on %3 stopped before its end: %4 %5 not exported")
                      .arg(counted(frames, QStringLiteral("frame")), out,
                           startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                          (one ? QStringLiteral("frame ") : QStringLiteral("frames ")) + listed(firstNamed(named, kNamed)),
+                          (one ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
+                              listed(firstNamed(named, kNamed)),
                           one ? QStringLiteral("was") : QStringLiteral("were"));
   if (olderPictures.empty()) return text;
   // What is in the folder under their names is not this export's.
@@ -377,7 +380,7 @@ std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder) {
       removePartsOf(stopped.record.header);
       StoppedExport told = toldOf(stopped);
       // Nothing to tell of an export that wrote every frame.
-      if (told.notWritten.empty()) removeRecord(taken.folder.fd, QFile::encodeName(QFileInfo(stopped.path).fileName()).toStdString());
+      if (told.notWritten.empty()) removeRecord(taken.folder.fd, nameOf(stopped.path));
       else found.push_back(std::move(told));
     }
   }
@@ -414,12 +417,13 @@ void coverStoppedExports(const QString &rollFolder, const QString &out, const QS
       bool every = true;
       for (std::size_t i = 0; i < theirs.size(); ++i) {
         if (stopped.record.written.contains(theirs[i].frame)) continue;
-        const bool covered = !pictures[i].isEmpty() && std::all_of(pictures[i].begin(), pictures[i].end(),
-                                                                   [&](const QString &p) { return written.contains(p); });
+        const bool covered =
+            !pictures[i].isEmpty() && std::all_of(pictures[i].begin(), pictures[i].end(),
+                                                  [&](const QString &picture) { return written.contains(picture); });
         if (covered) lines += written_line(static_cast<std::size_t>(theirs[i].frame));
         else every = false;
       }
-      const std::string name = QFile::encodeName(QFileInfo(stopped.path).fileName()).toStdString();
+      const std::string name = nameOf(stopped.path);
       if (every) {
         removeRecord(taken.folder.fd, name);
       } else if (!lines.empty()) {
@@ -431,10 +435,10 @@ void coverStoppedExports(const QString &rollFolder, const QString &out, const QS
 }
 
 void dropStoppedExport(const QString &record) {
-  const QFileInfo file(record);
-  const std::string name = QFile::encodeName(file.fileName()).toStdString();
-  if (!isRecordName(name) || !ExportRecord::folders().contains(file.path())) return;
-  Descriptor folder = openFolder(file.path());
+  const QString place = QFileInfo(record).path();
+  const std::string name = nameOf(record);
+  if (!isRecordName(name) || !ExportRecord::folders().contains(place)) return;
+  Descriptor folder = openFolder(place);
   if (folder.fd < 0) return;
   Descriptor held(take_if_ended(folder.fd, name.c_str(), false));
   if (held.fd >= 0) removeRecord(folder.fd, name);

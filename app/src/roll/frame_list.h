@@ -17,7 +17,8 @@ inline QString frameList(const std::vector<int> &frames) {
   if (frames.empty()) return QStringLiteral("no frame");
   QStringList names;
   for (int frame : frames) names << QString::number(frame + 1);
-  return (frames.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) + listed(firstNamed(names, kNamed));
+  const QString list = listed(firstNamed(names, kNamed));
+  return (frames.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) + list;
 }
 
 }  // namespace korvel

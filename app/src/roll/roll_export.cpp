@@ -7,9 +7,9 @@
 #include <QFileInfo>
 #include <QPromise>
 #include <algorithm>
-#include <set>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "common/counted.h"
 #include "common/file_calls.h"

@@ -170,7 +170,8 @@ bool Shell::mayStopExport() {
   // the export has ended the box says so and asks again, with its buttons
   // where they were: a click meant for "Stop and quit" quits, one meant for
   // "Keep exporting" stays.
-  const Question ended{QStringLiteral("The export of %1 has ended: quit now?").arg(counted(frames, QStringLiteral("frame"))),
+  const QString exported = counted(frames, QStringLiteral("frame"));
+  const Question ended{QStringLiteral("The export of %1 has ended: quit now?").arg(exported),
                        QStringLiteral("Nothing is left to stop. Quit ends the program; Stay keeps the window open."),
                        QStringLiteral("Quit"), QStringLiteral("Stay")};
   auto follow = [this, ended](QuestionLive &live) {
