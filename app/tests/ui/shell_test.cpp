@@ -1013,7 +1013,8 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
         endedStep = line->text();
         endedLooks = looksOf();
         // The click aimed before the end arrives now, at the same place,
-        // once the box has taken its new words.
+        // once the box has laid out its new words.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         box->layout()->activate();
         QWidget *under = box->childAt(aim);
         auto *button = qobject_cast<QPushButton *>(under);

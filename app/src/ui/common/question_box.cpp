@@ -1,6 +1,7 @@
 #include "ui/common/question_box.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
@@ -46,12 +47,17 @@ class LiveBox : public QObject, public QuestionLive {
     step_->setProperty("role", QStringLiteral("muted"));
     bar_->setObjectName(QStringLiteral("QuestionProgress"));
     bar_->setTextVisible(false);
+    // Between the words and the buttons.
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    const int row = grid != nullptr ? grid->rowCount() : 0;
-    if (grid != nullptr) {
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (grid != nullptr && buttons != nullptr) {
+      grid->removeWidget(buttons);
+      const int row = grid->rowCount();
       grid->addWidget(step_, row, 1, 1, grid->columnCount() - 1);
       grid->addWidget(bar_, row + 1, 1, 1, grid->columnCount() - 1);
+      grid->addWidget(buttons, row + 2, 0, 1, grid->columnCount());
     }
+    box.installEventFilter(this);
   }
   QObject *context() override { return this; }
   void showProgress(const QString &step, double fraction) override {
@@ -67,8 +73,10 @@ class LiveBox : public QObject, public QuestionLive {
     if (ended_) return;
     ended_ = true;
     // Nothing in the box moves: a click on its way lands where it was aimed.
-    // The labels keep at least their room, the buttons their size (what
-    // follows is worded no longer than what went before).
+    // The box keeps its size, its labels at least their room and its
+    // buttons their size (what follows is worded no longer than what went
+    // before), however the box would fit itself to its new words.
+    pinned_ = box_.size();
     for (QWidget *keep : box_.findChildren<QLabel *>()) keep->setMinimumSize(keep->size());
     for (QPushButton *button : {yes_, no_}) button->setFixedSize(button->size());
     box_.setText(after.text);
@@ -81,6 +89,17 @@ class LiveBox : public QObject, public QuestionLive {
     step_->setText(QStringLiteral("Ended"));
     bar_->setRange(0, 1000);
     bar_->setValue(1000);
+    box_.setFixedSize(pinned_);
+  }
+
+ protected:
+  // Once ended, the box's own fitting to its words (at each new layout) is
+  // not done: its layout is, within the size it keeps.
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != &box_ || !ended_ || event->type() != QEvent::LayoutRequest) return false;
+    box_.setFixedSize(pinned_);
+    if (box_.layout() != nullptr) box_.layout()->activate();
+    return true;
   }
 
  private:
@@ -88,6 +107,7 @@ class LiveBox : public QObject, public QuestionLive {
   QPushButton *yes_;
   QPushButton *no_;
   bool ended_ = false;
+  QSize pinned_;
   QLabel *step_;
   QProgressBar *bar_;
 };
