@@ -22,6 +22,7 @@
 #include "ui/common/key_hints.h"
 #include "ui/common/notice_card.h"
 #include "ui/common/question_box.h"
+#include "ui/common/returned_focus.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
 #include "roll/export_record.h"
@@ -780,6 +781,26 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
     EXPECT_EQ(looks, marked) << looks.join(", ").toStdString();
     EXPECT_TRUE(apart) << c.press;
   }
+}
+
+// Once a dialog has gone, its window is active again with the focus where
+// it was, also where nothing gave the activation back (a display without a
+// window manager leaves another window active, or none).
+TEST_F(ShellTest, ADialogGivesTheFocusBackToItsWindow) {
+  openWithShortcut({"a.dng"});
+  QWidget *page = shell->screen();
+  page->setFocus();
+  ASSERT_TRUE(page->hasFocus());
+  QWidget elsewhere;
+  {
+    const ReturnedFocus focus(shell.get());
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  }
+  EXPECT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  EXPECT_EQ(QApplication::focusWidget(), page);
 }
 
 // A question's view lies between its words and its buttons, inside the box.
