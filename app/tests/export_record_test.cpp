@@ -15,7 +15,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 
+#include "failing_file_calls.h"
 #include "native/folders.h"
 #include "roll/export_record.h"
 #include "roll_fixture.h"
@@ -197,6 +199,13 @@ TEST_F(ExportRecords, TheNoticeNumbersTheFramesAsTheWindowDoes) {
   EXPECT_EQ(stopped.told({"x.dng", "b.dng", "c.dng"}),
             "The export of 8 frames to /out on 2027-01-01 16:53 stopped before its end: frames 2 (b.dng), 3 (c.dng) "
             "and h.dng (no longer in the roll) were not exported");
+  // Where "and 1 more" would be said, the frame is named in its place.
+  stopped.notWritten = {{0, "a.dng"}, {1, "b.dng"}, {2, "c.dng"}, {3, "d.dng"}, {4, "e.dng"}, {5, "f.dng"}};
+  EXPECT_TRUE(stopped.told({"a.dng", "b.dng", "c.dng", "d.dng", "e.dng", "f.dng"})
+                  .endsWith(": frames 1 (a.dng), 2 (b.dng), 3 (c.dng), 4 (d.dng), 5 (e.dng) and 6 (f.dng) were not "
+                            "exported"))
+      << stopped.told({}).toStdString();
+  stopped.notWritten = {{1, "b.dng"}, {2, "c.dng"}, {7, "h.dng"}};
   for (int i = 3; i < 8; ++i) stopped.notWritten.push_back({i, "z.dng"});
   EXPECT_TRUE(stopped.told({}).endsWith(", z.dng (no longer in the roll) and 3 more were not exported"))
       << stopped.told({}).toStdString();
@@ -285,6 +294,173 @@ TEST_F(ExportRecords, AnExportWhoseRecordTheStateFolderRefusesSaysSoAndLeavesNoP
                 "only at the roll's next open");
   await(unrecorded);
   EXPECT_FALSE(Json::parse(fake().calls("pf_export").back().args[0]).contains("record"));
+}
+
+// A later export of the roll into the same folder, in every format the
+// stopped one was to write, covers the frames it puts in place: those the
+// stopped one names shrink to the rest, also after a later open, and its
+// record and notice go once none is left. An export into another folder,
+// or in fewer formats, covers nothing; one that failed covers the frames
+// it noted.
+TEST_F(ExportRecords, ALaterExportOfItsFramesCoversAStoppedOne) {
+  struct Case {
+    const char *what;
+    std::vector<int> checked;
+    QStringList formats;
+    bool elsewhere;
+    bool fails;               // the export fails, having noted only its first frame
+    std::vector<ExportedFrame> left;  // what the notice names then; none: the record is gone
+  } cases[] = {
+      {"every frame not written", {1, 2}, {"tiff", "jpeg"}, false, false, {}},
+      {"the whole roll, in the other order of formats", {0, 1, 2}, {"jpeg", "tiff"}, false, false, {}},
+      {"one of them", {1}, {"tiff", "jpeg"}, false, false, {{2, "c.dng"}}},
+      {"in one format of the two", {1, 2}, {"tiff"}, false, false, {{1, "b.dng"}, {2, "c.dng"}}},
+      {"into another folder", {1, 2}, {"tiff", "jpeg"}, true, false, {{1, "b.dng"}, {2, "c.dng"}}},
+      {"failed after its first frame", {1, 2}, {"tiff", "jpeg"}, false, true, {{2, "c.dng"}}},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
+    leaveRecord({"a.dng", "b.dng", "c.dng"}, {0});
+    const QString record = ExportRecord::folder() + "/abcdefghijkl.json";
+    open({"a.dng", "b.dng", "c.dng"});
+    ASSERT_EQ(roll.stoppedExports().size(), 1u);
+    cut({0, 0, 0}, Step::Export);
+    roll.checkAll(false);
+    for (int frame : c.checked) roll.toggleChecked(frame);
+    for (const QString &format : {QStringLiteral("tiff"), QStringLiteral("jpeg")})
+      if (roll.formats().contains(format) != c.formats.contains(format)) roll.toggleFormat(format);
+    roll.setExportDir(c.elsewhere ? dir.path() + "/elsewhere" : out + "/");
+    FakeReply reply = c.fails ? failure("No space left on device")
+                              : replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", c.checked.size()}});
+    reply.before = notesWritten({c.checked.front()});
+    fake().script("pf_export", reply);
+    await(roll.exportFrames());
+    for (int opened = 0; opened < 2; ++opened) {
+      if (c.left.empty()) {
+        EXPECT_TRUE(roll.stoppedExports().empty()) << opened;
+        EXPECT_FALSE(QFileInfo::exists(record)) << opened;
+      } else {
+        ASSERT_EQ(roll.stoppedExports().size(), 1u) << opened;
+        EXPECT_EQ(roll.stoppedExports()[0].notWritten, c.left) << opened;
+        EXPECT_EQ(roll.stoppedExports()[0].frames, 3) << opened;
+      }
+      open({"a.dng", "b.dng", "c.dng"});
+    }
+  }
+}
+
+// The frames not exported whose files of an earlier export are in the
+// folder under the names the stopped export was to write are told so:
+// those files are not its pictures.
+TEST_F(ExportRecords, OlderPicturesOfFramesNotExportedAreToldAsSuch) {
+  leaveRecord({"a.dng", "b.dng", "c.dng"}, {0});
+  writeFile(out + "/JPEG/c.jpg", "an earlier export's picture");
+  std::vector<StoppedExport> told = stoppedExportsOf(folder);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_EQ(told[0].olderPictures, (std::vector<ExportedFrame>{{2, "c.dng"}}));
+  EXPECT_TRUE(told[0].told({"a.dng", "b.dng", "c.dng"})
+                  .endsWith("frames 2 (b.dng) and 3 (c.dng) were not exported; the pictures of frame 3 (c.dng) in "
+                            "that folder are older ones, from an earlier export"))
+      << told[0].told({}).toStdString();
+  writeFile(out + "/TIFF/b.tif", "an earlier export's picture");
+  told = stoppedExportsOf(folder);
+  ASSERT_EQ(told.size(), 1u);
+  EXPECT_TRUE(told[0].told({"a.dng", "b.dng", "c.dng"})
+                  .endsWith("were not exported; the pictures of these frames in that folder are older ones, from an "
+                            "earlier export"))
+      << told[0].told({}).toStdString();
+}
+
+// A record that cannot be read says nothing of its export, and is not
+// passed over: it is found with its path and why, told once at an open,
+// and goes when the user deletes it. A record an export still holds is
+// not looked at.
+TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
+  struct Case {
+    const char *name;
+    QByteArray text;
+    qint64 size;  // made that long with holes, when not 0
+    const char *why;
+  } cases[] = {
+      {"empty0000000.json", "", 0, "it is empty"},
+      {"cutshort0000.json", R"({"roll":"/r","out":"/o","formats":["tiff"],"fra)", 0, "it is cut short"},
+      {"garbage00000.json", "\x7f" "ELF garbage\n", 0, "it is not a record of an export"},
+      {"hundredmb000.json", "", 100 << 20, "it is 100 MB long, far more than any record"},
+  };
+  std::vector<UnreadableRecord> expected;
+  for (const Case &c : cases) {
+    const QString path = ExportRecord::folder() + "/" + c.name;
+    writeFile(path, c.text);
+    if (c.size != 0) {
+      ASSERT_TRUE(QFile(path).resize(c.size));
+    }
+    expected.push_back({path, c.why});
+  }
+  const QString running = ExportRecord::folder() + "/running00000.json";
+  writeFile(running, "");
+  const int holder = holdAsARunningWrite(running);
+  std::vector<UnreadableRecord> found = unreadableExportRecords();
+  auto byPath = [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; };
+  std::sort(found.begin(), found.end(), byPath);
+  std::sort(expected.begin(), expected.end(), byPath);
+  EXPECT_EQ(found, expected);
+
+  open({"a.dng"});
+  std::vector<UnreadableRecord> told = roll.unreadableRecords();
+  std::sort(told.begin(), told.end(), byPath);
+  EXPECT_EQ(told, expected);
+  EXPECT_TRUE(roll.stoppedExports().empty());
+  roll.leaveUnreadableRecords();
+  EXPECT_TRUE(roll.unreadableRecords().empty());
+  // Told once: the next open says nothing of them, and they stay.
+  open({"a.dng"});
+  EXPECT_TRUE(roll.unreadableRecords().empty());
+  EXPECT_EQ(unreadableExportRecords().size(), expected.size());
+  // Changed since, one is told again; deleted, it goes.
+  writeFile(expected[0].record, "still garbage");
+  open({"a.dng"});
+  ASSERT_EQ(roll.unreadableRecords().size(), 1u);
+  EXPECT_EQ(roll.unreadableRecords()[0].record, expected[0].record);
+  roll.dropUnreadableRecords();
+  EXPECT_FALSE(QFileInfo::exists(expected[0].record));
+  EXPECT_TRUE(roll.unreadableRecords().empty());
+  ::close(holder);
+  EXPECT_TRUE(QFileInfo::exists(running));
+}
+
+// The record reaches the disk as every file of the program does: its bytes
+// before it takes its name, its folder's names after it came (and, for a
+// folder of records made now, the names of the folder above), and after it
+// went.
+TEST_F(ExportRecords, TheRecordIsSyncedWhenItComesAndWhenItGoes) {
+  open({"a.dng"});
+  cut({0}, Step::Export);
+  roll.setExportDir(out);
+  FailingFileCalls calls;
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 1}}));
+  QFuture<void> exported = roll.exportFrames();
+  const std::vector<std::string> made = calls.log();
+  auto at = [&](const std::string &call) { return std::find(made.begin(), made.end(), call) - made.begin(); };
+  ASSERT_LT(at("fsync other"), at("openat"));  // the folder of records was made now
+  EXPECT_LT(at("write file"), at("fdatasync file"));
+  EXPECT_LT(at("fdatasync file"), at("close file"));
+  EXPECT_LT(at("close file"), at("fsync folder"));
+  EXPECT_LT(at("fsync folder"), static_cast<std::ptrdiff_t>(made.size()));
+  fileCalls().fdatasync(-1);  // a mark in the log, which notes a run of one call once
+  await(exported);
+  EXPECT_TRUE(records().isEmpty());
+  ASSERT_EQ(calls.log().size(), made.size() + 2);
+  EXPECT_TRUE(calls.log().back().starts_with("fsync")) << calls.log().back();
+
+  // A folder that refuses its sync refuses the record, as a disk that
+  // refuses a write does.
+  calls.failWith("fsync", EIO);
+  QFuture<void> unrecorded = roll.exportFrames();
+  ASSERT_TRUE(roll.exportRecordProblem().has_value());
+  EXPECT_TRUE(roll.exportRecordProblem()->contains("Input/output error")) << roll.exportRecordProblem()->toStdString();
+  EXPECT_TRUE(records().isEmpty());
+  await(unrecorded);
 }
 
 // What a stopped export of the roll's pictures left in its export folder

@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <charconv>
+#include <utility>
 
 namespace korvel {
 namespace {
@@ -14,7 +15,7 @@ constexpr std::string_view kEnd = "}";
 
 }  // namespace
 
-WrittenFrames::WrittenFrames(const std::string &path) {
+WrittenFrames::WrittenFrames(const std::string &path, std::function<int(int fd)> sync) : sync_(std::move(sync)) {
   if (!path.empty()) fd_ = ::open(path.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC);
 }
 
@@ -26,7 +27,7 @@ void WrittenFrames::note(std::size_t frame) {
   if (fd_ < 0) return;
   const std::string line = written_line(frame);
   // One write per line, one writer at a time: the lines of frames that end
-  // together never mix.
+  // together never mix, and each is on the disk before the next comes.
   std::lock_guard guard(lock_);
   std::size_t done = 0;
   while (done < line.size()) {
@@ -35,6 +36,7 @@ void WrittenFrames::note(std::size_t frame) {
     if (n <= 0) return;
     done += static_cast<std::size_t>(n);
   }
+  sync_(fd_);
 }
 
 std::string written_line(std::size_t frame) {

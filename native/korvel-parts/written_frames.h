@@ -5,12 +5,15 @@
 // what it did, never by the files' times, which a disk of another clock or
 // of coarse times (FAT keeps them to 2 s) would make say otherwise.
 //
-// The line is written without a sync: the pictures' names reach the disk
-// with their folders' sync at the export's end, and a line lost to a power
-// cut only tells a frame as not exported.
+// Each line is brought to the disk as it is written, as every file of the
+// program is, so that a power cut leaves a record that reads whole: at
+// worst its last line cut short, which reads as no line.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstddef>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -22,10 +25,11 @@ class WrittenFrames {
  public:
   // Records nothing.
   WrittenFrames() = default;
-  // Appends to the record at `path`, which its keeper made; records
-  // nothing when `path` is empty or the file cannot be opened, and the
-  // export goes on all the same.
-  explicit WrittenFrames(const std::string &path);
+  // Appends to the record at `path`, which its keeper made, syncing each
+  // line with `sync` (fdatasync(2), or the export's file call in its
+  // place); records nothing when `path` is empty or the file cannot be
+  // opened, and the export goes on all the same.
+  explicit WrittenFrames(const std::string &path, std::function<int(int fd)> sync = ::fdatasync);
   ~WrittenFrames();
   WrittenFrames(const WrittenFrames &) = delete;
   WrittenFrames &operator=(const WrittenFrames &) = delete;
@@ -35,6 +39,7 @@ class WrittenFrames {
 
  private:
   int fd_ = -1;
+  std::function<int(int fd)> sync_;
   std::mutex lock_;
 };
 

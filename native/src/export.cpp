@@ -16,6 +16,7 @@
 #include "c_strings.h"
 #include "edit_request.h"
 #include "failure.h"
+#include "file_calls.h"
 #include "frame_cutting.h"
 #include "frame_placement.h"
 #include "pixel_maps.h"
@@ -178,7 +179,7 @@ struct ExportContext {
   std::string step_suffix;  // " (removing dust)" while removing dust
   Progress progress;
   std::atomic<std::size_t> done{0};
-  WrittenFrames written{plan.record};
+  WrittenFrames written{plan.record, [](int fd) { return file_calls().fdatasync(fd); }};
 };
 
 // The export's own render context: the roll analysed over the chosen frames

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <tbb/global_control.h>
 #include <tiffio.h>
@@ -30,6 +31,7 @@
 #include "dng.h"
 #include "edit_request.h"
 #include "failure_text.h"
+#include "file_calls.h"
 #include "film_strip.h"
 #include "frame_placement.h"
 #include "pixel_maps.h"
@@ -264,11 +266,37 @@ TEST_F(ExportTest, WritesEachFormatIntoItsFolderInTheOrderAsked) {
 }
 
 // The caller's record of the export gets a line for each frame once all of
-// its files are in place, after what the record held.
+// its files are in place, after what the record held, each line on the
+// disk as it is noted: at each sync of the record, the frame its last line
+// names has every file under its final name.
 TEST_F(ExportTest, EachFrameIsNotedInTheRecordOnceItsFilesAreInPlace) {
   open({"/rolls/a.dng", "/rolls/b.CR2", "/rolls/c.dng"});
   const fs::path record = out_.write("record.json", "{\"roll\":\"/rolls\"}\n");
+  const std::map<std::size_t, std::string> stems{{0, "a"}, {2, "c"}};
+  std::mutex seen_lock;
+  std::vector<std::size_t> synced;       // the frame of the record's last line at each of its syncs
+  std::vector<std::string> missing;      // files not in place then
+  FileCalls calls = system_file_calls();
+  calls.fdatasync = [&](int fd) {
+    struct stat file {}, kept {};
+    if (::fstat(fd, &file) == 0 && ::stat(record.c_str(), &kept) == 0 && file.st_ino == kept.st_ino) {
+      const std::vector<std::uint8_t> bytes = read_bytes(record);
+      std::string text(bytes.begin(), bytes.end());
+      text.pop_back();
+      const std::size_t frame = written_frame(text.substr(text.rfind('\n') + 1)).value_or(99);
+      std::lock_guard guard(seen_lock);
+      synced.push_back(frame);
+      for (const char *picture : {"TIFF/%.tif", "JPEG/%.jpg"}) {
+        std::string name = picture;
+        name.replace(name.find('%'), 1, stems.count(frame) ? stems.at(frame) : "?");
+        if (!fs::exists(out_ / name)) missing.push_back(name);
+      }
+    }
+    return system_file_calls().fdatasync(fd);
+  };
+  set_file_calls(calls);
   const Json reply = run(request({{"frames", {2, 0}}, {"formats", {"jpeg", "tiff"}}, {"record", record.string()}}));
+  set_file_calls(std::nullopt);
   ASSERT_EQ(reply["ok"], true) << reply.dump();
   const std::vector<std::uint8_t> bytes = read_bytes(record);
   std::istringstream lines(std::string(bytes.begin(), bytes.end()));
@@ -279,6 +307,9 @@ TEST_F(ExportTest, EachFrameIsNotedInTheRecordOnceItsFilesAreInPlace) {
   while (std::getline(lines, line)) noted.push_back(written_frame(line).value_or(99));
   std::sort(noted.begin(), noted.end());
   EXPECT_EQ(noted, (std::vector<std::size_t>{0, 2}));
+  std::sort(synced.begin(), synced.end());
+  EXPECT_EQ(synced, noted);
+  EXPECT_EQ(missing, std::vector<std::string>());
 }
 
 TEST_F(ExportTest, ProgressCountsFramesAndEndsWithDoneTwice) {

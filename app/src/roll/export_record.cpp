@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "common/counted.h"
+#include "common/first_named.h"
 #include "common/file_calls.h"
 #include "common/json.h"
 #include "common/listed.h"
@@ -26,6 +27,7 @@
 #include "export_names.h"
 #include "folder_entries.h"
 #include "native/folders.h"
+#include "roll/export_pictures.h"
 #include "new_part.h"
 #include "random_letters.h"
 #include "stale_parts.h"
@@ -44,6 +46,9 @@ bool isRecordName(std::string_view name) {
   return name.size() == kNameLetters + kEnding.size() && name.ends_with(kEnding) &&
          are_random_letters(name.substr(0, kNameLetters));
 }
+
+// The name of the file at `path` in its folder, as its bytes.
+std::string nameOf(const QString &path) { return QFile::encodeName(QFileInfo(path).fileName()).toStdString(); }
 
 Descriptor openFolder(const QString &path) {
   return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
@@ -89,24 +94,55 @@ struct Stopped {
   QDateTime started;
 };
 
-std::vector<Stopped> takeStopped(const QString &place) {
-  std::vector<Stopped> found;
-  Descriptor folder = openFolder(place);
-  if (folder.fd < 0) return found;
-  for (const std::string &name : folder_entries(folder.fd)) {
+// The records of a folder of records whose exports ended, read.
+struct Taken {
+  Descriptor folder;
+  std::vector<Stopped> stopped;
+  std::vector<UnreadableRecord> unreadable;
+};
+
+// Why the bytes `text` of a record that does not read as one say nothing.
+QString whyUnreadable(const std::string &text) {
+  if (text.empty()) return QStringLiteral("it is empty");
+  // Every line a record is written with ends with its newline.
+  if (text.front() == '{' && text.back() != '\n') return QStringLiteral("it is cut short");
+  return QStringLiteral("it is not a record of an export");
+}
+
+Taken takeStopped(const QString &place) {
+  Taken found{openFolder(place), {}, {}};
+  if (found.folder.fd < 0) return found;
+  for (const std::string &name : folder_entries(found.folder.fd)) {
     if (!isRecordName(name)) continue;
-    Descriptor held(take_if_ended(folder.fd, name.c_str(), false));
+    Descriptor held(take_if_ended(found.folder.fd, name.c_str(), false));
+    if (held.fd < 0) continue;
+    const QString path = place + '/' + QString::fromStdString(name);
+    auto unreadable = [&](const QString &why) { found.unreadable.push_back(UnreadableRecord{path, why}); };
     struct stat status {};
-    if (held.fd < 0 || ::fstat(held.fd, &status) != 0 || status.st_size > kLongestRecord) continue;
+    if (::fstat(held.fd, &status) != 0) {
+      unreadable(QString::fromLocal8Bit(std::strerror(errno)));
+      continue;
+    }
+    if (status.st_size > kLongestRecord) {
+      unreadable(QStringLiteral("it is %1 MB long, far more than any record").arg(status.st_size >> 20));
+      continue;
+    }
     std::string text(static_cast<std::size_t>(status.st_size), '\0');
-    if (::pread(held.fd, text.data(), text.size(), 0) != static_cast<ssize_t>(text.size())) continue;
+    const ssize_t read = ::pread(held.fd, text.data(), text.size(), 0);
+    if (read != static_cast<ssize_t>(text.size())) {
+      unreadable(read < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : QStringLiteral("it is cut short"));
+      continue;
+    }
     std::optional<RecordText> record = readRecord(text);
-    if (!record) continue;
+    if (!record) {
+      unreadable(whyUnreadable(text));
+      continue;
+    }
     // Records of an earlier version say when they started by their time.
     const Json &started = record->header.contains("started") ? record->header["started"] : Json();
     const QDateTime at = QDateTime::fromSecsSinceEpoch(started.is_number_integer() ? started.get<qint64>()
                                                                                    : status.st_mtim.tv_sec);
-    found.push_back(Stopped{std::move(held), place + '/' + QString::fromStdString(name), std::move(*record), at});
+    found.stopped.push_back(Stopped{std::move(held), path, std::move(*record), at});
   }
   return found;
 }
@@ -130,46 +166,104 @@ void removePartsOf(const Json &record) {
   }
 }
 
+// The frames of a record, in its order, with their raws.
+std::vector<ExportedFrame> framesOf(const Json &record) {
+  std::vector<ExportedFrame> frames;
+  for (const Json &frame : record["frames"])
+    if (frame.is_object() && frame.contains("frame") && frame["frame"].is_number_integer() && frame.contains("raw") &&
+        frame["raw"].is_string())
+      frames.push_back(ExportedFrame{frame["frame"].get<int>(), qtext(frame["raw"].get<std::string>())});
+  return frames;
+}
+
+// The pictures an export of the frames `frames` into `out` writes, frame by
+// frame.
+std::vector<QStringList> picturesOf(const QString &out, const QStringList &formats,
+                                    const std::vector<ExportedFrame> &frames) {
+  QStringList raws;
+  for (const ExportedFrame &frame : frames) raws << frame.raw;
+  const QStringList all = exportPictures(out, formats, raws);
+  std::vector<QStringList> each;
+  for (qsizetype at = 0; at < static_cast<qsizetype>(frames.size()); ++at)
+    each.push_back(all.mid(at * formats.size(), formats.size()));
+  return each;
+}
+
+bool anyInPlace(const QStringList &pictures) {
+  return std::any_of(pictures.begin(), pictures.end(), [](const QString &picture) {
+    struct stat status {};
+    return ::lstat(QFile::encodeName(picture).constData(), &status) == 0;
+  });
+}
+
 StoppedExport toldOf(const Stopped &stopped) {
   const Json &record = stopped.record.header;
   StoppedExport told;
   told.record = stopped.path;
   told.out = qtext(record["out"].get<std::string>());
   told.startedAt = stopped.started;
-  for (const Json &frame : record["frames"]) {
-    if (!frame.is_object() || !frame.contains("frame") || !frame["frame"].is_number_integer() ||
-        !frame.contains("raw") || !frame["raw"].is_string())
-      continue;
-    ++told.frames;
-    const int index = frame["frame"].get<int>();
-    if (!stopped.record.written.contains(index))
-      told.notWritten.push_back(ExportedFrame{index, qtext(frame["raw"].get<std::string>())});
+  const std::vector<ExportedFrame> frames = framesOf(record);
+  const std::vector<QStringList> pictures = picturesOf(told.out, formatsOf(record), frames);
+  told.frames = static_cast<int>(frames.size());
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    if (stopped.record.written.contains(frames[i].frame)) continue;
+    told.notWritten.push_back(frames[i]);
+    if (anyInPlace(pictures[i])) told.olderPictures.push_back(frames[i]);
   }
   return told;
+}
+
+// The names of the open folder `folder` brought to the disk, once a record
+// came or went there: a file system that cannot sync a folder at all
+// (EINVAL) orders its names itself. 0, or the system's error.
+int syncNames(int folder) { return fileCalls().fsync(folder) != 0 && errno != EINVAL ? errno : 0; }
+
+// Removes the record `name` of the open folder of records `folder`, which
+// the caller holds.
+void removeRecord(int folder, const std::string &name) {
+  if (::unlinkat(folder, name.c_str(), 0) == 0) syncNames(folder);
+}
+
+// Writes the whole of `text` at the end of what the file `fd` holds, and
+// brings it to the disk; 0, or the system's error.
+int writeSynced(int fd, const std::string &text) {
+  const FileCalls &calls = fileCalls();
+  for (std::size_t done = 0; done < text.size();) {
+    const ssize_t n = calls.write(fd, text.data() + done, text.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return n < 0 ? errno : ENOSPC;
+    done += static_cast<std::size_t>(n);
+  }
+  return calls.fdatasync(fd) == 0 ? 0 : errno;
 }
 
 // Writes the record `text` into the folder of records `place`, named
 // `name`, held by `lock`; 0, or the system's error.
 int writeRecord(const QString &place, const std::string &name, const std::string &text, int &lock) {
+  const std::filesystem::path where = QFile::encodeName(place).toStdString();
   std::error_code made;
-  std::filesystem::create_directories(QFile::encodeName(place).toStdString(), made);
+  const bool madeNow = std::filesystem::create_directories(where, made);
   if (made) return made.value();
   Descriptor records = openFolder(place);
   if (records.fd < 0) return errno;
+  // A folder of records made now is on the disk with its parent's names.
+  if (madeNow) {
+    Descriptor parent = openFolder(QFile::decodeName(where.parent_path().c_str()));
+    if (parent.fd < 0) return errno;
+    if (const int error = syncNames(parent.fd)) return error;
+  }
   const FileCalls &calls = fileCalls();
   NewPart part;
   if (const int error = make_part(records.fd, name, {calls.openat, calls.link}, part)) return error;
-  int error = 0;
-  for (std::size_t done = 0; error == 0 && done < text.size();) {
-    const ssize_t n = calls.write(part.fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) error = n < 0 ? errno : ENOSPC;
-    else done += static_cast<std::size_t>(n);
-  }
+  int error = writeSynced(part.fd, text);
   if (calls.close(part.fd) != 0 && error == 0) error = errno;
   if (error == 0 && ::renameat(records.fd, part.name.c_str(), records.fd, name.c_str()) != 0) error = errno;
   if (error != 0) {
     ::unlinkat(records.fd, part.name.c_str(), 0);
+    return error;
+  }
+  if ((error = syncNames(records.fd)) != 0) {
+    removeRecord(records.fd, name);
     return error;
   }
   lock = std::exchange(part.lock.fd, -1);
@@ -223,46 +317,70 @@ ExportRecord &ExportRecord::operator=(ExportRecord &&other) noexcept {
   return *this;
 }
 
+std::set<int> ExportRecord::noted() const {
+  QFile file(path_);
+  if (path_.isEmpty() || !file.open(QIODevice::ReadOnly)) return {};
+  const std::optional<RecordText> record = readRecord(file.readAll().toStdString());
+  return record ? record->written : std::set<int>();
+}
+
 void ExportRecord::remove() {
   if (lock_ < 0) return;
   // Gone while still locked, so that no clean-up takes it for stopped meanwhile.
-  QFile::remove(path_);
+  Descriptor folder = openFolder(QFileInfo(path_).path());
+  if (folder.fd >= 0) removeRecord(folder.fd, nameOf(path_));
   ::close(lock_);
   lock_ = -1;
   path_.clear();
 }
 
 QString StoppedExport::told(const QStringList &raws) const {
-  constexpr std::size_t kNamed = 5;
+  constexpr qsizetype kNamed = 5;
+  // A frame as the window numbers it now, with its raw.
+  auto frameNamed = [&](const ExportedFrame &frame) {
+    const qsizetype at = raws.indexOf(frame.raw);
+    return at < 0 ? frame.raw + QStringLiteral(" (no longer in the roll)")
+                  : QStringLiteral("%1 (%2)").arg(at + 1).arg(frame.raw);
+  };
   QStringList named;
-  for (std::size_t i = 0; i < notWritten.size() && i < kNamed; ++i) {
-    const qsizetype at = raws.indexOf(notWritten[i].raw);
-    named << (at < 0 ? notWritten[i].raw + QStringLiteral(" (no longer in the roll)")
-                     : QStringLiteral("%1 (%2)").arg(at + 1).arg(notWritten[i].raw));
-  }
-  if (notWritten.size() > kNamed) named << QStringLiteral("%1 more").arg(notWritten.size() - kNamed);
+  for (const ExportedFrame &frame : notWritten) named << frameNamed(frame);
   const bool one = notWritten.size() == 1;
-  return QStringLiteral("The export of %1 to %2 on %3 stopped before its end: %4 %5 not exported")
-      .arg(counted(frames, QStringLiteral("frame")), out, startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-           (one ? QStringLiteral("frame ") : QStringLiteral("frames ")) + listed(named),
-           one ? QStringLiteral("was") : QStringLiteral("were"));
+  QString text = QStringLiteral("The export of %1 to %2 on %3 stopped before its end: %4 %5 not exported")
+                     .arg(counted(frames, QStringLiteral("frame")), out,
+                          startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
+                          (one ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
+                              listed(firstNamed(named, kNamed)),
+                          one ? QStringLiteral("was") : QStringLiteral("were"));
+  if (olderPictures.empty()) return text;
+  // What is in the folder under their names is not this export's.
+  QString which;
+  if (olderPictures.size() == notWritten.size()) {
+    which = one ? QStringLiteral("this frame") : QStringLiteral("these frames");
+  } else {
+    QStringList older;
+    for (const ExportedFrame &frame : olderPictures) older << frameNamed(frame);
+    which = (olderPictures.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
+            listed(firstNamed(older, kNamed));
+  }
+  return text + QStringLiteral("; the pictures of %1 in that folder are older ones, from an earlier export").arg(which);
 }
 
 void removeStoppedExportParts() {
   for (const QString &place : ExportRecord::folders())
-    for (const Stopped &stopped : takeStopped(place)) removePartsOf(stopped.record.header);
+    for (const Stopped &stopped : takeStopped(place).stopped) removePartsOf(stopped.record.header);
 }
 
 std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder) {
   std::vector<StoppedExport> found;
   const std::string roll = utf8(resolvedFolder(rollFolder));
   for (const QString &place : ExportRecord::folders()) {
-    for (const Stopped &stopped : takeStopped(place)) {
+    Taken taken = takeStopped(place);
+    for (const Stopped &stopped : taken.stopped) {
       if (stopped.record.header["roll"] != roll) continue;
       removePartsOf(stopped.record.header);
       StoppedExport told = toldOf(stopped);
       // Nothing to tell of an export that wrote every frame.
-      if (told.notWritten.empty()) QFile::remove(stopped.path);
+      if (told.notWritten.empty()) removeRecord(taken.folder.fd, nameOf(stopped.path));
       else found.push_back(std::move(told));
     }
   }
@@ -271,14 +389,59 @@ std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder) {
   return found;
 }
 
+std::vector<UnreadableRecord> unreadableExportRecords() {
+  std::vector<UnreadableRecord> found;
+  for (const QString &place : ExportRecord::folders()) {
+    std::vector<UnreadableRecord> here = takeStopped(place).unreadable;
+    found.insert(found.end(), here.begin(), here.end());
+  }
+  return found;
+}
+
+void coverStoppedExports(const QString &rollFolder, const QString &out, const QStringList &formats,
+                         const std::vector<ExportedFrame> &frames, const std::set<int> &wrote) {
+  std::set<QString> written;
+  const std::vector<QStringList> placed = picturesOf(out, formats, frames);
+  for (std::size_t i = 0; i < frames.size(); ++i)
+    if (wrote.contains(frames[i].frame)) written.insert(placed[i].begin(), placed[i].end());
+  const std::string roll = utf8(resolvedFolder(rollFolder));
+  for (const QString &place : ExportRecord::folders()) {
+    Taken taken = takeStopped(place);
+    for (const Stopped &stopped : taken.stopped) {
+      const Json &record = stopped.record.header;
+      if (record["roll"] != roll || QDir::cleanPath(qtext(record["out"].get<std::string>())) != QDir::cleanPath(out))
+        continue;
+      const std::vector<ExportedFrame> theirs = framesOf(record);
+      const std::vector<QStringList> pictures = picturesOf(out, formatsOf(record), theirs);
+      std::string lines;
+      bool every = true;
+      for (std::size_t i = 0; i < theirs.size(); ++i) {
+        if (stopped.record.written.contains(theirs[i].frame)) continue;
+        const bool covered =
+            !pictures[i].isEmpty() && std::all_of(pictures[i].begin(), pictures[i].end(),
+                                                  [&](const QString &picture) { return written.contains(picture); });
+        if (covered) lines += written_line(static_cast<std::size_t>(theirs[i].frame));
+        else every = false;
+      }
+      const std::string name = nameOf(stopped.path);
+      if (every) {
+        removeRecord(taken.folder.fd, name);
+      } else if (!lines.empty()) {
+        Descriptor appended(::openat(taken.folder.fd, name.c_str(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+        if (appended.fd >= 0) writeSynced(appended.fd, lines);
+      }
+    }
+  }
+}
+
 void dropStoppedExport(const QString &record) {
-  const QFileInfo file(record);
-  const std::string name = QFile::encodeName(file.fileName()).toStdString();
-  if (!isRecordName(name) || !ExportRecord::folders().contains(file.path())) return;
-  Descriptor folder = openFolder(file.path());
+  const QString place = QFileInfo(record).path();
+  const std::string name = nameOf(record);
+  if (!isRecordName(name) || !ExportRecord::folders().contains(place)) return;
+  Descriptor folder = openFolder(place);
   if (folder.fd < 0) return;
   Descriptor held(take_if_ended(folder.fd, name.c_str(), false));
-  if (held.fd >= 0) ::unlinkat(folder.fd, name.c_str(), 0);
+  if (held.fd >= 0) removeRecord(folder.fd, name);
 }
 
 }  // namespace korvel

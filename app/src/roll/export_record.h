@@ -32,6 +32,7 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
+#include <set>
 #include <vector>
 
 namespace korvel {
@@ -61,6 +62,8 @@ class ExportRecord {
 
   // The record's file, empty when there is none.
   const QString &path() const { return path_; }
+  // The frames the export has noted in it as written so far.
+  std::set<int> noted() const;
   // Why it is not in the state folder, as "<folder>: <system text>" for
   // each folder that refused it; none when it is there.
   const QStringList &refusals() const { return refusals_; }
@@ -87,12 +90,23 @@ struct StoppedExport {
   QDateTime startedAt;
   int frames = 0;                         // frames the export was to write
   std::vector<ExportedFrame> notWritten;  // those it did not note as written
+  // Those of them whose pictures of an earlier export are in the folder,
+  // under the names this one was to write.
+  std::vector<ExportedFrame> olderPictures = {};
   bool operator==(const StoppedExport &) const = default;
 
   // "The export of 8 frames to <out> on 2027-01-01 16:53 stopped before its
   // end: frames 3 (c.dng) and 8 (h.dng) were not exported", numbering the
-  // frames as the roll of the raws `raws` numbers them now.
+  // frames as the roll of the raws `raws` numbers them now, and saying
+  // which of them have older pictures in the folder.
   QString told(const QStringList &raws) const;
+};
+
+// A record in a folder of records that says nothing of its export.
+struct UnreadableRecord {
+  QString record;  // its file
+  QString why;     // "it is empty", "it is cut short", ...
+  bool operator==(const UnreadableRecord &) const = default;
 };
 
 // Removes the parts that every stopped export of the user's left; their
@@ -105,8 +119,21 @@ void removeStoppedExportParts();
 // frame go.
 std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder);
 
-// The user has read of the stopped export of the record `record`: it goes,
-// unless an export still holds it.
+// The records of the folders of records that cannot be read, and why;
+// those an export still holds are not looked at.
+std::vector<UnreadableRecord> unreadableExportRecords();
+
+// An export of the frames `frames` of the roll `rollFolder` into `out` in
+// `formats` has put in place the pictures of those of them in `wrote`: the
+// stopped exports of the roll into that folder note each of their frames
+// whose every picture it wrote as written, and those whose every frame is
+// written go.
+void coverStoppedExports(const QString &rollFolder, const QString &out, const QStringList &formats,
+                         const std::vector<ExportedFrame> &frames, const std::set<int> &wrote);
+
+// The user has read of the stopped export of the record `record`, or
+// chose to delete a record that cannot be read: it goes, unless an export
+// still holds it.
 void dropStoppedExport(const QString &record);
 
 }  // namespace korvel

@@ -176,6 +176,14 @@ class Roll : public QObject {
   // open and told until the user lets each go (export_record.h).
   const std::vector<StoppedExport> &stoppedExports() const { return stoppedExports_; }
   void dismissStoppedExport(const QString &record);
+  // The pictures of the running export's names that were in its folder
+  // before it started, which it replaces; none when no export runs.
+  const QStringList &replacing() const { return replacing_; }
+  // Records of exports that cannot be read (export_record.h), found at an
+  // open and told once, until the user deletes them or leaves them.
+  const std::vector<UnreadableRecord> &unreadableRecords() const { return unreadableRecords_; }
+  void dropUnreadableRecords();
+  void leaveUnreadableRecords();
 
   // ---- session file -------------------------------------------------------
   QString inversionDir() const;
@@ -382,6 +390,8 @@ class Roll : public QObject {
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
   std::optional<QString> exportRecordProblem_;
   std::vector<StoppedExport> stoppedExports_;
+  QStringList replacing_;
+  std::vector<UnreadableRecord> unreadableRecords_;
 
   int generation_ = 0;
   PictureCache renders_{kCacheSize};

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <set>
 
 #include "common/counted.h"
 #include "common/file_calls.h"
@@ -87,7 +88,14 @@ QFuture<void> Roll::exportFrames() {
   // record is written before it starts, and goes when it ends.
   removeStoppedExportParts();
   std::vector<ExportedFrame> named;
-  for (int frame : frames) named.push_back(ExportedFrame{frame, scans_[static_cast<std::size_t>(frame)].name});
+  QStringList raws;
+  for (int frame : frames) {
+    named.push_back(ExportedFrame{frame, scans_[static_cast<std::size_t>(frame)].name});
+    raws << named.back().raw;
+  }
+  // What the Export step tells of the files it replaces while it runs: the
+  // files it writes itself are none of them.
+  replacing_ = picturesInPlace(folder, formats_, raws);
   exportRecord_.emplace(folder_.value_or(QString()), folder, formats_, named);
   exportRecordProblem_ = recordProblem(*exportRecord_);
   if (exportRecordProblem_) notice_ = *exportRecordProblem_;
@@ -118,15 +126,29 @@ QFuture<void> Roll::exportFrames() {
               {"adjusted", adjusted}};
 
   auto promise = detail::newPromise<void>();
-  detail::whenDone(native::exportFrames(request, progress()), this, [this, clock, report, promise](QFuture<Json> done) mutable {
+  const QStringList exportedFormats = formats_;
+  detail::whenDone(native::exportFrames(request, progress()), this,
+                   [this, clock, report, promise, folder, exportedFormats, named](QFuture<Json> done) mutable {
+    // The frames it put in place, which stopped exports of them need no
+    // longer tell: all of them when it ended well, else those it noted.
+    std::set<int> wrote = exportRecord_->noted();
     exportRecord_.reset();
     exporting_ = 0;
+    replacing_.clear();
+    auto cover = [&] {
+      if (!folder_) return;
+      coverStoppedExports(*folder_, folder, exportedFormats, named, wrote);
+      stoppedExports_ = stoppedExportsOf(*folder_);
+    };
     try {
       Json reply = done.result();
+      for (const ExportedFrame &frame : named) wrote.insert(frame.frame);
+      cover();
       lastExport_ = ExportResult{textMember(reply, "folder"), integerMember(reply, "count")};
       report["seconds"] = clock.elapsed() / 1000;
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
+      cover();
       error_ = failure.message();
       exportFailure_ = ExportFailure::of(failure.message());
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
@@ -144,11 +166,31 @@ QFuture<void> Roll::exportFrames() {
 
 void Roll::findStoppedExports() {
   stoppedExports_ = stoppedExportsOf(*folder_);
+  // A record that cannot be read is told once in the program's run, at the
+  // first open after it is found: it belongs to no roll it can name.
+  static std::set<QString> told;
+  unreadableRecords_.clear();
+  for (const UnreadableRecord &record : unreadableExportRecords()) {
+    const QFileInfo file(record.record);
+    const QString seen = record.record + '|' + QString::number(file.size()) + '|' +
+                         QString::number(file.lastModified().toMSecsSinceEpoch());
+    if (told.insert(seen).second) unreadableRecords_.push_back(record);
+  }
   // What a stopped export of these pictures left in the roll's export
   // folder goes too, also one that no record could be written for.
   QStringList raws;
   for (const Scan &scan : scans_) raws << scan.name;
   removeStalePictureParts(exportTo(), raws);
+}
+
+void Roll::dropUnreadableRecords() {
+  for (const UnreadableRecord &record : unreadableRecords_) dropStoppedExport(record.record);
+  leaveUnreadableRecords();
+}
+
+void Roll::leaveUnreadableRecords() {
+  unreadableRecords_.clear();
+  notifyQuietly();
 }
 
 void Roll::dismissStoppedExport(const QString &record) {
@@ -157,9 +199,7 @@ void Roll::dismissStoppedExport(const QString &record) {
   if (told == stoppedExports_.end()) return;
   dropStoppedExport(record);
   stoppedExports_.erase(told);
-  quietNotify_ = true;
-  notify();
-  quietNotify_ = false;
+  notifyQuietly();
 }
 
 }  // namespace korvel

@@ -19,6 +19,7 @@
 #include "ui/reports/consent_prompt.h"
 #include "ui/reports/reports_menu.h"
 #include "ui/shell/step_hints.h"
+#include "ui/common/elided_path.h"
 #include "ui/steps/export_step.h"
 #include "ui/steps/roll_grid.h"
 #include "ui_fixture.h"
@@ -102,15 +103,38 @@ TEST_F(ExportStepTest, TheFolderIsShownShortAndChangedWithTheChooser) {
 }
 
 // A folder's path too long for its line is cut in its middle: its end, which
-// tells one "positives" from another, stays in sight, and so does its start.
+// tells one "positives" from another by the roll's own name, stays in sight,
+// and so does its start, in whole components.
 TEST_F(ExportStepTest, ALongFolderIsCutInItsMiddle) {
   const QString deep = "/media/card/" + QString("film scans of the summer ").repeated(6) + "/roll 12/positives";
   roll.setExportDir(deep);
   const QString shown = step->folderLabel()->text();
   EXPECT_TRUE(shown.contains(QChar(0x2026))) << shown.toStdString();
-  EXPECT_TRUE(shown.startsWith("/media/")) << shown.toStdString();
-  EXPECT_TRUE(shown.endsWith("/positives")) << shown.toStdString();
+  EXPECT_TRUE(shown.startsWith("/media")) << shown.toStdString();
+  EXPECT_TRUE(shown.endsWith("\u2026/roll 12/positives")) << shown.toStdString();
   EXPECT_EQ(step->folderLine()->toolTip(), deep);
+}
+
+// A path is cut before its last two components, after as many whole ones
+// of its start as fit, else after as much of its start as fits; where not
+// even the last two fit, their end stays.
+TEST_F(ExportStepTest, APathIsCutKeepingItsLastTwoComponents) {
+  const QFontMetrics metrics(step->font());
+  const QString path = "/media/card/scans/roll 12/positives";
+  const QString more(QChar(0x2026));
+  struct Case {
+    QString fitting;  // the width is that of this text
+    QString shown;
+  } cases[] = {
+      {path, path},
+      {"/media/card/" + more + "/roll 12/positives", "/media/card/" + more + "/roll 12/positives"},
+      {"/media/car" + more + "/roll 12/positives", "/media/" + more + "/roll 12/positives"},
+      {"/med" + more + "/roll 12/positives", "/med" + more + "/roll 12/positives"},
+  };
+  for (const Case &c : cases)
+    EXPECT_EQ(elidedPath(path, metrics, metrics.horizontalAdvance(c.fitting)), c.shown) << c.fitting.toStdString();
+  const QString end = elidedPath(path, metrics, metrics.horizontalAdvance("positives"));
+  EXPECT_TRUE(end.startsWith(more) && end.endsWith("ives")) << end.toStdString();
 }
 
 // The line that says the folder cannot be written comes under the formats:
@@ -170,7 +194,9 @@ TEST_F(ExportStepTest, TheFilesAnExportReplacesAreCountedBeforeItStarts) {
 }
 
 // Once an export has written its pictures, the next one would replace them:
-// the line says so right after it ends.
+// the line says so right after it ends. While it runs, the line counts
+// only the files that were there before it: those it writes itself are
+// none it replaces.
 TEST_F(ExportStepTest, AnExportOverTheRollsOwnEarlierPicturesIsCountedToo) {
   const QString out = folder + "/positives";
   ASSERT_FALSE(step->replacedLabel()->isVisibleTo(step.get()));
@@ -179,6 +205,21 @@ TEST_F(ExportStepTest, AnExportOverTheRollsOwnEarlierPicturesIsCountedToo) {
   fake().script("pf_export", exported);
   QFuture<void> running = roll.exportFrames();
   for (const char *picture : {"TIFF/r_001.tif", "TIFF/r_002.tif", "TIFF/r_003.tif"}) writeFile(out + "/" + picture, "x");
+  roll.toggleChecked(0);
+  roll.toggleChecked(0);  // the step looks again
+  EXPECT_FALSE(step->replacedLabel()->isVisibleTo(step.get()));
+  fake().release("pf_export");
+  await(running);
+  ASSERT_TRUE(step->replacedLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->replacedLabel()->text(), ExportStep::replacedText(3));
+  // The next export replaces them, and says so all the while.
+  fake().script("pf_export", exported);
+  running = roll.exportFrames();
+  writeFile(out + "/TIFF/r_003.tif", "written again");
+  roll.toggleChecked(0);
+  roll.toggleChecked(0);
+  ASSERT_TRUE(step->replacedLabel()->isVisibleTo(step.get()));
+  EXPECT_EQ(step->replacedLabel()->text(), ExportStep::replacedText(3));
   fake().release("pf_export");
   await(running);
   ASSERT_TRUE(step->replacedLabel()->isVisibleTo(step.get()));

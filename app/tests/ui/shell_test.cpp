@@ -22,6 +22,7 @@
 #include "ui/common/key_hints.h"
 #include "ui/common/notice_card.h"
 #include "ui/common/question_box.h"
+#include "ui/common/returned_focus.h"
 #include "ui/common/toast.h"
 #include "ui/common/unsaved_question.h"
 #include "roll/export_record.h"
@@ -307,6 +308,10 @@ TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   layer.show(Busy{"Cutting 3 frames", "Framing", 0.25});
   EXPECT_FALSE(layer.indeterminate());
   EXPECT_EQ(layer.bar()->value(), 250);
+  // A step that only says the title again is not said twice.
+  layer.show(Busy{"Exporting 8 frames", "Exporting 8 frames", 0});
+  EXPECT_EQ(layer.title(), "Exporting 8 frames");
+  EXPECT_EQ(layer.step(), "Working\u2026");
 }
 
 // The open's card stays until its first scan is on the stage: when it goes,
@@ -738,25 +743,33 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
   for (const Case &c : cases) {
     QString seen;
     QStringList looks;
+    bool apart = true;
     QTimer::singleShot(0, qApp, [&] {
       auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
       if (box == nullptr) return;
       seen = box->text() + "|" + box->informativeText();
       QStringList buttons;
-      for (QAbstractButton *button : box->buttons()) {
+      const QList<QPushButton *> all = box->findChildren<QPushButton *>();
+      for (QPushButton *button : all) {
         buttons << button->text();
         looks << button->text() + "=" + button->property("look").toString() +
-                     (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
+                     (button->isDefault() ? " default" : "");
       }
       buttons.sort();
       looks.sort();
       seen += "|" + buttons.join(",");
+      // The answer that drops the edits stands apart, on the far side.
+      for (QPushButton *button : all)
+        if (button->text() != c.press && button->text().contains("without saving"))
+          for (QPushButton *other : all)
+            if (other != button)
+              apart = apart && button->mapTo(box, QPoint(button->width(), 0)).x() + 40 <= other->mapTo(box, QPoint()).x();
       if (QString(c.press) == "Escape" || QString(c.press) == "Return") {
         QTest::keyClick(box, QString(c.press) == "Escape" ? Qt::Key_Escape : Qt::Key_Return);
         return;
       }
-      for (QAbstractButton *button : box->buttons())
-        if (button->text() == c.press) button->click();
+      for (QPushButton *button : all)
+        if (button->text() == c.press) QTest::mouseClick(button, Qt::LeftButton);
     });
     const Question question = unsavedQuestion(c.leaving, why, SaveTrouble::NoSpace);
     EXPECT_EQ(ask(shell.get(), question), c.answer) << c.press;
@@ -766,7 +779,28 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
         << seen.toStdString();
     const QStringList marked = {"Go back=secondary", question.yes + "=primary default", question.drop + "=destructive"};
     EXPECT_EQ(looks, marked) << looks.join(", ").toStdString();
+    EXPECT_TRUE(apart) << c.press;
   }
+}
+
+// Once a dialog has gone, its window is active again with the focus where
+// it was, also where nothing gave the activation back (a display without a
+// window manager leaves another window active, or none).
+TEST_F(ShellTest, ADialogGivesTheFocusBackToItsWindow) {
+  openWithShortcut({"a.dng"});
+  QWidget *page = shell->screen();
+  page->setFocus();
+  ASSERT_TRUE(page->hasFocus());
+  QWidget elsewhere;
+  {
+    const ReturnedFocus focus(shell.get());
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere));
+    elsewhere.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&elsewhere));
+  }
+  EXPECT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  EXPECT_EQ(QApplication::focusWidget(), page);
 }
 
 // A question's view lies between its words and its buttons, inside the box.
@@ -948,63 +982,104 @@ TEST_F(ShellTest, QuittingWhileAnExportRunsAsksFirst) {
 }
 
 // The export question follows its export: the default answer, which keeps
-// it, is marked; its progress is in the box, as it goes; and the box goes
-// once the export has ended, with no answer: the window stays, and shows
-// what the export did.
-TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndGoesWhenItEnds) {
+// it, is marked; its progress is in the box, as it goes; and once the export
+// has ended the box stays, saying so, with its buttons where they were: a
+// click meant for "Stop and quit" that comes after the end quits, and falls
+// on nothing under the box. Keys work in the window once the box has gone.
+TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
   setAnswerer({});
-  QFuture<void> exported = heldExportOfTwoFrames();
-  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  for (const char *press : {"Stop and quit", "Keep exporting"}) {
+    SCOPED_TRACE(press);
+    QFuture<void> exported = heldExportOfTwoFrames();
+    ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
 
-  QStringList looks;
-  QString step;
-  int stage = 0;
-  bool inLayout = false;
-  QTimer look;
-  QObject::connect(&look, &QTimer::timeout, qApp, [&] {
-    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-    if (box == nullptr) return;
-    auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
-    auto *line = box->findChild<QLabel *>("QuestionProgressStep");
-    if (bar == nullptr || line == nullptr) return;
-    if (stage == 0) {
-      // Laid out in the box, under its text, where it is seen.
-      inLayout = box->layout()->indexOf(bar) >= 0 && box->layout()->indexOf(line) >= 0 && bar->isVisible() &&
-                 line->geometry().top() > box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().top();
-      for (QAbstractButton *button : box->buttons())
-        looks << button->text() + "=" + button->property("look").toString() +
+    QStringList looks, endedLooks;
+    QString step, endedText, endedStep;
+    int stage = 0;
+    bool inLayout = false;
+    QPoint aim;  // the middle of the button pressed, in the box
+    QString clicked;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr) return;
+      auto *bar = box->findChild<QProgressBar *>("QuestionProgress");
+      auto *line = box->findChild<QLabel *>("QuestionProgressStep");
+      if (bar == nullptr || line == nullptr) return;
+      auto looksOf = [&] {
+        QStringList all;
+        for (QAbstractButton *button : box->buttons())
+          all << button->text() + "=" + button->property("look").toString() +
                      (qobject_cast<QPushButton *>(button)->isDefault() ? " default" : "");
-      looks.sort();
-      stage = 1;
-      fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
-    } else if (stage == 1 && bar->value() == 500) {
-      step = line->text();
-      stage = 2;
-      fake().release("pf_export");
-    }
-  });
-  look.start(0);
-  // Should the box stay after its export, Escape ends the test rather than
-  // leaving it open for ever.
-  QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, qApp, [] {
-    if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
-  });
-  guard.start(30000);
-  EXPECT_FALSE(shell->close());
-  const bool endedByItself = guard.isActive();
-  look.stop();
-  await(exported);
-  EXPECT_TRUE(endedByItself);
-  EXPECT_EQ(stage, 2);
-  EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
-  EXPECT_EQ(step, "Exported frame 1/2");
-  EXPECT_TRUE(inLayout);
-  EXPECT_TRUE(shell->isVisible());
-  ASSERT_TRUE(model().lastExport().has_value());
-  EXPECT_EQ(model().lastExport()->count, 2);
-  EXPECT_TRUE(questions.empty());
+        all.sort();
+        return all;
+      };
+      if (stage == 0) {
+        // Laid out in the box, under its text, where it is seen.
+        inLayout = box->layout()->indexOf(bar) >= 0 && box->layout()->indexOf(line) >= 0 && bar->isVisible() &&
+                   line->geometry().top() > box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().top();
+        looks = looksOf();
+        for (QAbstractButton *button : box->buttons())
+          if (button->text() == press) aim = button->mapTo(box, button->rect().center());
+        stage = 1;
+        fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
+      } else if (stage == 1 && bar->value() == 500) {
+        step = line->text();
+        stage = 2;
+        fake().release("pf_export");
+      } else if (stage == 2 && model().exporting() == 0) {
+        // The export has ended: the box is still there, and says so.
+        stage = 3;
+        endedText = box->text();
+        endedStep = line->text();
+        endedLooks = looksOf();
+        // The click aimed before the end arrives now, at the same place,
+        // once the box has laid out its new words.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        box->layout()->activate();
+        QWidget *under = box->childAt(aim);
+        auto *button = qobject_cast<QPushButton *>(under);
+        clicked = button ? button->text() : QString();
+        if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(box, aim));
+      }
+    });
+    look.start(0);
+    // Should the box never say that the export ended, Escape ends the test
+    // rather than leaving it open for ever.
+    QTimer guard;
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    guard.start(30000);
+    const bool quits = QString(press) == "Stop and quit";
+    EXPECT_EQ(shell->close(), quits);
+    EXPECT_TRUE(guard.isActive());
+    look.stop();
+    await(exported);
+    EXPECT_EQ(stage, 3);
+    EXPECT_EQ(looks, (QStringList{"Keep exporting=primary default", "Stop and quit=destructive"}));
+    EXPECT_EQ(step, "Exported frame 1/2");
+    EXPECT_TRUE(inLayout);
+    EXPECT_EQ(endedText, "The export of 2 frames has ended: quit now?");
+    EXPECT_EQ(endedStep, "Ended");
+    EXPECT_EQ(endedLooks, (QStringList{"Quit=secondary", "Stay=primary default"}));
+    EXPECT_EQ(clicked, quits ? "Quit" : "Stay");
+    ASSERT_TRUE(model().lastExport().has_value());
+    EXPECT_EQ(model().lastExport()->count, 2);
+    // Nothing under the box took the click: every frame is still in.
+    EXPECT_EQ(model().checked().size(), 2u);
+    EXPECT_TRUE(questions.empty());
+    if (quits) break;
+    // The window has the keys again: Ctrl+A on the Export step includes
+    // every frame, with no click first.
+    EXPECT_TRUE(shell->isVisible());
+    model().checkAll(false);
+    ASSERT_TRUE(QApplication::focusWidget() != nullptr);
+    EXPECT_EQ(QApplication::focusWidget()->window(), shell->window());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
+    EXPECT_EQ(model().checked().size(), 2u);
+  }
 }
 
 // A second window on the roll says so at its open; its edits are not saved
@@ -1364,7 +1439,10 @@ TEST_F(ShellTest, AKeptFileThatCannotBeUsedIsShownInANoticeThatFitsOncePerOpen) 
     EXPECT_EQ(card->text(),
               "A file of edits kept for this roll cannot be used (not JSON), so nothing of it is restored. Show it in "
               "its folder to look at it, or delete it for good.");
-    EXPECT_TRUE(shell->rect().contains(card->geometry())) << card->geometry().width();
+    const QRect placed(card->mapTo(shell.get(), QPoint()), card->size());
+    EXPECT_TRUE(shell->rect().contains(placed)) << card->geometry().width();
+    // Laid out above the step, it covers none of its controls.
+    EXPECT_FALSE(placed.intersects(QRect(shell->screen()->mapTo(shell.get(), QPoint()), shell->screen()->size())));
     EXPECT_EQ(card->path(), file);
     EXPECT_EQ(card->pathLabel()->toolTip(), file);
     const QString shownPath = card->pathLabel()->text();
@@ -1399,6 +1477,74 @@ TEST_F(ShellTest, AKeptFileThatCannotBeUsedIsShownInANoticeThatFitsOncePerOpen) 
   EXPECT_FALSE(QFileInfo::exists(file));
   reopen();
   EXPECT_FALSE(shell->keptProblemsCard());
+}
+
+// Export records that cannot be read are told once, in a notice with their
+// path, "Show in folder" and "Delete", which removes them.
+TEST_F(ShellTest, ExportRecordsThatCannotBeReadAreToldOnceWithAWayToDeleteThem) {
+  const QString records = ExportRecord::folder();
+  writeFile(records + "/unreadable01.json", "");
+  writeFile(records + "/unreadable02.json", "{\"roll\":");
+  std::vector<QString> opened;
+  setFolderOpener([&](const QString &folder, const FolderAnswer &answer) {
+    opened.push_back(folder);
+    answer(true);
+  });
+  auto guard = qScopeGuard([] { setFolderOpener({}); });
+  openWithShortcut({"a.dng"});
+  drainEvents();
+  NoticeCard *card = shell->unreadableRecordsCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->title(), "Export records that cannot be read");
+  EXPECT_TRUE(card->text().startsWith("2 records of exports cannot be read (the first: ")) << card->text().toStdString();
+  EXPECT_EQ(card->path(), records);
+  QPushButton *show = nullptr, *drop = nullptr;
+  for (QPushButton *button : card->findChildren<QPushButton *>()) {
+    if (button->text() == "Show in folder") show = button;
+    if (button->text() == "Delete all 2") drop = button;
+  }
+  ASSERT_TRUE(show && drop);
+  show->click();
+  EXPECT_EQ(opened, std::vector<QString>{records});
+  drop->click();
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  EXPECT_FALSE(QFileInfo::exists(records + "/unreadable01.json"));
+  EXPECT_FALSE(QFileInfo::exists(records + "/unreadable02.json"));
+  // One left, and closed: told once, it is not told again.
+  writeFile(records + "/unreadable03.json", "garbage");
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  card = shell->unreadableRecordsCard();
+  ASSERT_TRUE(card);
+  EXPECT_EQ(card->text(), "A record of an export cannot be read (it is not a record of an export), so it cannot say "
+                          "which frames that export did not write. Show it in its folder to look at it, or delete it.");
+  EXPECT_EQ(card->path(), records + "/unreadable03.json");
+  card->closeButton()->click();
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(shell->unreadableRecordsCard());
+  EXPECT_TRUE(QFileInfo::exists(records + "/unreadable03.json"));
+  QFile::remove(records + "/unreadable03.json");
+}
+
+// A question's scans are large enough on a screen that has the room for a
+// 1 % move of a box to show (480 pixels on the long side), and fit a
+// smaller one.
+TEST_F(ShellTest, TheScansOfAQuestionAreLargeWhereTheScreenHasRoom) {
+  struct Case {
+    std::size_t frames;
+    QSize room;
+    QSize scan;
+  } cases[] = {
+      {1, {1760, 720}, {480, 320}}, {3, {1760, 720}, {480, 320}},
+      {3, {1206, 408}, {394, 262}}, {2, {600, 200}, {294, 196}},
+  };
+  for (const Case &c : cases) EXPECT_EQ(BoxVersions::scanSize(c.frames, c.room), c.scan) << c.frames;
 }
 
 // Many kept files of the roll that cannot be used make one notice, which
@@ -1606,6 +1752,35 @@ TEST_F(ShellTest, AStoppedExportsNoticeStaysUntilItIsDismissed) {
   await(model().open(folder));
   drainEvents();
   EXPECT_FALSE(bar->isVisible());
+}
+
+// A full export of the frames a stopped export did not write takes its
+// notice away in that window, and no later open tells it.
+TEST_F(ShellTest, AStoppedExportsNoticeGoesOnceALaterExportWritesItsFrames) {
+  const QString out = dir.path() + "/out";
+  const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
+                    {"out", out.toStdString()},
+                    {"formats", Json::array({"tiff"})},
+                    {"frames", Json::parse(R"([{"frame":0,"raw":"a.dng"},{"frame":1,"raw":"b.dng"}])")},
+                    {"started", 1800000000}};
+  writeFile(ExportRecord::folder() + "/abcdefghijkl.json", QByteArray::fromStdString(record.dump() + "\n"));
+  openWithShortcut({"a.dng", "b.dng"});
+  drainEvents();
+  StoppedExportsBar *bar = shell->stoppedExports();
+  ASSERT_TRUE(bar->isVisible());
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  await(model().go(Step::Export));
+  model().setExportDir(out);
+  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}}));
+  key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return model().lastExport().has_value(); }));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+  await(model().open(folder));
+  drainEvents();
+  EXPECT_FALSE(bar->isVisible());
+  EXPECT_FALSE(QFileInfo::exists(ExportRecord::folder() + "/abcdefghijkl.json"));
 }
 
 TEST_F(ShellTest, StepsReachedAreReportedAsPageViews) {

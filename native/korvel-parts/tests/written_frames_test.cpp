@@ -5,7 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
+#include <atomic>
 #include <fstream>
 #include <set>
 #include <sstream>
@@ -22,8 +25,14 @@ using testing::PartTestFolder;
 TEST(WrittenFrames, EachFrameIsOneLineAfterWhatTheRecordHeld) {
   PartTestFolder dir;
   const std::filesystem::path record = dir.write("record.json", "{\"roll\":\"/r\"}\n");
+  std::atomic<std::size_t> synced{0};
   {
-    WrittenFrames frames(record.string());
+    // Each line is synced once it is whole: the record ends with a newline
+    // at every sync.
+    WrittenFrames frames(record.string(), [&](int fd) {
+      if (dir.read("record.json").ends_with('\n')) ++synced;
+      return ::fdatasync(fd);
+    });
     std::vector<std::thread> workers;
     for (std::size_t worker = 0; worker < 4; ++worker)
       workers.emplace_back([&, worker] {
@@ -43,6 +52,7 @@ TEST(WrittenFrames, EachFrameIsOneLineAfterWhatTheRecordHeld) {
   }
   EXPECT_EQ(noted.size(), 200u);
   EXPECT_EQ(*noted.rbegin(), 199u);
+  EXPECT_EQ(synced.load(), 200u);
 }
 
 // Without a record (none given, or one that is gone) the export records

@@ -9,6 +9,8 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "ui/common/returned_focus.h"
+
 namespace korvel::ui {
 namespace {
 
@@ -83,6 +85,7 @@ void platformOpener(const QString &folder, FolderAnswer answer) {
 
 std::optional<QString> chooseFolder(QWidget *parent, const QString &confirm, const std::optional<QString> &start) {
   if (chooserSlot()) return chooserSlot()(parent, confirm, start);
+  const ReturnedFocus focus(parent);
   return platformChooser(parent, confirm, start);
 }
 

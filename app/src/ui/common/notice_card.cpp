@@ -7,14 +7,16 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
+#include "ui/common/elided_path.h"
+
 #include "ui/common/buttons.h"
 #include "ui/common/icons.h"
 #include "ui/common/theme.h"
 
 namespace korvel::ui {
 
-NoticeCard::NoticeCard(QWidget *parent, int top, const QString &title, const QString &text, const QString &path)
-    : QFrame(parent), top_(top), title_(new QLabel(title)), text_(new QLabel(text)), path_(new QLabel),
+NoticeCard::NoticeCard(const QString &title, const QString &text, const QString &path, QWidget *parent)
+    : QFrame(parent), title_(new QLabel(title)), text_(new QLabel(text)), path_(new QLabel),
       fullPath_(path), actions_(new QHBoxLayout), close_(makeButton(QString(), Look::Ghost, Size::Icon)) {
   setObjectName(QStringLiteral("Popover"));
   auto *column = new QVBoxLayout(this);
@@ -48,44 +50,23 @@ NoticeCard::NoticeCard(QWidget *parent, int top, const QString &title, const QSt
   actions_->addStretch(1);
   column->addSpacing(4);
   column->addLayout(actions_);
-  parent->installEventFilter(this);
-  place();
-  show();
-  raise();
 }
 
 QPushButton *NoticeCard::addAction(const QString &text, std::function<void()> act) {
   QPushButton *button = makeButton(text, actions_->count() == 1 ? Look::Primary : Look::Outline, Size::Small);
   connect(button, &QPushButton::clicked, this, [act = std::move(act)] { act(); });
   actions_->insertWidget(1, button);
-  // Shown now, not when the event loop next runs (as a widget added to a
-  // shown one is), so that the card is measured with it.
-  button->show();
-  place();
   return button;
 }
 
 QString NoticeCard::title() const { return title_->text(); }
 QString NoticeCard::text() const { return text_->text(); }
 
-void NoticeCard::place() {
-  QWidget *host = parentWidget();
-  int width = std::max(std::min(kWidest, host->width() - 2 * kMargin), 0);
-  setFixedWidth(width);
-  // Measured in the style's fonts, which the card and its labels take when
-  // polished.
-  ensurePolished();
-  layout()->activate();
-  setFixedHeight(hasHeightForWidth() ? heightForWidth(width) : sizeHint().height());
-  move(host->width() - width - kMargin, top_);
-}
-
 void NoticeCard::elidePath() {
-  path_->setText(path_->fontMetrics().elidedText(fullPath_, Qt::ElideMiddle, std::max(path_->width(), 1)));
+  path_->setText(elidedPath(fullPath_, path_->fontMetrics(), std::max(path_->width(), 1)));
 }
 
 bool NoticeCard::eventFilter(QObject *watched, QEvent *event) {
-  if (watched == parentWidget() && event->type() == QEvent::Resize) place();
   if (watched == path_ && event->type() == QEvent::Resize) elidePath();
   return QFrame::eventFilter(watched, event);
 }

@@ -1,8 +1,9 @@
-// A notice that stays over the top right of the window until the user
-// closes it or takes one of its actions, unlike a toast, which leaves by
-// itself: a title, what happened, a path (elided in its middle to fit, the
-// whole of it in its tooltip and selectable), action buttons and a close
-// button. It keeps within its parent's width, however long its texts.
+// A notice that stays in the window's column, under its top bar, until the
+// user closes it or takes one of its actions, unlike a toast, which leaves
+// by itself: a title, what happened, a path (elided in its middle to fit,
+// the whole of it in its tooltip and selectable), action buttons and a
+// close button. Laid out in the column rather than over it, it covers no
+// control of the step below; it wraps its texts to the window's width.
 #pragma once
 
 #include <QFrame>
@@ -19,8 +20,7 @@ class NoticeCard : public QFrame {
   Q_OBJECT
 
  public:
-  // Over `parent`, `top` points below its top edge.
-  NoticeCard(QWidget *parent, int top, const QString &title, const QString &text, const QString &path);
+  NoticeCard(const QString &title, const QString &text, const QString &path, QWidget *parent = nullptr);
 
   // A button that runs `act`; the card stays unless `act` closes it.
   QPushButton *addAction(const QString &text, std::function<void()> act);
@@ -30,11 +30,6 @@ class NoticeCard : public QFrame {
   QLabel *pathLabel() const { return path_; }
   const QString &path() const { return fullPath_; }
   QPushButton *closeButton() const { return close_; }
-  // Keeps the card at the top right of its parent, within its width.
-  void place();
-
-  static constexpr int kWidest = 460;
-  static constexpr int kMargin = 16;
 
  signals:
   // The close button was clicked.
@@ -46,7 +41,6 @@ class NoticeCard : public QFrame {
  private:
   void elidePath();
 
-  int top_;
   QLabel *title_;
   QLabel *text_;
   QLabel *path_;

@@ -1,6 +1,8 @@
 #include "ui/common/question_box.h"
 
 #include <QDialogButtonBox>
+#include <QEvent>
+#include <QHBoxLayout>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -10,6 +12,7 @@
 #include <cmath>
 
 #include "ui/common/buttons.h"
+#include "ui/common/returned_focus.h"
 
 namespace korvel::ui {
 namespace {
@@ -38,17 +41,23 @@ void showIn(QMessageBox &box, QWidget *view) {
 // its text, and its end with no button clicked.
 class LiveBox : public QObject, public QuestionLive {
  public:
-  explicit LiveBox(QMessageBox &box) : QObject(&box), box_(box), step_(new QLabel), bar_(new QProgressBar) {
+  LiveBox(QMessageBox &box, QPushButton *yes, QPushButton *no)
+      : QObject(&box), box_(box), yes_(yes), no_(no), step_(new QLabel), bar_(new QProgressBar) {
     step_->setObjectName(QStringLiteral("QuestionProgressStep"));
     step_->setProperty("role", QStringLiteral("muted"));
     bar_->setObjectName(QStringLiteral("QuestionProgress"));
     bar_->setTextVisible(false);
+    // Between the words and the buttons.
     auto *grid = qobject_cast<QGridLayout *>(box.layout());
-    const int row = grid != nullptr ? grid->rowCount() : 0;
-    if (grid != nullptr) {
+    auto *buttons = box.findChild<QDialogButtonBox *>();
+    if (grid != nullptr && buttons != nullptr) {
+      grid->removeWidget(buttons);
+      const int row = grid->rowCount();
       grid->addWidget(step_, row, 1, 1, grid->columnCount() - 1);
       grid->addWidget(bar_, row + 1, 1, 1, grid->columnCount() - 1);
+      grid->addWidget(buttons, row + 2, 0, 1, grid->columnCount());
     }
+    box.installEventFilter(this);
   }
   QObject *context() override { return this; }
   void showProgress(const QString &step, double fraction) override {
@@ -60,13 +69,78 @@ class LiveBox : public QObject, public QuestionLive {
       bar_->setRange(0, 0);
     }
   }
-  void end() override { box_.done(QMessageBox::NoButton); }
+  void end(const Question &after) override {
+    if (ended_) return;
+    ended_ = true;
+    // Nothing in the box moves: a click on its way lands where it was aimed.
+    // The box keeps its size, its labels at least their room and its
+    // buttons their size (what follows is worded no longer than what went
+    // before), however the box would fit itself to its new words.
+    pinned_ = box_.size();
+    for (QWidget *keep : box_.findChildren<QLabel *>()) keep->setMinimumSize(keep->size());
+    for (QPushButton *button : {yes_, no_}) button->setFixedSize(button->size());
+    box_.setText(after.text);
+    box_.setInformativeText(after.information);
+    yes_->setText(after.yes);
+    no_->setText(after.no);
+    // Nothing it does drops anything now.
+    if (yes_->property("look").toString() == QLatin1String("destructive")) setLook(yes_, Look::Secondary);
+    // Nothing goes on any more: the step says so, over a full bar.
+    step_->setText(QStringLiteral("Ended"));
+    bar_->setRange(0, 1000);
+    bar_->setValue(1000);
+    box_.setFixedSize(pinned_);
+  }
+
+ protected:
+  // Once ended, the box's own fitting to its words (at each new layout) is
+  // not done: its layout is, within the size it keeps.
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != &box_ || !ended_ || event->type() != QEvent::LayoutRequest) return false;
+    box_.setFixedSize(pinned_);
+    if (box_.layout() != nullptr) box_.layout()->activate();
+    return true;
+  }
 
  private:
   QMessageBox &box_;
+  QPushButton *yes_;
+  QPushButton *no_;
+  bool ended_ = false;
+  QSize pinned_;
   QLabel *step_;
   QProgressBar *bar_;
 };
+
+// The least room between the answer that drops the work and the others.
+constexpr int kApart = 40;
+
+// The answer that drops the user's work on the far side of the buttons,
+// apart from the default and the way back, whatever order the style gives
+// the box's buttons.
+void setApart(QMessageBox &box, QPushButton *drop) {
+  auto *grid = qobject_cast<QGridLayout *>(box.layout());
+  auto *buttons = box.findChild<QDialogButtonBox *>();
+  if (grid == nullptr || buttons == nullptr) return;
+  const int at = grid->indexOf(buttons);
+  int row = 0, column = 0, rows = 0, columns = 0;
+  grid->getItemPosition(at, &row, &column, &rows, &columns);
+  grid->removeWidget(buttons);
+  auto *line = new QHBoxLayout;
+  line->setContentsMargins(0, 0, 0, 0);
+  buttons->removeButton(drop);
+  drop->setParent(&box);
+  line->addWidget(drop);
+  line->addSpacing(kApart);
+  line->addStretch(1);
+  line->addWidget(buttons);
+  grid->addLayout(line, row, column, rows, columns);
+  // Out of the button box, its click is the box's end with its answer.
+  QObject::connect(drop, &QPushButton::clicked, &box, [&box] {
+    box.setProperty("dropped", true);
+    box.done(QMessageBox::DestructiveRole);
+  });
+}
 
 }  // namespace
 
@@ -92,12 +166,17 @@ Answer ask(QWidget *parent, const Question &question) {
     if (button != nullptr)
       setLook(button, button == safe ? Look::Primary : button == dropping ? Look::Destructive : Look::Secondary);
   if (question.view) showIn(box, question.view());
-  LiveBox *live = question.follow ? new LiveBox(box) : nullptr;
+  if (drop != nullptr) setApart(box, drop);
+  LiveBox *live = question.follow ? new LiveBox(box, yes, no) : nullptr;
   if (live != nullptr) question.follow(*live);
-  box.exec();
+  {
+    const ReturnedFocus focus(parent);
+    box.exec();
+  }
   // Escape and the box's own close button click the escape answer; a loop
   // ended from outside (QCoreApplication::exit at a signal), or the end of
   // what the box followed, clicks nothing.
+  if (box.property("dropped").toBool()) return Answer::Drop;
   if (box.clickedButton() == nullptr) return Answer::None;
   if (box.clickedButton() == yes) return Answer::Yes;
   if (box.clickedButton() == no) return Answer::No;

@@ -9,8 +9,15 @@
 // question was about stays as it is, and the question comes again.
 //
 // A question about something that goes on while it is asked (a running
-// export) follows it: its progress is shown in the box, and the box closes
-// with no answer once what it asks about is over.
+// export) follows it: its progress is shown in the box, and once what it
+// asks about is over the box says so and asks what follows, with the same
+// buttons in the same places, until it is answered. It never goes by
+// itself, so a click meant for it never falls on the window under it.
+//
+// The answer that drops the user's work stands apart from the others, on
+// the far side of the buttons, as desktop guidelines place a destructive
+// action. Once the box has gone, the window it was asked over is active
+// again, with the keyboard focus where it was, so keys work at once.
 //
 // Tests put their own answerer in place.
 #pragma once
@@ -23,6 +30,8 @@ class QWidget;
 
 namespace korvel::ui {
 
+struct Question;
+
 // What an open question can do while what it asks about goes on.
 class QuestionLive {
  public:
@@ -31,8 +40,10 @@ class QuestionLive {
   virtual QObject *context() = 0;
   // Shows the step and how far it is (0 to 1; 0 runs without an end).
   virtual void showProgress(const QString &step, double fraction) = 0;
-  // What the question asks about is over: the box closes with no answer.
-  virtual void end() = 0;
+  // What the question asks about is over: the box stays, asking `after`
+  // (its text, information and the words of its two answers, which keep
+  // their buttons and what they answer) until the user answers.
+  virtual void end(const Question &after) = 0;
 };
 
 struct Question {

@@ -37,6 +37,11 @@ class BoxVersions : public QWidget {
   QLabel *legend() const { return legend_; }
 
   static constexpr std::size_t kShown = 3;
+  // The long side a scan has where the screen has room: a 1 % move of a
+  // box is then some five pixels.
+  static constexpr int kWidest = 480;
+  // The size of each of `count` scans shown side by side in `room`.
+  static QSize scanSize(std::size_t count, QSize room);
 
  private:
   std::vector<BoxedScan *> scans_;

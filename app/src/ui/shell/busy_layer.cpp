@@ -39,7 +39,9 @@ BusyLayer::BusyLayer(QWidget *window)
 
 void BusyLayer::show(const Busy &busy) {
   title_->setText(busy.title);
-  step_->setText(busy.step.isEmpty() ? QStringLiteral("Working\u2026") : busy.step);
+  // A step that only says the title again ("Exporting 8 frames" as the
+  // export starts) says nothing new.
+  step_->setText(busy.step.isEmpty() || busy.step == busy.title ? QStringLiteral("Working\u2026") : busy.step);
   if (busy.fraction > 0) {
     bar_->setRange(0, 1000);
     bar_->setValue(static_cast<int>(std::lround(std::clamp(busy.fraction, 0.0, 1.0) * 1000)));

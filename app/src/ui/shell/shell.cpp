@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QPushButton>
@@ -68,6 +69,14 @@ Shell::Shell(QWidget *parent) : QWidget(parent), roll_(std::make_unique<Roll>())
   column->addWidget(topBar_);
   stopped_ = new StoppedExportsBar(*roll_);
   column->addWidget(stopped_);
+  // The notices of files that cannot be used, in the column: they cover no
+  // control of the step under them.
+  notices_ = new QWidget;
+  auto *noticeColumn = new QVBoxLayout(notices_);
+  noticeColumn->setContentsMargins(12, 8, 12, 0);
+  noticeColumn->setSpacing(8);
+  notices_->hide();
+  column->addWidget(notices_);
   screenHolder_ = new QWidget;
   auto *holderLayout = new QVBoxLayout(screenHolder_);
   holderLayout->setContentsMargins(0, 0, 0, 0);
@@ -157,11 +166,17 @@ bool Shell::mayLeave(Leaving leaving) {
 bool Shell::mayStopExport() {
   const int frames = roll_->exporting();
   if (frames == 0) return true;
-  // The question follows the export: its progress is in the box, and the
-  // box goes once the export has ended, since there is nothing left to stop.
-  auto follow = [this](QuestionLive &live) {
-    auto update = [this, &live] {
-      if (roll_->exporting() == 0) live.end();
+  // The question follows the export: its progress is in the box, and once
+  // the export has ended the box says so and asks again, with its buttons
+  // where they were: a click meant for "Stop and quit" quits, one meant for
+  // "Keep exporting" stays.
+  const QString exported = counted(frames, QStringLiteral("frame"));
+  const Question ended{QStringLiteral("The export of %1 has ended: quit now?").arg(exported),
+                       QStringLiteral("Nothing is left to stop. Quit ends the program; Stay keeps the window open."),
+                       QStringLiteral("Quit"), QStringLiteral("Stay")};
+  auto follow = [this, ended](QuestionLive &live) {
+    auto update = [this, &live, ended] {
+      if (roll_->exporting() == 0) live.end(ended);
       else if (const auto &busy = roll_->busy()) live.showProgress(busy->step, busy->fraction);
     };
     connect(roll_.get(), &Roll::changed, live.context(), update);
@@ -362,6 +377,7 @@ void Shell::onRoll() {
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
   tellKeptProblems();
+  tellUnreadableRecords();
   // The operation that has just ended, if one has.
   std::optional<Busy> ended;
   if (roll_->busy()) lastBusy_ = roll_->busy();
@@ -419,20 +435,58 @@ void Shell::tellKeptProblems() {
           : QStringLiteral("%1 of edits kept for this roll cannot be used (the first: %2), so nothing of them is "
                            "restored. Show them in their folder to look at them, or delete them for good.")
                 .arg(counted(n, QStringLiteral("file")), problems.front().why);
-  keptCard_ = new NoticeCard(this, topBar_->height() + 12, QStringLiteral("Kept edits that cannot be restored"), text,
-                             one ? problems.front().file : KeptEdits::place());
-  keptCard_->addAction(QStringLiteral("Show in folder"), [this] {
-    openFolder(KeptEdits::place(), this, [this](bool opened) {
+  keptCard_ = problemCard({QStringLiteral("Kept edits that cannot be restored"), text,
+                           one ? problems.front().file : KeptEdits::place(), KeptEdits::place(), n,
+                           [this] { roll_->dropKeptProblems(); }, [this] { roll_->leaveKeptProblems(); },
+                           QStringLiteral("Leave them as they are: the next open of the roll tells them again")});
+}
+
+NoticeCard *Shell::unreadableRecordsCard() const { return recordsCard_; }
+
+void Shell::tellUnreadableRecords() {
+  const std::vector<UnreadableRecord> &records = roll_->unreadableRecords();
+  if (records.empty()) {
+    delete recordsCard_;
+    return;
+  }
+  if (recordsCard_ || roll_->busy()) return;
+  const qint64 n = static_cast<qint64>(records.size());
+  const bool one = n == 1;
+  const QString folder = QFileInfo(records.front().record).path();
+  QString text =
+      one ? QStringLiteral("A record of an export cannot be read (%1), so it cannot say which frames that export "
+                           "did not write. Show it in its folder to look at it, or delete it.")
+                .arg(records.front().why)
+          : QStringLiteral("%1 of exports cannot be read (the first: %2), so they cannot say which frames those "
+                           "exports did not write. Show them in their folder to look at them, or delete them.")
+                .arg(counted(n, QStringLiteral("record")), records.front().why);
+  recordsCard_ = problemCard({QStringLiteral("Export records that cannot be read"), text,
+                              one ? records.front().record : folder, folder, n,
+                              [this] { roll_->dropUnreadableRecords(); }, [this] { roll_->leaveUnreadableRecords(); },
+                              QStringLiteral("Leave them as they are: they are told again at a later start")});
+}
+
+NoticeCard *Shell::problemCard(const Problems &problems) {
+  auto *card = new NoticeCard(problems.title, problems.text, problems.path);
+  const QString folder = problems.folder;
+  card->addAction(QStringLiteral("Show in folder"), [this, folder] {
+    openFolder(folder, this, [this, folder](bool opened) {
       if (!opened)
         toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("No file manager could be started"),
-                            QStringLiteral("The kept edits are in ") + KeptEdits::place(), 8000);
+                            QStringLiteral("The files are in ") + folder, 8000);
     });
   });
-  keptCard_->addAction(one ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(n),
-                       [this] { roll_->dropKeptProblems(); });
-  keptCard_->closeButton()->setToolTip(
-      QStringLiteral("Leave them as they are: the next open of the roll tells them again"));
-  connect(keptCard_, &NoticeCard::closed, this, [this] { roll_->leaveKeptProblems(); });
+  card->addAction(problems.count == 1 ? QStringLiteral("Delete") : QStringLiteral("Delete all %1").arg(problems.count),
+                  problems.drop);
+  card->closeButton()->setToolTip(problems.leaveTip);
+  connect(card, &NoticeCard::closed, this, problems.leave);
+  notices_->layout()->addWidget(card);
+  notices_->show();
+  // The column shows only while it holds a card.
+  connect(card, &QObject::destroyed, notices_, [this] {
+    notices_->setVisible(notices_->findChildren<NoticeCard *>(Qt::FindDirectChildrenOnly).size() > 0);
+  });
+  return card;
 }
 
 void Shell::buildScreen() {
@@ -495,7 +549,6 @@ void Shell::rebuild() {
   else if (heldCard_) busy_->show(*heldCard_);
   else busy_->hide();
   consent_->raise();
-  if (keptCard_) keptCard_->raise();
   if (roll_->busy() || heldCard_) busy_->raise();
   toast_->raise();
 }

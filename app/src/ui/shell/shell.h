@@ -14,6 +14,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -94,6 +95,8 @@ class Shell : public QWidget {
   Toast *toast() const { return toast_; }
   // The notice of kept files that cannot be used, while it shows.
   NoticeCard *keptProblemsCard() const;
+  // The notice of export records that cannot be read, while it shows.
+  NoticeCard *unreadableRecordsCard() const;
   ConsentPrompt *consent() const { return consent_; }
   StepScreen *screen() const { return screen_; }
 
@@ -111,6 +114,23 @@ class Shell : public QWidget {
   // (kept_offers.h), with a way to look at them and to drop them; it goes
   // with them.
   void tellKeptProblems();
+  // The notice of the export records that cannot be read, once (export_record.h),
+  // with a way to look at them and to delete them.
+  void tellUnreadableRecords();
+  // A notice of files that cannot be used, in the column under the top bar:
+  // "Show in folder" opens `folder`, "Delete" (or "Delete all <count>")
+  // runs `drop`, and its close button, whose tooltip is `leaveTip`, `leave`.
+  struct Problems {
+    QString title;
+    QString text;
+    QString path;
+    QString folder;
+    qint64 count = 1;
+    std::function<void()> drop;
+    std::function<void()> leave;
+    QString leaveTip;
+  };
+  NoticeCard *problemCard(const Problems &problems);
   // The question for the frames and choices of an offer that the roll has
   // changed since: whose to keep, with each frame's two boxes shown.
   Question changedSinceQuestion(const KeptOffer &offer) const;
@@ -152,7 +172,9 @@ class Shell : public QWidget {
   QMetaObject::Connection life_;
   bool ended_ = false;
   bool offering_ = false;
+  QWidget *notices_;
   QPointer<NoticeCard> keptCard_;
+  QPointer<NoticeCard> recordsCard_;
   std::optional<Busy> lastBusy_;  // of the operation running
   std::optional<Busy> heldCard_;  // shown until the Frames step's pictures are drawn
 };

@@ -8,10 +8,12 @@
 #include <QVBoxLayout>
 #include <optional>
 
+#include "common/first_named.h"
 #include "roll/export_pictures.h"
 #include "roll/roll.h"
 #include "ui/common/buttons.h"
 #include "ui/common/desktop.h"
+#include "ui/common/elided_path.h"
 #include "ui/common/icons.h"
 #include "ui/common/info_tip.h"
 #include "ui/common/panel_group.h"
@@ -216,8 +218,8 @@ void ExportStep::refresh() {
   QString folder = roll_.exportTo();
   QString shortened = shortForm(folder);
   // Cut in the middle: the start says where the folder is, its end which
-  // one it is (many are called "positives").
-  folder_->setText(folder_->fontMetrics().elidedText(shortened, Qt::ElideMiddle, std::max(60, folder_->width())));
+  // one it is (many are called "positives", so the roll's own name stays).
+  folder_->setText(elidedPath(shortened, folder_->fontMetrics(), std::max(60, folder_->width())));
   folder_->setProperty("shortText", shortened);
   folderLine_->setToolTip(folder);
   folder_->setToolTip(folder);
@@ -228,13 +230,14 @@ void ExportStep::refresh() {
                                 .arg(*problem));
   QStringList raws;
   for (int frame : roll_.checked()) raws << roll_.scans()[static_cast<std::size_t>(frame)].name;
-  const QStringList there = picturesInPlace(folder, roll_.formats(), raws);
+  // While an export runs, the files it has written itself are none of
+  // those it replaces.
+  const QStringList there = roll_.exporting() ? roll_.replacing() : picturesInPlace(folder, roll_.formats(), raws);
   replaced_->setVisible(!there.isEmpty());
   replaced_->setText(replacedText(there.size()));
   QStringList named;
-  for (const QString &picture : there.mid(0, kNamedReplaced)) named << picture.mid(folder.size() + 1);
-  if (there.size() > kNamedReplaced) named << QStringLiteral("and %1 more").arg(there.size() - kNamedReplaced);
-  replaced_->setToolTip(named.join('\n'));
+  for (const QString &picture : there) named << picture.mid(folder.size() + 1);
+  replaced_->setToolTip(firstNamed(named, kNamedReplaced, QStringLiteral("and %1 more")).join('\n'));
   tiff_->setChecked(roll_.formats().contains(QStringLiteral("tiff")));
   jpeg_->setChecked(roll_.formats().contains(QStringLiteral("jpeg")));
   pickFormat_->setVisible(roll_.formats().isEmpty());
