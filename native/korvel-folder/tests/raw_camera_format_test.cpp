@@ -515,8 +515,10 @@ TEST(RawCameraFormat, ARealCamerasRw2MadeWholeOpens) {
 // raw narrower or shorter than its picture as large as the picture, and
 // its tables put some cameras' pictures a few columns or rows past their
 // raws by their margins alone: such a picture opens cut to the raw, the
-// picture the raw holds from its margins on (one larger than its raw is
-// refused: see the compressed Fujifilm raws below).
+// picture the raw holds from its margins on, as long as that is three
+// quarters of its width and height at least (one larger than its raw is
+// refused: see the compressed Fujifilm raws below). Margins that leave less
+// are a damaged header's, refused by name, not a sliver of a picture.
 TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
   TempDir dir;
   const fs::path path = dir / "a.iiq";
@@ -528,6 +530,8 @@ TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
       {"its picture two columns to the right", {2, 0, 64, 48}, {2, 0, 62, 48}},
       {"its picture 8 rows down", {0, 8, 64, 48}, {0, 8, 64, 40}},
       {"its picture 2 columns right and 6 rows down", {2, 6, 64, 48}, {2, 6, 62, 42}},
+      {"its picture a quarter of its width to the right", {16, 0, 64, 48}, {16, 0, 48, 48}},
+      {"its picture a quarter of its height down", {0, 12, 64, 48}, {0, 12, 64, 36}},
   };
   for (const auto &c : cut_cases) {
     syn::write_file(path, back_raw(c.inside));
@@ -538,6 +542,22 @@ TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
     EXPECT_EQ(cut.samples, inside.samples) << c.what << ": " << cut.text;
   }
   EXPECT_EQ(ending_text(path, back_raw({0, 0, 64, 48})), "a picture");
+  const struct {
+    const char *what;
+    PictureInRaw picture;
+    const char *where;
+  } refused_cases[] = {
+      {"its picture 62 columns to the right", {62, 0, 64, 48}, "row 0 and column 62"},
+      {"its picture 18 columns to the right", {18, 0, 64, 48}, "row 0 and column 18"},
+      {"its picture 14 rows down", {0, 14, 64, 48}, "row 14 and column 0"},
+  };
+  for (const auto &c : refused_cases) {
+    syn::write_file(path, back_raw(c.picture));
+    EXPECT_EQ(raw_ending(path).text, path.string() + ": the raw data is damaged: its picture, 64 x 48 photosites "
+                                                     "from " + c.where + ", lies outside the 64 x 48 its loader "
+                                                     "decoded")
+        << c.what;
+  }
 }
 
 // A CR2's raw image's directory names neither a raw image nor a mosaic:
@@ -875,7 +895,7 @@ TEST(RawCameraFormat, APanasonicRawOpensWhenItsLoaderDecodesEveryRowAndColumnOfI
   const struct {
     Rw2Coding coding;
     std::uint32_t width, height, picture_rows = 0, picture_columns = 0;
-    std::string text;
+    std::string text = "";
   } cases[] = {
       {v6_12, 140, 48},
       {v6_12, 280, 64},
