@@ -80,7 +80,11 @@ class OpenRollTest : public ::testing::Test {
 TEST_F(OpenRollTest, OpensAFolderOfRaws) {
   const fs::path roll = root_ / "roll", work = root_ / "cache/work";
   write_roll(roll);
+  ::testing::internal::CaptureStderr();
   Json reply = open_json(work, roll);
+  // The file left out for its name is told.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "WARNING: " + roll.string() + ": 1 file left out of the roll, of no raw's name (notes.txt)\n");
   ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
   const Json &scans = reply["scans"];
   ASSERT_EQ(scans.size(), 4u);
@@ -197,6 +201,18 @@ TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
 
   const fs::path missing = root_ / "no such folder";
   EXPECT_EQ(expect_error(open_json(work, missing)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + missing.string());
+  EXPECT_TRUE(roll_is_open());
+
+  // A folder of files none of whose names is a raw's says so, and names
+  // the first few of them.
+  const fs::path others = root_ / "others";
+  fs::create_directories(others);
+  for (int i = 0; i < 7; ++i) std::ofstream(others / ("shot_" + std::to_string(i) + ".jpg")) << "not a raw";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(expect_error(open_json(work, others)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + others.string());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "WARNING: " + others.string() + ": 7 files left out of the roll, of no raw's name (shot_0.jpg, "
+            "shot_1.jpg, shot_2.jpg, shot_3.jpg, shot_4.jpg and 2 more)\n");
   EXPECT_TRUE(roll_is_open());
 
   root_.write("a file");

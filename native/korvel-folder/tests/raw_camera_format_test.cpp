@@ -200,7 +200,6 @@ Bytes rw2_coded(const Rw2Coding &c, std::uint32_t width, std::uint32_t height, s
   for (std::uint32_t i = 0; i < data_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
   return file;
 }
-Bytes rw2_v6(std::uint32_t width, std::uint32_t height) { return rw2_coded({}, width, height); }
 
 // A medium-format back's raw as the decoder knows it: its header, a
 // directory of the raw's size (64 x 48 photosites), where the picture
