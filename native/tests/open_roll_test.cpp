@@ -228,7 +228,15 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
   syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
   root_.write("photos/roll/preview.jpg", "the user's own");
   root_.write("photos/ribbon.npy", "the user's own");
-  for (const fs::path &work : {roll, root_ / "photos"}) {
+  // The roll's files left out for their names are told first: the user's
+  // preview, then also the cache files the first open left in the roll.
+  const struct {
+    fs::path work;
+    std::string left_out;
+  } cases[] = {{roll, "1 file left out of the roll, of no raw's name (preview.jpg)"},
+               {root_ / "photos", "3 files left out of the roll, of no raw's name (preview.jpg, scan_000.jpg, "
+                                  "scan_000.npy)"}};
+  for (const auto &[work, left_out] : cases) {
     SCOPED_TRACE(work.string());
     ::testing::internal::CaptureStderr();
     Json reply = open_json(work, roll);
@@ -236,7 +244,7 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
     ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
     const std::string warning =
         "WARNING: not cleaning the work folder " + work.string() + ": it is the roll folder or lies above it\n";
-    EXPECT_EQ(warnings, warning);
+    EXPECT_EQ(warnings, "WARNING: " + roll.string() + ": " + left_out + "\n" + warning);
     ::testing::internal::CaptureStderr();
     pf_close();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);
