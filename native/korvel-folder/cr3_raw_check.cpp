@@ -373,9 +373,10 @@ void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, 
   // What the parser reads: the box's bytes up to its buffer's, as many of
   // them as the file holds.
   const std::int64_t read = std::min(box.bytes, kCodingBuffer);
-  const std::uint64_t in_file = box.at < file.size() ? file.size() - box.at : 0;
-  const std::int64_t given = std::min<std::int64_t>(read, static_cast<std::int64_t>(std::min<std::uint64_t>(in_file, kCodingBuffer)));
-  const std::vector<std::uint8_t> h = file.bytes(box.at, static_cast<std::uint64_t>(std::max<std::int64_t>(given, 0)));
+  const std::int64_t in_file =
+      box.at < file.size() ? static_cast<std::int64_t>(std::min<std::uint64_t>(file.size() - box.at, kCodingBuffer)) : 0;
+  const std::int64_t given = std::max<std::int64_t>(std::min(read, in_file), 0);
+  const std::vector<std::uint8_t> h = file.bytes(box.at, static_cast<std::uint64_t>(given));
   const auto refuse = [&](std::int64_t at, const std::string &field, const std::string &promise) {
     if (given < read) throw Failure(raw_cut_short_text(where));
     damaged(where, "its coding's header of " + std::to_string(box.bytes) + " bytes ends before " + field +
@@ -396,7 +397,8 @@ void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, 
   if (!extended || coding.nPlanes != 4 || read < kMedianFlagAt) return;
   if (given <= kMedianFlagAt) refuse(kMedianFlagAt, "the flag of its median bits", "its extended header holds");
   const bool median_given = (h[kMedianFlagAt] >> 6 & 1) != 0;
-  if (median_given && read >= kMedianBitsAt && given <= kMedianBitsAt) refuse(kMedianBitsAt, "its median bits", "its flags say it holds");
+  if (median_given && read >= kMedianBitsAt && given <= kMedianBitsAt)
+    refuse(kMedianBitsAt, "its median bits", "its flags say it holds");
 }
 
 }  // namespace
