@@ -136,11 +136,15 @@ target_compile_definitions(korvel_libraw PRIVATE USE_LCMS2 USE_JPEG USE_JPEG8)
 # (GCC's default, GNU C++17).
 target_compile_options(korvel_libraw PRIVATE -w -pthread)
 if(KORVEL_SANITIZE)
-  # Its dcraw-derived code shifts negative values left (as GCC defines it,
-  # and C++20 does) and, decoding a lossless JPEG's difference of length 0,
-  # shifts by -1 a mask whose result it then discards: the undefined
-  # behaviour sanitizer checks all but its shifts.
-  target_compile_options(korvel_libraw PRIVATE -O1 -fno-sanitize=shift)
+  # Its code shifts negative values left (as GCC defines it, and C++20
+  # does) all through; its dcraw-derived decoders, decoding a lossless
+  # JPEG's difference of length 0, also shift by -1 a mask whose result
+  # they then discard. Every other shift stays checked: a shift by a count
+  # out of range elsewhere (the CR3 loader's, about a middle of no bits)
+  # is a fault the road must have refused first.
+  target_compile_options(korvel_libraw PRIVATE -O1 -fno-sanitize=shift-base)
+  set_source_files_properties(${KORVEL_LIBRAW_SOURCE_DIR}/src/decoders/decoders_dcraw.cpp
+                              PROPERTIES COMPILE_OPTIONS -fno-sanitize=shift-exponent)
 else()
   target_compile_options(korvel_libraw PRIVATE ${korvel_libraw_hardening})
 endif()

@@ -3,10 +3,9 @@
 #include "cr3_raw_check.h"
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
-#include "lossless_jpeg_coverage.h"
+#include "lossless_jpeg_raw_check.h"
 #include "panasonic_raw_check.h"
 #include "picture_inside_raw.h"
-#include "raw_jpeg_check.h"
 #include "raw_loader.h"
 #include "sony_raw_check.h"
 #include "staggered_mosaic.h"
@@ -29,10 +28,11 @@ void CameraLayoutCheck::watch(LibRaw &raw) {
 void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
                               RawStream &stream, const std::string &where) const {
   refuse_staggered_mosaic(raw, where);
-  if (layout && raw_loader_is(raw, "lossless_jpeg_load_raw()")) check_camera_jpeg_data(file, *layout, where);
-  canon_.check(raw, file, where);
-  check_lossless_jpeg_coverage(raw, file, where);
+  check_lossless_jpeg_raw(raw, file, layout, where);
+  // A CR3 the decoder takes for one of Canon's older small raws is the CR3
+  // room's to name.
   check_cr3_raw(raw, file, stream, where);
+  canon_.check(raw, file, where);
   check_fujifilm_raw(raw, file, stream, where);
   sony_.check(raw, file, layout, where);
   check_panasonic_raw(raw, where);

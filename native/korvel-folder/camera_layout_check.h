@@ -34,13 +34,14 @@ class CameraLayoutCheck {
   // (watched as above) of `file`, whose TIFF raw image is `layout` (none
   // for a camera's own container), the raw's mosaic is staggered (see
   // staggered_mosaic.h), its lossless-JPEG pieces, read by the decoder's
-  // lossless-JPEG loader, do not decode whole (see raw_jpeg_check.h) or its
-  // frame does not cover the raw (see lossless_jpeg_coverage.h), or
-  // its maker's layout does not fit its picture (see canon_raw_check.h,
-  // cr3_raw_check.h, fujifilm_raw_check.h and sony_raw_check.h; the CR3 and Fujifilm rooms
-  // also set how `stream` answers their loaders' reads). A piece
-  // another loader reads (Hasselblad's coding, say, which is framed as
-  // lossless JPEG but not coded as it) is that loader's to read.
+  // lossless-JPEG loader, do not decode whole or its frame does not cover
+  // the raw (see lossless_jpeg_raw_check.h), or its maker's layout does not
+  // fit its picture or is one the decoder does not decode (see
+  // cr3_raw_check.h, canon_raw_check.h, fujifilm_raw_check.h,
+  // sony_raw_check.h and panasonic_raw_check.h; the CR3 and Fujifilm rooms
+  // also set how `stream` answers their loaders' reads). A piece another
+  // loader reads (Hasselblad's coding, say, which is framed as lossless
+  // JPEG but not coded as it) is that loader's to read.
   void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,
              const std::string &where) const;
 
@@ -54,7 +55,7 @@ class CameraLayoutCheck {
   // picture unwritten: a picture larger than the raw the loader decoded
   // (see picture_inside_raw.h), whatever its maker, or one its maker's room
   // knows to be so (see hasselblad_raw_check.h). A picture its margins
-  // alone push past the raw is cut to it.
+  // alone push past the raw is cut to it, when the raw holds most of it.
   void check_unpacked(LibRaw &raw, const RawStream &stream, const std::string &where) const;
 
  private:

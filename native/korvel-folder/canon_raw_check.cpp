@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "failure.h"
+#include "raw_damaged.h"
 #include "lossless_jpeg_frame.h"
 #include "raw_loader.h"
 
@@ -116,7 +117,7 @@ void CanonRawCheck::check(LibRaw &raw, const RawFile &file, const std::string &w
     if (sliced) check_mosaic_slices(slices, raw_width, lossless_jpeg_frame_header_at(file, data_offset), where);
   } else if (raw_loader_is(raw, "canon_sraw_load_raw()")) {
     const std::optional<unsigned> unit = subsampled_unit(lossless_jpeg_frame_header_at(file, data_offset));
-    if (!unit) throw Failure(where + ": the raw data is damaged");
+    if (!unit) throw Failure(raw_damaged_text(where));
     if (sliced) check_subsampled_slices(slices, *unit, raw_width, where);
     // Its steps of a pair stop at the last whole pair of the raw's width,
     // the picture's columns past them left unwritten; during the loader

@@ -9,10 +9,13 @@
 #include <optional>
 #include <vector>
 
+#include "big_endian.h"
 #include "cr3_band_lines.h"
+#include "cr3_coding_box.h"
 #include "cr3_quantisation_steps.h"
 #include "failure.h"
 #include "raw_cut_short.h"
+#include "raw_damaged.h"
 #include "raw_loader.h"
 
 namespace korvel {
@@ -57,14 +60,8 @@ constexpr std::int32_t kEdgeCoefficients[144] = {
     1, 2, 2, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 2, 2, 1, 1, 0, 1, 1, 1, 1, 1, 2, 2, 1, 1, 1, 1, 1, 1, 1, 1, 1};
 
 
-std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = v << 8 | at[i];
-  return v;
-}
-
 [[noreturn]] void damaged(const std::string &where, const std::string &why) {
-  throw Failure(where + ": the raw data is damaged: " + why);
+  throw Failure(raw_damaged_text(where, why));
 }
 
 std::string size_text(std::int64_t width, std::int64_t height) {
@@ -361,13 +358,66 @@ void walk_bands(const std::vector<CodedBand> &coded, const RawFile &file, const 
     if (faults[i]) damaged(where, coded[i].name + "'s " + *faults[i]);
 }
 
+// The parser's buffer for a coding's header, and the fields it reads
+// there beyond the 33 bytes it always reads: with the flag of an extended
+// header (byte 32's top bit) and four planes, byte 56, whose flag then
+// says whether byte 84 holds the samples' median bits.
+constexpr std::int64_t kCodingBuffer = 85, kAlwaysRead = 33, kMedianFlagAt = 56, kMedianBitsAt = 84;
+
+// Refuses the coding's header the decoder's parser read from the box
+// `box` of `file` (as `coding`) when a field it read lies past what the box
+// gave: its median bits, or their flag, are then what the parser's buffer
+// held before, from another track's box or from none.
+void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, const RawFile &file,
+                      const std::string &where) {
+  // What the parser reads: the box's bytes up to its buffer's, as many of
+  // them as the file holds.
+  const std::int64_t read = std::min(box.bytes, kCodingBuffer);
+  const std::int64_t in_file =
+      box.at < file.size() ? static_cast<std::int64_t>(std::min<std::uint64_t>(file.size() - box.at, kCodingBuffer)) : 0;
+  const std::int64_t given = std::max<std::int64_t>(std::min(read, in_file), 0);
+  const std::vector<std::uint8_t> h = file.bytes(box.at, static_cast<std::uint64_t>(given));
+  const auto refuse = [&](std::int64_t at, const std::string &field, const std::string &promise) {
+    if (given < read) throw Failure(raw_cut_short_text(where));
+    damaged(where, "its coding's header of " + std::to_string(box.bytes) + " bytes ends before " + field +
+                       ", its byte " + std::to_string(at) + ", which " + promise + " and the decoder reads");
+  };
+  if (given < kAlwaysRead) refuse(kAlwaysRead - 1, "the flag of its extended header", "every header holds");
+  // The box is the one whose fields the parser took.
+  const bool same = static_cast<std::int32_t>(big_endian(&h[4], 2)) == coding.version &&
+                    static_cast<std::int32_t>(big_endian(&h[8], 4)) == coding.f_width &&
+                    static_cast<std::int32_t>(big_endian(&h[12], 4)) == coding.f_height &&
+                    static_cast<std::int32_t>(big_endian(&h[16], 4)) == coding.tileWidth &&
+                    static_cast<std::int32_t>(big_endian(&h[20], 4)) == coding.tileHeight && h[24] == coding.nBits &&
+                    h[25] >> 4 == coding.nPlanes && h[26] >> 4 == coding.encType &&
+                    (h[26] & 0xF) == coding.imageLevels &&
+                    static_cast<std::int32_t>(big_endian(&h[28], 4)) == coding.mdatHdrSize;
+  if (!same) damaged(where, "its coding's header is not the one its boxes hold");
+  const bool extended = h[32] >> 7 != 0;
+  if (!extended || coding.nPlanes != 4 || read < kMedianFlagAt) return;
+  if (given <= kMedianFlagAt) refuse(kMedianFlagAt, "the flag of its median bits", "its extended header holds");
+  const bool median_given = (h[kMedianFlagAt] >> 6 & 1) != 0;
+  if (median_given && read >= kMedianBitsAt && given <= kMedianBitsAt)
+    refuse(kMedianBitsAt, "its median bits", "its flags say it holds");
+}
+
 }  // namespace
 
 void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where) {
-  if (!raw_loader_is(raw, kLoader)) return;
-  stream.never_stop_the_unpack();
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
   const int track = unpacker.crx_track_selected;
+  // The decoder's open takes a camera's raw of 15-bit samples for one of
+  // Canon's small raws of three colours, whatever its container: a CR3's
+  // coding of them (encoding 1 allows 15 bits) goes to that loader, which
+  // reads no CR3 and writes nothing.
+  if (track >= 0 && track < LIBRAW_CRXTRACKS_MAXCOUNT && raw_loader_is(raw, "canon_sraw_load_raw()")) {
+    const crx_data_header_t &coding = unpacker.crx_header[track];
+    throw Failure(where + ": a CR3 of encoding " + std::to_string(coding.encType) + " with samples of " +
+                  std::to_string(coding.nBits) + " bits, which the decoder takes for a small raw of three colours "
+                  "and does not decode");
+  }
+  if (!raw_loader_is(raw, kLoader)) return;
+  stream.never_stop_the_unpack();
   if (track < 0 || track >= LIBRAW_CRXTRACKS_MAXCOUNT) damaged(where, "its raw data's track is none of its tracks");
   const crx_data_header_t &coding = unpacker.crx_header[track];
   if (coding.version != kFirstVersion && coding.version != kSecondVersion) {
@@ -375,6 +425,9 @@ void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const st
     std::snprintf(version, sizeof version, "0x%X", static_cast<unsigned>(coding.version));
     throw Failure(where + ": a CR3 whose coding is of version " + version + ", which the decoder does not decode");
   }
+  const std::optional<Cr3CodingBox> box = cr3_coding_box(file, track);
+  if (!box) damaged(where, "its coding's header is not the one its boxes hold");
+  check_coding_box(coding, *box, file, where);
   if (coding.encType == 3) {
     // The loader converts the colours of encoding 3 through a buffer of all
     // four planes, which it makes only for samples of more than 8 bits but

@@ -31,14 +31,17 @@ namespace korvel {
 // Checks the CR3 the decoder opened from `file` (and reads through
 // `stream`) before its loader runs; throws `Failure` with a text naming
 // `where`:
-// - "...: the file is cut short: ..." when its media data run past the end
-//   of the file;
-// - "...: the raw data is damaged: ..." when the coding's header, the media
-//   header or a band's coded lines do not hold together as the loader
-//   reads them, or hold what it cannot decode whole;
+// - "...: the file is cut short: ..." when its media data, or its coding's
+//   header, run past the end of the file;
+// - "...: the raw data is damaged: ..." when the coding's header (its box
+//   ending before a field its flags promise, see cr3_coding_box.h), the
+//   media header or a band's coded lines do not hold together as the
+//   loader reads them, or hold what it cannot decode whole;
 // - "...: a CR3 whose coding is of version ..., which the decoder does not
-//   decode", and "...: a CR3 of encoding 3 with samples of ... bits, which
-//   the decoder does not decode".
+//   decode", "...: a CR3 of encoding 3 with samples of ... bits, which
+//   the decoder does not decode", and "...: a CR3 of encoding 1 with
+//   samples of 15 bits, which the decoder takes for a small raw of three
+//   colours and does not decode".
 // It makes the stream never end the loader's unpack (see
 // `RawStream::never_stop_the_unpack`). Other raws pass untouched.
 void check_cr3_raw(LibRaw &raw, const RawFile &file, RawStream &stream, const std::string &where);

@@ -13,10 +13,12 @@ std::array<float, 3> film_base_gains(LibRaw &raw) {
   if (data.idata.filters == 0 || mosaic == nullptr || data.idata.colors != 3) return none;
   const auto &s = data.sizes;
   const unsigned maximum = data.color.maximum;
+  // Bins of 2^shift values each, as few as hold every value up to the
+  // white level itself: a clipped sample counts in the last.
   constexpr unsigned kBins = 1024;
   const unsigned shift = [&] {
     unsigned k = 0;
-    while ((std::max(maximum, 1u) - 1) >> k >= kBins) ++k;
+    while (maximum >> k >= kBins) ++k;
     return k;
   }();
   std::vector<std::uint32_t> counts(4 * kBins, 0);

@@ -8,18 +8,14 @@
 #include <string_view>
 #include <vector>
 
+#include "big_endian.h"
 #include "failure.h"
 #include "raw_cut_short.h"
+#include "raw_damaged.h"
 #include "raw_loader.h"
 
 namespace korvel {
 namespace {
-
-std::uint32_t big_endian(const std::uint8_t *at, int bytes) {
-  std::uint32_t v = 0;
-  for (int i = 0; i < bytes; ++i) v = v << 8 | at[i];
-  return v;
-}
 
 constexpr std::uint32_t kCodingSignature = 0x4953;  // "IS"
 constexpr std::size_t kCodingHeaderBytes = 16;
@@ -76,8 +72,8 @@ void check_coding_header(LibRaw &raw, const RawFile &file, const std::string &wh
   file.read(start, header);
   if (big_endian(header.data(), 2) != kCodingSignature) return;
   if (const std::optional<std::string> fault = coding_header_fault(header))
-    throw Failure(where + ": the raw data is damaged: the header of its compressed coding does not hold together (" +
-                  *fault + ")");
+    throw Failure(
+        raw_damaged_text(where, "the header of its compressed coding does not hold together (" + *fault + ")"));
 }
 
 // The blocks lie in the file, after the table of their sizes, padded as

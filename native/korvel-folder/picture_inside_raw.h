@@ -8,7 +8,9 @@
 // by the raw's shorter rows, sheared. The decoder's own tables expect a
 // picture no larger than the raw that its margins alone push past the
 // raw's last columns or rows (its buffer is widened for them): such a
-// picture ends where the raw does.
+// picture ends where the raw does. Those margins cost a picture a few
+// columns or rows; margins that would cut away more than a quarter of its
+// width or height are a damaged header's, which would open as a sliver.
 #pragma once
 
 #include <libraw/libraw.h>
@@ -19,11 +21,12 @@ namespace korvel {
 
 // Cuts the picture of `raw` (both the decoder's copies of its sizes) to the
 // columns and rows of its raw when it is no larger than the raw but its
-// margins push it past the raw's end. Throws `Failure` with "<where>: the
-// raw data is damaged: its picture, W x H photosites from row T and column
-// L, lies outside the W' x H' <decoded>" when the picture is larger than
-// the raw, or its margins leave nothing of it inside; `decoded` names what
-// sets the raw's size ("its loader decoded", ...).
+// margins push it past the raw's end, and the raw holds at least three
+// quarters of its width and of its height. Throws `Failure` with "<where>:
+// the raw data is damaged: its picture, W x H photosites from row T and
+// column L, lies outside the W' x H' <decoded>" when the picture is larger
+// than the raw, or its margins leave less than that of it inside;
+// `decoded` names what sets the raw's size ("its loader decoded", ...).
 void fit_picture_inside_raw(LibRaw &raw, const std::string &decoded, const std::string &where);
 
 }  // namespace korvel

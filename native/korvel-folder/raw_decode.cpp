@@ -31,6 +31,7 @@
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
+#include "raw_damaged.h"
 #include "raw_layout.h"
 #include "raw_levels.h"
 #include "raw_route.h"
@@ -238,7 +239,7 @@ namespace {
     if (stream.stopped() == Stop::endless)
       throw Failure(where + ": the raw's header is damaged: reading it does not end");
     if (stream.step() == RawStream::Step::unpack && stream.read_past_its_data())
-      throw Failure(where + ": the raw data is damaged");
+      throw Failure(raw_damaged_text(where));
     // A loader that found the end of the file before its picture's.
     if (stream.step() == RawStream::Step::unpack &&
         (stream.stopped() == Stop::past_end || stream.cut_short() || state.eof.reached))
@@ -399,13 +400,13 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   if (int code = raw.unpack()) fail(*state, code);
   // A loader whose data, all in the file, end before its picture (and
   // which may have read on to the end of the file after them).
-  if (state->stream->read_past_its_data()) throw Failure(state->where + ": the raw data is damaged");
+  if (state->stream->read_past_its_data()) throw Failure(raw_damaged_text(state->where));
   // A loader reads on past the end of a file cut short (or one whose
   // header claims more than it holds) as if its samples were there.
   if (state->stream->cut_short()) throw Failure(raw_cut_short_text(state->where));
   // The decoder counts the data it could not read (a piece past the end of
   // the file, a code its decompressor does not know) and goes on with zeros.
-  if (raw.error_count() > 0) throw Failure(state->where + ": the raw data is damaged");
+  if (raw.error_count() > 0) throw Failure(raw_damaged_text(state->where));
   if ((raw.imgdata.process_warnings & kWarningsOfMissingData) != 0)
     throw Failure(state->where + ": the raw data is of a kind the decoder cannot decode whole");
   if (route.reader == RawReader::camera) {

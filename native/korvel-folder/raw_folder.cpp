@@ -36,9 +36,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::array<std::string_view, 20> kRawExtensions = {
-    "dng", "nef", "nrw", "arw", "srf", "sr2", "cr2", "cr3", "crw", "raf",
-    "orf", "rw2", "pef", "srw", "3fr", "iiq", "erf", "kdc", "mef", "mos"};
+// The names of the raws cameras and backs write that the decoder reads (it
+// knows a raw by its contents, whatever its name): the twenty of the
+// common makes, then Kodak's DCR, DCS and K25, Imacon's and Hasselblad's
+// FFF, Phase One's CAP, Minolta's MRW, Leica's RWL, Leica's and
+// Panasonic's older RAW, Pentax's PTX, Olympus's ORI, Casio's BAY and
+// ARRI's ARI. Sigma's X3F is not among them: the decoder is built without
+// its Foveon reader.
+constexpr std::array<std::string_view, 32> kRawExtensions = {
+    "dng", "nef", "nrw", "arw", "srf", "sr2", "cr2", "cr3", "crw", "raf", "orf",
+    "rw2", "pef", "srw", "3fr", "iiq", "erf", "kdc", "mef", "mos", "dcr", "dcs",
+    "k25", "fff", "cap", "mrw", "rwl", "raw", "ptx", "ori", "bay", "ari"};
 
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -63,7 +71,7 @@ bool has_raw_extension(const fs::path &path) {
                      [&](std::string_view raw) { return equals_ascii_nocase(ext, raw); });
 }
 
-std::vector<fs::path> raw_folder_list(const fs::path &folder) {
+std::vector<fs::path> raw_folder_list(const fs::path &folder, std::vector<fs::path> *left_out) {
   std::vector<fs::path> files;
   std::error_code ec;
   fs::directory_iterator it(folder, ec);
@@ -75,8 +83,12 @@ std::vector<fs::path> raw_folder_list(const fs::path &folder) {
     if (!fs::is_regular_file(path, type_error)) continue;  // follows symbolic links
     std::string name = file_name_text(path);
     if (name.starts_with(".")) continue;
-    if (has_raw_extension(path)) files.push_back(path);
+    if (has_raw_extension(path))
+      files.push_back(path);
+    else if (left_out)
+      left_out->push_back(path);
   }
+  if (left_out) std::sort(left_out->begin(), left_out->end());
   // Stable: names with the same key keep the listing's order.
   std::vector<std::pair<std::string, fs::path>> keyed;
   keyed.reserve(files.size());

@@ -42,8 +42,10 @@ struct Scan {
 bool has_raw_extension(const std::filesystem::path &path);
 
 // The raw files of `folder`, sorted by lower-cased file name; empty when the
-// folder cannot be read.
-std::vector<std::filesystem::path> raw_folder_list(const std::filesystem::path &folder);
+// folder cannot be read. The folder's other files, left out for their
+// names (not those hidden by a leading "."), go to `left_out` when given.
+std::vector<std::filesystem::path> raw_folder_list(const std::filesystem::path &folder,
+                                                   std::vector<std::filesystem::path> *left_out = nullptr);
 
 // The cache file name of the scan at `index`: "scan_000.npy", "scan_042.jpg".
 std::string scan_cache_name(std::size_t index, const char *extension);

@@ -9,14 +9,12 @@
 
 #include "failure.h"
 #include "lossless_jpeg_frame.h"
-#include "raw_cut_short.h"
+#include "raw_damaged.h"
 
 namespace korvel {
 namespace {
 
 constexpr std::uint16_t kLosslessJpeg = 7, kLossyJpeg = 34892;
-// What cameras label lossless JPEG besides 7.
-constexpr std::uint16_t kOldJpeg = 6, kLosslessJpeg99 = 99;
 
 struct TurboJpegFree {
   void operator()(void *handle) const { tjDestroy(handle); }
@@ -50,16 +48,6 @@ bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFra
 
 }  // namespace
 
-void check_camera_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
-  const std::uint16_t c = layout.compression;
-  if (c != kOldJpeg && c != kLosslessJpeg && c != kLosslessJpeg99) return;
-  for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
-    const std::uint64_t at = std::min(layout.offsets[i], file.size()), in_file = file.size() - at;
-    if (!lossless_jpeg_frame(file.bytes(at, std::min(layout.byte_counts[i], in_file))))
-      throw Failure(layout.byte_counts[i] > in_file ? raw_cut_short_text(where) : where + ": the raw data is damaged");
-  }
-}
-
 void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;
   const std::uint64_t across = (std::uint64_t{layout.width} + layout.piece_width - 1) / layout.piece_width;
@@ -83,7 +71,7 @@ void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std
               }).has_value();
     else if (layout.samples == 3)
       whole = lossy_jpeg_decodes_whole(data, piece);
-    if (!whole) throw Failure(where + ": the raw data is damaged");
+    if (!whole) throw Failure(raw_damaged_text(where));
   }
 }
 

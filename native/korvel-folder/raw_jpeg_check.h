@@ -1,10 +1,11 @@
-// The JPEG strips or tiles of a raw image, decoded before the raw decoder
-// takes them: a DNG's, and those of a camera's TIFF raw that the decoder's
-// lossless-JPEG loader reads. The decoder starts each one on trust and leaves what
+// The JPEG strips or tiles of a DNG's raw image, decoded before the raw
+// decoder takes them. The decoder starts each one on trust and leaves what
 // it cannot decode as zeros (or, for lossy JPEG, as what the JPEG library
 // made of data cut short) without counting an error, so damaged data opens
 // as a blank or smeared scan; only strips and tiles that decode whole, into
-// the frame their place in the image needs, are left to it.
+// the frame their place in the image needs, are left to it. (A camera's
+// TIFF raw that the decoder's lossless-JPEG loader reads is judged by that
+// loader's room, lossless_jpeg_raw_check.h.)
 #pragma once
 
 #include <cstdint>
@@ -22,14 +23,5 @@ namespace korvel {
 // before anything is decoded or made for it, and each piece is read alone.
 // Does nothing for other compressions.
 void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where);
-
-// The same for a camera's TIFF raw read by the decoder's lossless-JPEG
-// loader, whose frames each camera lays out its own way over its pieces: a
-// lossless JPEG piece (compression 6, 7 or 99) is checked for a frame that
-// decodes whole, of whatever size. A piece whose count runs past the end of
-// the file (a count its maker may have written wrong, see RawLayout::check)
-// is judged as far as the file goes: one that does not decode from there
-// is cut short (see raw_cut_short.h). Does nothing for other compressions.
-void check_camera_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where);
 
 }  // namespace korvel

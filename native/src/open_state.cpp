@@ -1,7 +1,11 @@
 #include "open_state.h"
 
+#include <algorithm>
 #include <atomic>
+#include <iostream>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "c_strings.h"
 #include "failure.h"
@@ -56,13 +60,32 @@ Json scan_reply(const Scan &scan) {
   };
 }
 
+namespace {
+
+// The line that tells the files of `folder` the open left out for their
+// names: a raw of a name the roll does not take would otherwise be missing
+// from it without a word. The first few are named, the rest counted.
+std::string left_out_warning(const std::string &folder, const std::vector<fs::path> &left_out) {
+  constexpr std::size_t kNamed = 5;
+  std::string names;
+  for (std::size_t i = 0; i < std::min(left_out.size(), kNamed); ++i)
+    names += (i > 0 ? ", " : "") + utf8_lossy(left_out[i].filename().native());
+  if (left_out.size() > kNamed) names += " and " + std::to_string(left_out.size() - kNamed) + " more";
+  return "WARNING: " + folder + ": " + std::to_string(left_out.size()) +
+         (left_out.size() == 1 ? " file" : " files") + " left out of the roll, of no raw's name (" + names + ")\n";
+}
+
+}  // namespace
+
 Json open_roll(const char *resources_arg, const char *work_arg, const char *folder_arg,
                ProgressCallback callback) {
   std::string resources = c_string_arg(resources_arg);
   std::string work = c_string_arg(work_arg);
   std::string folder = c_string_arg(folder_arg);
 
-  std::vector<fs::path> files = raw_folder_list(folder);
+  std::vector<fs::path> left_out;
+  std::vector<fs::path> files = raw_folder_list(folder, &left_out);
+  if (!left_out.empty()) std::cerr << left_out_warning(folder, left_out) << std::flush;
   if (files.empty()) throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder);
 
   RollSettings settings = settings_from_env(resources, false, 0);

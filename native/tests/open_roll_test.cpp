@@ -80,7 +80,11 @@ class OpenRollTest : public ::testing::Test {
 TEST_F(OpenRollTest, OpensAFolderOfRaws) {
   const fs::path roll = root_ / "roll", work = root_ / "cache/work";
   write_roll(roll);
+  ::testing::internal::CaptureStderr();
   Json reply = open_json(work, roll);
+  // The file left out for its name is told.
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "WARNING: " + roll.string() + ": 1 file left out of the roll, of no raw's name (notes.txt)\n");
   ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
   const Json &scans = reply["scans"];
   ASSERT_EQ(scans.size(), 4u);
@@ -199,6 +203,18 @@ TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
   EXPECT_EQ(expect_error(open_json(work, missing)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + missing.string());
   EXPECT_TRUE(roll_is_open());
 
+  // A folder of files none of whose names is a raw's says so, and names
+  // the first few of them.
+  const fs::path others = root_ / "others";
+  fs::create_directories(others);
+  for (int i = 0; i < 7; ++i) std::ofstream(others / ("shot_" + std::to_string(i) + ".jpg")) << "not a raw";
+  ::testing::internal::CaptureStderr();
+  EXPECT_EQ(expect_error(open_json(work, others)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + others.string());
+  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
+            "WARNING: " + others.string() + ": 7 files left out of the roll, of no raw's name (shot_0.jpg, "
+            "shot_1.jpg, shot_2.jpg, shot_3.jpg, shot_4.jpg and 2 more)\n");
+  EXPECT_TRUE(roll_is_open());
+
   root_.write("a file");
   const fs::path bad_work = root_ / "a file/work";
   EXPECT_EQ(expect_error(open_json(bad_work, roll)), bad_work.string() + ": Not a directory");
@@ -212,7 +228,15 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
   syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
   root_.write("photos/roll/preview.jpg", "the user's own");
   root_.write("photos/ribbon.npy", "the user's own");
-  for (const fs::path &work : {roll, root_ / "photos"}) {
+  // The roll's files left out for their names are told first: the user's
+  // preview, then also the cache files the first open left in the roll.
+  const struct {
+    fs::path work;
+    std::string left_out;
+  } cases[] = {{roll, "1 file left out of the roll, of no raw's name (preview.jpg)"},
+               {root_ / "photos", "3 files left out of the roll, of no raw's name (preview.jpg, scan_000.jpg, "
+                                  "scan_000.npy)"}};
+  for (const auto &[work, left_out] : cases) {
     SCOPED_TRACE(work.string());
     ::testing::internal::CaptureStderr();
     Json reply = open_json(work, roll);
@@ -220,7 +244,7 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
     ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
     const std::string warning =
         "WARNING: not cleaning the work folder " + work.string() + ": it is the roll folder or lies above it\n";
-    EXPECT_EQ(warnings, warning);
+    EXPECT_EQ(warnings, "WARNING: " + roll.string() + ": " + left_out + "\n" + warning);
     ::testing::internal::CaptureStderr();
     pf_close();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);

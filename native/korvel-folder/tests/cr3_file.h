@@ -68,6 +68,9 @@ struct Coding {
   // The bits its header gives for the middle of encoding 3's samples, in
   // the long form of the coding's header; none: its samples' own.
   std::optional<std::uint32_t> median_bits = {};
+  // The bytes of its header's box (the long form's 85, the short form's
+  // 40), when not its form's: fewer cut it short, more pad it with zeros.
+  std::optional<std::uint32_t> header_bytes = {};
 };
 
 inline void put_be(Bytes &file, std::size_t at, std::uint32_t v, int size) {
@@ -157,12 +160,10 @@ inline Bytes media_data(const std::vector<Tile> &tiles, Bytes &header, bool seco
   return data;
 }
 
-inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
-  Bytes header;
-  const Bytes data = media_data(tiles, header, coding.version == 0x200);
-  const Bytes media = joined({header, data});
-  // The coding's header, in its long form where it gives the bits of
-  // encoding 3's middle.
+// The coding's header (the CMP1 box's contents), in its long form where it
+// gives the bits of encoding 3's middle, of a media header of
+// `media_header_bytes`.
+inline Bytes coding_header(const Coding &coding, std::uint32_t media_header_bytes) {
   Bytes cmp1(coding.median_bits ? 85 : 40, 0);
   if (coding.median_bits) {
     cmp1[32] = 0x80, cmp1[56] = 0x40;
@@ -178,13 +179,34 @@ inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
   cmp1[26] = static_cast<std::uint8_t>(coding.encoding << 4 | coding.levels);
   const bool across = coding.width > coding.tile_width, down = coding.height > coding.tile_height;
   cmp1[27] = coding.tile_flags.value_or(static_cast<std::uint8_t>((across ? 0x80 : 0) | (down ? 0x40 : 0)));
-  put_be(cmp1, 28, coding.media_header_bytes.value_or(static_cast<std::uint32_t>(header.size())), 4);
+  put_be(cmp1, 28, coding.media_header_bytes.value_or(media_header_bytes), 4);
+  if (coding.header_bytes) cmp1.resize(*coding.header_bytes, 0);
+  return cmp1;
+}
+
+// A CR3 of `coding` over `tiles`, its track of them after tracks of
+// `earlier` codings (of fewer bits of picture, so that the decoder reads
+// the last), which have no media of their own.
+inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles, const std::vector<Coding> &earlier = {}) {
+  Bytes header;
+  const Bytes data = media_data(tiles, header, coding.version == 0x200);
+  const Bytes media = joined({header, data});
   Bytes handler(20, 0);
   std::copy_n("vide", 4, handler.begin() + 8);
-  Bytes description(8, 0);
-  put_be(description, 4, 1, 4);
-  const Bytes craw = box("CRAW", joined({Bytes(82, 0), box("CMP1", cmp1)}));
-  description.insert(description.end(), craw.begin(), craw.end());
+  const auto description_of = [&](const Coding &c, std::uint32_t media_header_bytes) {
+    Bytes description(8, 0);
+    put_be(description, 4, 1, 4);
+    const Bytes craw = box("CRAW", joined({Bytes(82, 0), box("CMP1", coding_header(c, media_header_bytes))}));
+    description.insert(description.end(), craw.begin(), craw.end());
+    return description;
+  };
+  Bytes tracks;
+  for (const Coding &c : earlier) {
+    const Bytes track = box("trak", box("mdia", joined({box("hdlr", handler),
+                                                         box("minf", box("stbl", box("stsd", description_of(c, 8))))})));
+    tracks.insert(tracks.end(), track.begin(), track.end());
+  }
+  const Bytes description = description_of(coding, static_cast<std::uint32_t>(header.size()));
   Bytes sizes(12, 0);
   put_be(sizes, 4, static_cast<std::uint32_t>(media.size()), 4);
   const Bytes file_type = box("ftyp", joined({Bytes{'c', 'r', 'x', ' '}, Bytes(4, 0)}));
@@ -194,7 +216,7 @@ inline Bytes file(const Coding &coding, const std::vector<Tile> &tiles) {
     put_be(offsets, 8, static_cast<std::uint32_t>(media_at >> 32), 4);
     put_be(offsets, 12, static_cast<std::uint32_t>(media_at), 4);
     const Bytes table = box("stbl", joined({box("stsd", description), box("stsz", sizes), box("co64", offsets)}));
-    return box("moov", box("trak", box("mdia", joined({box("hdlr", handler), box("minf", table)}))));
+    return box("moov", joined({tracks, box("trak", box("mdia", joined({box("hdlr", handler), box("minf", table)})))}));
   };
   const std::uint64_t media_at = file_type.size() + movie(0).size() + 8;
   return joined({file_type, movie(media_at), box("mdat", media)});

@@ -127,11 +127,13 @@ std::uint16_t rw2_sample(std::uint32_t x, std::uint32_t y) {
   return static_cast<std::uint16_t>(200 + (x * 7 + y * 13 + (x & 1) * 900 + (y & 1) * 1500) % 2400);
 }
 // The maker's header of an RW2 ("IIU" and a directory of its own sizes)
-// over raw data at byte 512: the raw's size, its samples' 12 bits, the
+// over raw data at byte 512: the raw's size, its samples' `bits`, the
 // maker's `coding`, the camera's `model`, the strip's byte count and `more`
-// entries of the coding's own.
+// entries of the coding's own; the picture the raw's first `picture_rows`
+// rows and `picture_columns` columns (all of them when 0).
 Bytes rw2_header(std::uint32_t width, std::uint32_t height, std::uint32_t coding, const std::string &model,
-                 std::uint32_t byte_count, const std::vector<DirectoryEntry> &more = {}) {
+                 std::uint32_t byte_count, const std::vector<DirectoryEntry> &more = {}, std::uint32_t bits = 12,
+                 std::uint32_t picture_rows = 0, std::uint32_t picture_columns = 0) {
   Bytes file(kRw2DataAt, 0);
   const std::string magic = "IIU";
   std::copy(magic.begin(), magic.end(), file.begin());
@@ -142,10 +144,10 @@ Bytes rw2_header(std::uint32_t width, std::uint32_t height, std::uint32_t coding
       {3, 3, 1, height},
       {4, 3, 1, 0},
       {5, 3, 1, 0},
-      {6, 3, 1, height},
-      {7, 3, 1, width},
+      {6, 3, 1, picture_rows != 0 ? picture_rows : height},
+      {7, 3, 1, picture_columns != 0 ? picture_columns : width},
       {9, 3, 1, 1},
-      {10, 3, 1, 12},
+      {10, 3, 1, bits},
       {45, 3, 1, coding},
       ascii(271, "Panasonic"),
       ascii(272, model),
@@ -178,15 +180,23 @@ Bytes rw2(std::uint32_t width, std::uint32_t height, std::uint32_t byte_count) {
   return file;
 }
 
-// A Panasonic RW2 of the maker's sixth coding with 12-bit samples (the
-// maker's header as `rw2`'s, naming the coding, the bits and the samples'
-// linear limits, from which the decoder takes its white level): rows of
-// blocks of 16 bytes, 14 photosites a block. Every bit of a block is a
-// sample's or a base's, so that any bytes are a picture.
-Bytes rw2_v6(std::uint32_t width, std::uint32_t height) {
-  const std::uint32_t data_bytes = height * (width / 14 * 16);
-  Bytes file =
-      rw2_header(width, height, 6, "DC-S1", data_bytes, {{14, 3, 1, 4095}, {15, 3, 1, 4095}, {16, 3, 1, 4095}});
+// A Panasonic RW2 of the maker's sixth or seventh `coding` with samples of
+// `bits` (the maker's header as `rw2`'s, naming the coding, the bits and
+// the samples' linear limits, from which the decoder takes its white
+// level): rows of blocks of 16 bytes, `block` photosites a block (the
+// sixth coding's 14 at 12 bits and 11 at 14, the seventh's 10 and 9), the
+// picture its first `picture_rows` and `picture_columns` (all when 0).
+// Every bit of a block is a sample's or a base's, so that any bytes are a
+// picture.
+struct Rw2Coding {
+  std::uint32_t coding = 6, bits = 12, block = 14;
+};
+Bytes rw2_coded(const Rw2Coding &c, std::uint32_t width, std::uint32_t height, std::uint32_t picture_rows = 0,
+                std::uint32_t picture_columns = 0) {
+  const std::uint32_t data_bytes = height * (width / c.block * 16), limit = (1u << c.bits) - 1;
+  Bytes file = rw2_header(width, height, c.coding, "DC-S1", data_bytes,
+                          {{14, 3, 1, limit}, {15, 3, 1, limit}, {16, 3, 1, limit}}, c.bits, picture_rows,
+                          picture_columns);
   for (std::uint32_t i = 0; i < data_bytes; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + 7));
   return file;
 }
@@ -504,8 +514,10 @@ TEST(RawCameraFormat, ARealCamerasRw2MadeWholeOpens) {
 // raw narrower or shorter than its picture as large as the picture, and
 // its tables put some cameras' pictures a few columns or rows past their
 // raws by their margins alone: such a picture opens cut to the raw, the
-// picture the raw holds from its margins on (one larger than its raw is
-// refused: see the compressed Fujifilm raws below).
+// picture the raw holds from its margins on, as long as that is three
+// quarters of its width and height at least (one larger than its raw is
+// refused: see the compressed Fujifilm raws below). Margins that leave less
+// are a damaged header's, refused by name, not a sliver of a picture.
 TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
   TempDir dir;
   const fs::path path = dir / "a.iiq";
@@ -517,6 +529,8 @@ TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
       {"its picture two columns to the right", {2, 0, 64, 48}, {2, 0, 62, 48}},
       {"its picture 8 rows down", {0, 8, 64, 48}, {0, 8, 64, 40}},
       {"its picture 2 columns right and 6 rows down", {2, 6, 64, 48}, {2, 6, 62, 42}},
+      {"its picture a quarter of its width to the right", {16, 0, 64, 48}, {16, 0, 48, 48}},
+      {"its picture a quarter of its height down", {0, 12, 64, 48}, {0, 12, 64, 36}},
   };
   for (const auto &c : cut_cases) {
     syn::write_file(path, back_raw(c.inside));
@@ -527,6 +541,22 @@ TEST(RawCameraFormat, APictureItsMarginsPushPastTheRawOpensCutToTheRaw) {
     EXPECT_EQ(cut.samples, inside.samples) << c.what << ": " << cut.text;
   }
   EXPECT_EQ(ending_text(path, back_raw({0, 0, 64, 48})), "a picture");
+  const struct {
+    const char *what;
+    PictureInRaw picture;
+    const char *where;
+  } refused_cases[] = {
+      {"its picture 62 columns to the right", {62, 0, 64, 48}, "row 0 and column 62"},
+      {"its picture 18 columns to the right", {18, 0, 64, 48}, "row 0 and column 18"},
+      {"its picture 14 rows down", {0, 14, 64, 48}, "row 14 and column 0"},
+  };
+  for (const auto &c : refused_cases) {
+    syn::write_file(path, back_raw(c.picture));
+    EXPECT_EQ(raw_ending(path).text, path.string() + ": the raw data is damaged: its picture, 64 x 48 photosites "
+                                                     "from " + c.where + ", lies outside the 64 x 48 its loader "
+                                                     "decoded")
+        << c.what;
+  }
 }
 
 // A CR2's raw image's directory names neither a raw image nor a mosaic:
@@ -848,34 +878,58 @@ TEST(RawCameraFormat, ACompressedFujifilmRawWhoseCodingIsSmallerThanItsPictureIs
   EXPECT_EQ(narrower.samples->size(), std::size_t{kFujiWidth - 24} * kFujiHeight * 3);
 }
 
-// A Panasonic raw of the sixth coding with 12-bit samples opens as one
-// picture whatever the heap held, as wide as its blocks make it; one whose
-// rows end short of the loader's group of sixteen would open with its
-// last rows as the memory held them, and is refused by name.
-TEST(RawCameraFormat, APanasonicRawOfTheSixthCodingOpensWhenItsLoaderDecodesEveryRow) {
+// A Panasonic raw of the sixth or seventh coding opens as one picture
+// whatever the heap held, as wide as its blocks make it; one whose picture
+// reaches rows after the loader's last group of sixteen, or columns after
+// the last block its loader sizes by its bits (the decoder's open takes
+// the sixth coding's data for either block by their size), would open with
+// them as the memory held them, and is refused by name. Rows and columns
+// the loader leaves in a margin the picture does not read open.
+TEST(RawCameraFormat, APanasonicRawOpensWhenItsLoaderDecodesEveryRowAndColumnOfItsPicture) {
   TempDir dir;
   const fs::path path = dir / "a.rw2";
+  const Rw2Coding v6_12{6, 12, 14}, v6_12_over_11{6, 12, 11}, v6_14{6, 14, 11}, v7_14{7, 14, 9}, v7_12{7, 12, 10};
+  const std::string rows_40 = ": the raw data is damaged: its raw of 40 rows ends in 8 rows short of a group of "
+                              "sixteen, which the loader of its coding leaves undecoded";
   const struct {
-    std::uint32_t width, height;
-    std::string text;
+    Rw2Coding coding;
+    std::uint32_t width, height, picture_rows = 0, picture_columns = 0;
+    std::string text = "";
   } cases[] = {
-      {140, 48, ""},
-      {280, 64, ""},
-      {140, 40, ": the raw data is damaged: its raw of 40 rows ends in 8 rows short of a group of sixteen, which "
-                "the loader of its coding leaves undecoded"},
-      {140, 50, ": the raw data is damaged: its raw of 50 rows ends in 2 rows short of a group of sixteen, which "
-                "the loader of its coding leaves undecoded"},
+      {v6_12, 140, 48},
+      {v6_12, 280, 64},
+      {v6_12, 154, 32},
+      {v6_14, 154, 32},
+      {v7_14, 126, 48},
+      {v7_12, 130, 32},
+      {v6_12, 140, 40, 0, 0, rows_40},
+      {v6_12, 140, 50, 0, 0,
+       ": the raw data is damaged: its raw of 50 rows ends in 2 rows short of a group of sixteen, which the loader "
+       "of its coding leaves undecoded"},
+      {v7_14, 126, 40, 0, 0, rows_40},
+      // The decoder's picture is 12 rows deeper than the maker's bottom
+      // border puts it, as deep as the raw at most.
+      {v6_12, 140, 40, 20},
+      {v7_14, 126, 40, 20},
+      {v6_12, 140, 40, 21, 0, rows_40},
+      {v6_12_over_11, 110, 32, 0, 0,
+       ": the raw data is damaged: its raw of 110 columns ends in 12 columns short of a block of 14 photosites, "
+       "which the loader of its coding's 12-bit samples leaves undecoded"},
+      {v6_12_over_11, 110, 32, 0, 98},
   };
   for (const auto &c : cases) {
-    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
-    const Bytes file = rw2_v6(c.width, c.height);
+    SCOPED_TRACE("coding " + std::to_string(c.coding.coding) + ", " + std::to_string(c.coding.bits) + " bits, " +
+                 std::to_string(c.width) + " x " + std::to_string(c.height) + ", picture of " +
+                 std::to_string(c.picture_columns) + " x " + std::to_string(c.picture_rows));
+    const Bytes file = rw2_coded(c.coding, c.width, c.height, c.picture_rows, c.picture_columns);
     const RawEnding one = raw_ending_on(1, path, file);
     if (!c.text.empty()) {
       EXPECT_EQ(one.text, path.string() + c.text);
       continue;
     }
     ASSERT_TRUE(one.samples) << one.text;
-    EXPECT_EQ(one.samples->size(), std::size_t{c.width} * c.height * 3);
+    const std::uint32_t rows = c.picture_rows != 0 ? std::min(c.picture_rows + 12, c.height) : c.height;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.picture_columns != 0 ? c.picture_columns : c.width} * rows * 3);
     EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
               *std::min_element(one.samples->begin(), one.samples->end()));
     for (int byte : {165, 90}) {

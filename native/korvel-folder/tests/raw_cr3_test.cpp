@@ -845,5 +845,81 @@ TEST(RawCr3, ACrawOfTheSecondVersionDamagedIsRefusedByNameBeforeItsLoaderRuns) {
     }
 }
 
+// The decoder's parser reads a coding's header box into a buffer of its
+// own, 85 bytes, and its fields from there whatever the box gave: the flag
+// of its median bits at byte 56 once its extended header's flag is set,
+// and the median bits at byte 84 once that flag is. A box that ends before
+// a field its flags promise leaves it as the buffer held it (what an
+// earlier track's box left there): it is refused by name, whatever the
+// other tracks hold; its whole twin opens as one picture, the same beside
+// any other track.
+TEST(RawCr3, ACodingHeaderEndingBeforeAFieldItsFlagsPromiseIsRefusedByName) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const std::string damaged = path.string() + ": the raw data is damaged: its coding's header of ";
+  cr3::Coding main = coding_of(64, 48, 64, 48, 0);
+  main.encoding = 3, main.median_bits = 14;
+  // An earlier track of fewer bits, whose header leaves other median bits
+  // in the parser's buffer.
+  cr3::Coding earlier = main;
+  earlier.bits = 10, earlier.median_bits = 9;
+  const auto with_header = [&](std::uint32_t bytes, const std::vector<cr3::Coding> &others) {
+    cr3::Coding coding = main;
+    coding.header_bytes = bytes;
+    return cr3::file(coding, craw_tiles(coding), others);
+  };
+  const RawEnding whole = opened(path, with_header(85, {}), 1);
+  ASSERT_TRUE(whole.samples) << whole.text;
+  const struct {
+    const char *what;
+    std::uint32_t bytes;
+    std::string text;  // empty: the whole picture
+  } cases[] = {
+      {"whole", 85, ""},
+      {"padded", 100, ""},
+      {"ending before its median bits", 84,
+       damaged + "84 bytes ends before its median bits, its byte 84, which its flags say it holds and the decoder "
+                 "reads"},
+      {"ending before the flag of its median bits", 56,
+       damaged + "56 bytes ends before the flag of its median bits, its byte 56, which its extended header holds "
+                 "and the decoder reads"},
+  };
+  for (const auto &c : cases)
+    for (const auto &others : {std::vector<cr3::Coding>{}, std::vector<cr3::Coding>{earlier}})
+      for (int threads : {1, 4}) {
+        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(others.size()) + " other tracks, " +
+                     std::to_string(threads) + " threads");
+        const RawEnding ending = opened(path, with_header(c.bytes, others), threads);
+        if (c.text.empty())
+          EXPECT_EQ(ending.samples, whole.samples) << ending.text;
+        else
+          EXPECT_EQ(ending.text, c.text);
+      }
+  // A box too short for the byte of the median bits' flag to be read, or
+  // for the median bits to be, holds its own samples' bits for them.
+  for (std::uint32_t bytes : {55u, 57u, 83u}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes");
+    const RawEnding ending = opened(path, with_header(bytes, {earlier}), 1);
+    EXPECT_TRUE(ending.samples) << ending.text;
+  }
+}
+
+// The decoder's open takes a camera's raw of 15-bit samples for one of
+// Canon's older small raws, so a CR3 of encoding 1 (which allows 15 bits)
+// goes to that loader, which reads nothing of it: it is refused as the
+// decoder's limit, not as damage; one of 14 bits opens.
+TEST(RawCr3, ACr3OfEncoding1At15BitsIsRefusedAsTheDecodersLimit) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  cr3::Coding coding = coding_of(128, 96, 64, 48, 2);
+  coding.encoding = 1, coding.bits = 15;
+  EXPECT_EQ(opened(path, craw(coding), 1).text,
+            path.string() + ": a CR3 of encoding 1 with samples of 15 bits, which the decoder takes for a small raw "
+                            "of three colours and does not decode");
+  coding.bits = 14;
+  const RawEnding fourteen = opened(path, craw(coding), 1);
+  EXPECT_TRUE(fourteen.samples) << fourteen.text;
+}
+
 }  // namespace
 }  // namespace korvel::raw_cr3

@@ -23,6 +23,12 @@ TEST(RawFolder, RecognisesRawExtensions) {
       {"b.tar.nef", true},    {"notes.txt", false},   {"dng", false},     {".dng", false},
       {"..", false},          {"a.", false},          {"a.dngx", false},  {"a.mos", true},
       {"shot.jpg", false},    {"z.IIQ", true},        {"frame.cr3", true}, {"p.rw2", true},
+      // Other makes' and backs' raws the decoder reads.
+      {"k.dcr", true},        {"i.FFF", true},        {"m.mrw", true},     {"l.rwl", true},
+      {"p.raw", true},        {"c.cap", true},        {"k.dcs", true},     {"k.k25", true},
+      {"p.ptx", true},        {"o.ori", true},        {"c.bay", true},     {"a.ari", true},
+      // Sigma's, which this decoder is built without.
+      {"s.x3f", false},       {"side.xmp", false},
   };
   for (const auto &c : cases) EXPECT_EQ(has_raw_extension(c.name), c.raw) << c.name;
 }
@@ -45,6 +51,11 @@ TEST(RawFolder, ListsRegularRawFilesOnly) {
   fs::create_symlink(dir / "missing", dir / "dangling.nef");
   EXPECT_EQ(names(raw_folder_list(dir.path())),
             (std::vector<std::string>{"IMG_0001.CR2", "img_0002.cr2", "link.nef"}));
+  // The files left out for their names are told; hidden ones, folders and
+  // links to nothing are not.
+  std::vector<fs::path> left_out;
+  raw_folder_list(dir.path(), &left_out);
+  EXPECT_EQ(names(left_out), (std::vector<std::string>{"dng", "notes.txt"}));
 }
 
 TEST(RawFolder, SortsByLowerCaseNameKeepingTies) {

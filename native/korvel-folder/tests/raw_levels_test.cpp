@@ -6,12 +6,15 @@
 // black level), whatever the decoder would have made of the tags itself;
 // another is refused by a text naming the file once and what is wrong.
 #include <gtest/gtest.h>
+#include <libraw/libraw.h>
 
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "dng.h"
+#include "film_base_gains.h"
 #include "raw_ending.h"
 #include "temp_dir.h"
 
@@ -274,6 +277,50 @@ TEST(RawLevels, MaskedPixelsDoNotSetTheBlack) {
   ASSERT_TRUE(expected.samples) << expected.text;
   const Opened ending = opened(path, with_areas);
   EXPECT_TRUE(ending.samples == expected.samples) << ending.text;
+}
+
+// The film base's gains count every photosite up to the white level,
+// whatever it is: a scan of a light source clips its brightest part at the
+// white level itself, and a level of 1,024 x 2^k is as good as its
+// neighbours. Each colour's photosites sit at one level but the red's,
+// a fifth of which are clipped: the red's 99th percentile is the white
+// level, the green's and the blue's their own (the blue the dimmest), so
+// the gains the whole histogram gives are the blue's level over each's.
+TEST(RawLevels, TheFilmBaseGainsCountTheClippedHighlightsAtAnyWhiteLevel) {
+  TempDir dir;
+  constexpr std::size_t width = 96, height = 64;
+  constexpr std::uint16_t black = 64;
+  for (const unsigned white : {1023u, 1024u, 1025u, 2047u, 2048u, 4096u, 8192u, 16383u, 16384u, 16385u, 65535u}) {
+    Options o;
+    o.black = black;
+    o.white = static_cast<std::uint16_t>(white);
+    std::vector<std::uint8_t> bytes = raw_of(true, o);
+    const double range = white - black;
+    const auto level = [&](double share) { return static_cast<std::uint16_t>(black + share * range); };
+    const std::array<std::uint16_t, 3> own = {level(0.5), level(0.4), level(0.25)};
+    const std::size_t strip = bytes.size() - 2 * width * height;
+    for (std::size_t y = 0; y < height; ++y) {
+      for (std::size_t x = 0; x < width; ++x) {
+        const std::size_t colour = (y & 1) + (x & 1);  // red, green, blue of the RGGB mosaic
+        const bool clipped = colour == 0 && x % 10 < 2;
+        const std::uint16_t v = clipped ? static_cast<std::uint16_t>(white) : own[colour];
+        bytes[strip + 2 * (y * width + x)] = static_cast<std::uint8_t>(v);
+        bytes[strip + 2 * (y * width + x) + 1] = static_cast<std::uint8_t>(v >> 8);
+      }
+    }
+    const std::filesystem::path path = dir / ("white_" + std::to_string(white) + ".dng");
+    syn::write_file(path, bytes);
+    LibRaw raw;
+    ASSERT_EQ(raw.open_file(path.c_str()), LIBRAW_SUCCESS) << white;
+    ASSERT_EQ(raw.unpack(), LIBRAW_SUCCESS) << white;
+    ASSERT_EQ(raw.imgdata.color.maximum, white);
+    const std::array<float, 3> gains = film_base_gains(raw);
+    // Each level is told to within its bin, of at most 64 values.
+    const double blue = own[2] - black;
+    const std::array<double, 3> levels = {range, own[1] - double{black}, blue};
+    for (std::size_t c = 0; c < 3; ++c)
+      EXPECT_NEAR(gains[c], blue / levels[c], 0.01) << "white level " << white << ", colour " << c;
+  }
 }
 
 }  // namespace
