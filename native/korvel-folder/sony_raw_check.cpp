@@ -7,10 +7,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "big_endian.h"
 #include "failure.h"
 #include "libraw_members.h"
 #include "lossless_jpeg_frame.h"
 #include "raw_cut_short.h"
+#include "raw_damaged.h"
 #include "raw_loader.h"
 
 namespace korvel {
@@ -35,15 +37,16 @@ struct Tile {
 
 // The tiles' offsets as the loader reads them: one after another from the
 // raw's data offset, in the file's byte order.
-std::vector<std::uint64_t> loader_offsets(const RawFile &file, std::uint64_t at, std::uint64_t count, bool big_endian,
-                                          const std::string &where) {
+std::vector<std::uint64_t> loader_offsets(const RawFile &file, std::uint64_t at, std::uint64_t count,
+                                          bool most_significant_first, const std::string &where) {
   if (at > file.size() || 4 * count > file.size() - at) throw Failure(raw_cut_short_text(where));
   const std::vector<std::uint8_t> bytes = file.bytes(at, 4 * count);
   std::vector<std::uint64_t> offsets(count);
   for (std::uint64_t i = 0; i < count; ++i) {
     const std::uint8_t *b = &bytes[4 * i];
-    offsets[i] = big_endian ? std::uint64_t{b[0]} << 24 | std::uint64_t{b[1]} << 16 | std::uint64_t{b[2]} << 8 | b[3]
-                            : std::uint64_t{b[3]} << 24 | std::uint64_t{b[2]} << 16 | std::uint64_t{b[1]} << 8 | b[0];
+    offsets[i] = most_significant_first
+                     ? korvel::big_endian(b, 4)
+                     : std::uint64_t{b[3]} << 24 | std::uint64_t{b[2]} << 16 | std::uint64_t{b[1]} << 8 | b[0];
   }
   return offsets;
 }
@@ -93,14 +96,15 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
   const std::uint64_t tile_width = tiled ? unpacker.tile_width : one_tile ? layout->piece_width : raw_width;
   const std::uint64_t tile_length = tiled ? unpacker.tile_length : one_tile ? layout->piece_length : raw_height;
   if (tile_width == 0 || tile_length == 0 || tile_width % 2 != 0 || tile_length % 2 != 0)
-    throw Failure(where + ": the raw data is damaged: its tiles of " + text(tile_width) + " x " + text(tile_length) +
-                  " photosites are not of whole units of 2 x 2, which its loader decodes");
+    throw Failure(raw_damaged_text(where, "its tiles of " + text(tile_width) + " x " + text(tile_length) +
+                                             " photosites are not of whole units of 2 x 2, which its loader decodes"));
   // The loader writes rows and columns in pairs: an odd last one stays as
   // the heap held it, which only a picture that reads it shows.
   if (sizes.left_margin + std::uint64_t{sizes.width} > raw_width / 2 * 2 ||
       sizes.top_margin + std::uint64_t{sizes.height} > raw_height / 2 * 2)
-    throw Failure(where + ": the raw data is damaged: its raw of " + text(raw_width) + " x " + text(raw_height) +
-                  " photosites ends in an odd row or column, which its loader leaves undecoded");
+    throw Failure(raw_damaged_text(where, "its raw of " + text(raw_width) + " x " + text(raw_height) +
+                                             " photosites ends in an odd row or column, which its loader leaves "
+                                             "undecoded"));
   const std::uint64_t across = (raw_width + tile_width - 1) / tile_width;
   const std::uint64_t down = (raw_height + tile_length - 1) / tile_length;
   const std::vector<Tile> tiles = loader_tiles(raw, file, layout, across * down, where);
@@ -117,11 +121,11 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
           unfit = misfit(f, tile_width, tile_length, unpacker.tiff_bps);
           return unfit.empty();
         });
-    if (!unfit.empty()) throw Failure(where + ": the raw data is damaged: " + tile + " " + unfit);
+    if (!unfit.empty()) throw Failure(raw_damaged_text(where, tile + " " + unfit));
     if (frame && frame->ends_at_end_of_image) continue;
     if (t.bytes > in_file) throw Failure(raw_cut_short_text(where));
-    throw Failure(where + ": the raw data is damaged: the lossless-JPEG data of " + tile +
-                  " do not decode whole to an end of image inside the tile's bytes");
+    throw Failure(raw_damaged_text(where, "the lossless-JPEG data of " + tile +
+                                             " do not decode whole to an end of image inside the tile's bytes"));
   }
 }
 
