@@ -580,8 +580,12 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
   } cases[] = {{"openat", ENOSPC, "Cannot write the file", false, SaveTrouble::NoSpace},
                {"write", EDQUOT, "Cannot write the file", false, SaveTrouble::NoSpace},
                {"openat", EROFS, "Cannot write the file", false, SaveTrouble::NotWritable},
-               {"openat", EACCES, "Cannot write the file", false, SaveTrouble::NotWritable},
-               {"renameat", EPERM, "Cannot rename the file", false, SaveTrouble::NotWritable},
+               {"openat and mayWrite", EACCES, "Cannot write the file", false, SaveTrouble::NotWritable},
+               {"renameat and mayWrite", EPERM, "Cannot rename the file", false, SaveTrouble::NotWritable},
+               // Refused in a folder that can be written (a sandbox, a share):
+               // not told as a folder that cannot be.
+               {"openat", EACCES, "Cannot write the file", false, SaveTrouble::Other},
+               {"renameat", EPERM, "Cannot rename the file", false, SaveTrouble::Other},
                {"fdatasync", EIO, "Cannot write the file", false, SaveTrouble::Other},
                {"close", EIO, "Cannot write the file", false, SaveTrouble::Other},
                {"renameat", EXDEV, "Cannot rename the file", false, SaveTrouble::Other},
@@ -612,6 +616,36 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
       EXPECT_EQ(readFile(sessionPath()), before) << c.call;
     }
     EXPECT_EQ(inversionEntries(), QStringList{"roll.json"}) << c.call;
+  }
+}
+
+// Where renameat2's flags are refused and hard links too, whatever the
+// link answers (a share's EACCES, EXDEV, a sandbox's EPERM), the session is
+// made and then replaced by plain renames after the change check, and an
+// edit that cannot be saved in the roll is kept in the state folder.
+TEST_F(Session, FlagsAndLinksRefusedStillSaveAndKeep) {
+  for (const int refusal : {EACCES, EXDEV, EPERM, EIO}) {
+    const std::string what = std::strerror(refusal);
+    QDir(folder + "/inversion").removeRecursively();
+    open({"a.dng"});
+    FailingFileCalls refused("flagged renameat", ENOSYS);
+    refused.refuseLinks(refusal);
+    for (const double angle : {3.0, 4.0}) {  // made, then replaced
+      roll.setAngle(angle);
+      roll.saveSession();
+      EXPECT_FALSE(roll.unsaved()) << what << ' ' << roll.saveError().toStdString();
+      EXPECT_EQ(savedAngle(), angle) << what;
+    }
+    EXPECT_EQ(inversionEntries(), QStringList{"roll.json"}) << what;
+    // Written by another meanwhile: the check before the plain rename holds.
+    writeSession(R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,1]}]})");
+    roll.setAngle(6);
+    roll.saveSession();
+    EXPECT_EQ(roll.saveTrouble(), SaveTrouble::Changed) << what;
+    EXPECT_EQ(savedAngle(), 1.0) << what;
+    const qsizetype before = keptEditFiles().size();
+    EXPECT_TRUE(roll.keepUnsaved()) << what;
+    EXPECT_EQ(keptEditFiles().size(), before + 1) << what;
   }
 }
 

@@ -550,4 +550,31 @@ TEST_F(EndOfSessionTest, ARollOpensAndSavesWhereRenameat2IsRefused) {
   }
 }
 
+// Where hard links are refused as well (a share's EACCES, EXDEV, a
+// sandbox's EPERM), the holding window saves through plain renames, and a
+// second window that cannot save in the roll keeps its edit in the state
+// folder at SIGTERM: nothing of either is lost.
+TEST_F(EndOfSessionTest, WhereLinksAreRefusedTooEditsAreSavedAndKept) {
+  for (int linkError : {EACCES, EXDEV, EPERM}) {
+    SCOPED_TRACE(linkError);
+    ASSERT_EQ(korvel::testing::refusedInAChild(EINVAL, linkError), linkError);
+    QDir(folder + "/inversion").removeRecursively();
+    QDir(home.path() + "/.local/state/korvel-invert/kept-edits").removeRecursively();
+    auto refused = [linkError] {
+      if (!korvel::testing::refuseRenameat2(EINVAL, linkError)) ::_exit(127);
+    };
+    QProcess holder, second;
+    holder.setChildProcessModifier(refused);
+    second.setChildProcessModifier(refused);
+    EXPECT_EQ(startAndEdit(holder, environment, folder, 2.5), "");
+    EXPECT_TRUE(startAndEdit(second, environment, folder, 6.5).contains("edits made here are not saved"));
+    end(second, SIGTERM);
+    end(holder, SIGTERM);
+    EXPECT_EQ(savedAngle(), 2.5);
+    const std::map<QString, QByteArray> kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept.begin()->second.indexOf("6.5"), -1) << kept.begin()->second.constData();
+  }
+}
+
 }  // namespace

@@ -159,8 +159,14 @@ SaveTrouble troubleOf(int error) {
   }
 }
 
-SaveFailure systemFailure(const QString &message, const QString &path, int error) {
-  return SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(error)), troubleOf(error)};
+// `folder`, where known, is asked whether it can be written: a refusal of
+// one call (a sandbox's, a share's) in a folder that can be written is no
+// folder that cannot be, which the user would be told to leave.
+SaveFailure systemFailure(const QString &message, const QString &path, int error, int folder = -1) {
+  SaveTrouble trouble = troubleOf(error);
+  if (trouble == SaveTrouble::NotWritable && error != EROFS && folder >= 0 && fileCalls().mayWrite(folder, ".") == 0)
+    trouble = SaveTrouble::Other;
+  return SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(error)), trouble};
 }
 
 // The bytes under the session file's name, or none when it is not a regular
@@ -270,7 +276,7 @@ void Roll::saveSession() {
     if (replaced->step == QStringLiteral("changed")) {
       failure = changed();
     } else if (replaced->step == QStringLiteral("rename")) {
-      failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error);
+      failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error, folder.fd);
     } else if (sessionBytes(folder.fd) == bytes) {
       // Only the folder's sync failed: the file holds the edits, which the
       // disk may not have yet. It is this window's own from now on.
@@ -279,7 +285,7 @@ void Roll::saveSession() {
       failure = systemFailure(QStringLiteral("Cannot sync the folder"), inversionDir(), replaced->error);
       failure->trouble = SaveTrouble::NotSynced;
     } else {
-      failure = systemFailure(QStringLiteral("Cannot write the file"), path, replaced->error);
+      failure = systemFailure(QStringLiteral("Cannot write the file"), path, replaced->error, folder.fd);
     }
   } else {
     noteOnDisk(folder.fd, bytes);
