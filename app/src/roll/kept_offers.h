@@ -38,6 +38,9 @@ class KeptOffers {
   std::optional<QString> open(const QString &folder, const std::vector<QString> &raws, const Json &now,
                               bool readOnly);
   void clear();
+  // The roll folder was renamed or moved to `folder` while open: what the
+  // window keeps from now on names it there.
+  void follow(const QString &folder) { folder_ = folder; }
 
   const KeptOffer *front() const { return offers_.empty() ? nullptr : &offers_.front(); }
   // The first offer, which leaves the list; none when there is none.

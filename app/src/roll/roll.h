@@ -35,6 +35,7 @@
 #include "roll/kept_offers.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
+#include "roll/roll_place.h"
 #include "roll/values.h"
 
 template <class T>
@@ -344,6 +345,9 @@ class Roll : public QObject {
   // Why a read-only window saves nothing in the roll, true of what the
   // other window can save too.
   QString heldElsewhereReason() const;
+  // The roll folder was renamed or moved to `path` while open: the roll is
+  // there from now on, and the user is told.
+  void followMove(const QString &path);
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.
@@ -398,6 +402,7 @@ class Roll : public QObject {
   SaveTrouble told_ = SaveTrouble::None;  // the cause of unsaved edits the user was told
   Keeping keeping_ = Keeping::Kept;
   RollHold hold_;
+  RollPlace place_;  // the roll folder as opened, followed where it moves
   bool readOnly_ = false;
   QTimer holdTimer_;
   KeptOffers kept_;

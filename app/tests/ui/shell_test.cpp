@@ -587,8 +587,10 @@ TEST_F(ShellTest, TheQuestionIsAskedWithTheReasonOfTheFailedSave) {
     int error;
     SaveTrouble trouble;
   } cases[] = {{"write", ENOSPC, SaveTrouble::NoSpace},
-               {"openat", EPERM, SaveTrouble::NotWritable},
+               {"openat and mayWrite", EPERM, SaveTrouble::NotWritable},
                {"renameat", EROFS, SaveTrouble::NotWritable},
+               // Refused in a folder that can be written: no folder to leave.
+               {"openat", EPERM, SaveTrouble::Other},
                {"fsync", EIO, SaveTrouble::NotSynced},
                {"close", EIO, SaveTrouble::Other}};
   double angle = 1;
@@ -610,10 +612,11 @@ TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
   } cases[] = {{SaveTrouble::NoSpace, true, "free some space"},
                {SaveTrouble::NotWritable, false, "folder cannot be written"},
                {SaveTrouble::NotSynced, true, "The edits are in roll.json"},
-               {SaveTrouble::HeldElsewhere, true, "The other window saves this roll's edits; those made here are not "
+               {SaveTrouble::HeldElsewhere, true, "The other window holds this roll's session; the edits made here are not "
                                                   "saved in it"},
                {SaveTrouble::HeldElsewhere, false, "neither this window nor the other one can save edits in it"},
                {SaveTrouble::Changed, true, "roll.json was changed under this window"},
+               {SaveTrouble::FolderGone, true, "no longer where it was opened"},
                {SaveTrouble::Other, true, "fix the disk or the folder"}};
   for (const Case &c : cases) {
     const QString advice = unsavedAdvice(c.trouble, c.writable);
@@ -1047,11 +1050,13 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
   EXPECT_EQ(questions[0].second, second.roll().saveError());
-  // What the other window does is what it can do: save the roll.
+  // What the other window does, true also while its own saves fail: it
+  // holds the roll.
   EXPECT_EQ(second.roll().saveError(),
-            "Could not save the session: The roll is open in another window, which saves its edits in it (" +
+            "Could not save the session: The roll is open in another window, which holds its session: edits made "
+            "here are not saved in it (" +
                 model().sessionFile() + ")");
-  EXPECT_TRUE(asked[0].information.contains("The other window saves this roll's edits; those made here are not "
+  EXPECT_TRUE(asked[0].information.contains("The other window holds this roll's session; the edits made here are not "
                                             "saved in it."))
       << asked[0].information.toStdString();
   answerLeave = true;
