@@ -43,6 +43,7 @@
 #include "roll/frame_list.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
+#include "roll/session_write_error.h"
 #include "stale_parts.h"
 #include "telemetry/telemetry.h"
 
@@ -426,12 +427,12 @@ void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
 std::optional<QString> Roll::unwritableSessionFolder() const {
   // Where the session would be written: its folder, or the roll folder
   // that it would be made in. A link in its place was told by the restore.
-  const int roll = place_.fd();
-  struct stat status {};
-  bool made = roll >= 0 && ::fstatat(roll, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
-  if (roll < 0 || (made && S_ISLNK(status.st_mode)) || fileCalls().mayWrite(roll, made ? kSessionFolder : ".") == 0)
-    return std::nullopt;
-  return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
+  // A folder that is gone is told by the save that fails.
+  if (place_.fd() < 0) return std::nullopt;
+  const SessionWriteError refused = sessionWriteError(place_.fd());
+  if (refused.error == 0) return std::nullopt;
+  return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(refused.error)),
+                                       refused.made ? inversionDir() : *folder_);
 }
 
 void Roll::tellSessionKeeping() {
