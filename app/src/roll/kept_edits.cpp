@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/replace_file.h"
 #include "common/resolved_folder.h"
@@ -132,10 +134,14 @@ Json KeptEdits::toJson(const QDateTime &at) const {
   return json;
 }
 
-std::optional<QString> KeptEdits::keep() const {
-  if (!QDir().mkpath(place())) return std::nullopt;
+std::optional<QString> KeptEdits::keep(QString *failure) const {
+  auto failed = [failure](const QString &step, int error) -> std::optional<QString> {
+    if (failure) *failure = error ? step + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) : step;
+    return std::nullopt;
+  };
+  if (!QDir().mkpath(place())) return failed(QStringLiteral("Cannot create the folder"), errno);
   Descriptor dir(::open(QFile::encodeName(place()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.fd < 0) return std::nullopt;
+  if (dir.fd < 0) return failed(QStringLiteral("Cannot open the folder"), errno);
   QDateTime now = QDateTime::currentDateTime();
   const Json json = toJson(now);
   // A name of its own: the time and random letters make it new, and the
@@ -149,12 +155,15 @@ std::optional<QString> KeptEdits::keep() const {
       struct stat status {};
       return ::fstatat(dir.fd, encoded.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
     };
-    std::optional<ReplaceFailure> failed =
+    std::optional<ReplaceFailure> replaced =
         replaceFile(dir.fd, encoded, QByteArray::fromStdString(json.dump(2)), {.replaceable = free});
-    if (!failed) return place() + '/' + name;
-    if (failed->step != QStringLiteral("changed")) return std::nullopt;
+    if (!replaced) return place() + '/' + name;
+    if (replaced->step == QStringLiteral("rename"))
+      return failed(QStringLiteral("Cannot rename the file"), replaced->error);
+    if (replaced->step != QStringLiteral("changed"))
+      return failed(QStringLiteral("Cannot write the file"), replaced->error);
   }
-  return std::nullopt;
+  return failed(QStringLiteral("No name of its own could be given to the file"), 0);
 }
 
 KeptEdits::Found KeptEdits::all() {

@@ -64,9 +64,10 @@ struct KeptEdits {
 
   bool empty() const { return frames.empty() && choices.empty(); }
 
-  // Keeps them in a new file; its path, or none when the state folder
-  // cannot be written.
-  std::optional<QString> keep() const;
+  // Keeps them in a new file; its path, or none when they could not be
+  // kept, with why in `failure` ("Cannot write the file: No space left on
+  // device").
+  std::optional<QString> keep(QString *failure = nullptr) const;
   // What a kept file holds, kept at `at`.
   Json toJson(const QDateTime &at) const;
   // Everything kept in the state folder, oldest first, and the files there

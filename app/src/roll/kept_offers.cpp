@@ -165,7 +165,8 @@ void KeptOffers::settle(const QString &file) {
   else KeptEdits::drop(file);
 }
 
-bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why) {
+bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why, QString *failure) {
+  if (failure) failure->clear();
   KeptEdits kept;
   kept.why = why;
   kept.folder = folder_;
@@ -183,7 +184,7 @@ bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why) {
     if (then != mine) kept.choices[key] = {then, mine};
   }
   if (kept.empty()) return true;
-  if (!kept.keep()) return false;
+  if (!kept.keep(failure)) return false;
   // What this window restored is in the new keep.
   for (const QString &file : std::exchange(restored_, {})) settle(file);
   return true;

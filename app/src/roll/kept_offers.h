@@ -82,9 +82,9 @@ class KeptOffers {
 
   // Keeps what the window changed from `base` (the session as it last
   // read or saved roll.json) to `now`, when it changed anything; false when
-  // it cannot be kept. The kept edits it restored are in the new keep, and
-  // go.
-  bool keep(const Json &base, const Json &now, KeptEdits::Why why);
+  // it cannot be kept (why in `failure`). The kept edits it restored are in
+  // the new keep, and go.
+  bool keep(const Json &base, const Json &now, KeptEdits::Why why, QString *failure = nullptr);
 
  private:
   std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;

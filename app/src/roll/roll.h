@@ -244,6 +244,9 @@ class Roll : public QObject {
   // the roll's next open in a window that can save it offers them. False
   // when they could not be kept.
   bool keepUnsaved();
+  // Why the last keep of this window's edits failed ("Cannot write the
+  // file: No space left on device"); empty when none did.
+  const QString &keepFailure() const { return keepFailure_; }
 
   // Edits of this roll that a window could not save in it, kept at its end
   // or when it took the roll over, found at the open and not yet restored
@@ -406,6 +409,7 @@ class Roll : public QObject {
   bool readOnly_ = false;
   QTimer holdTimer_;
   KeptOffers kept_;
+  QString keepFailure_;
   // The session as this window last read or saved roll.json (the roll's
   // state at its open, or the last session it saved there): what kept
   // edits are told against.

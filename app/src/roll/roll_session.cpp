@@ -369,15 +369,15 @@ void Roll::followMove(const QString &path) {
   if (!quietSave_) notifyQuietly();
 }
 
-bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended); }
+bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_); }
 
 void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
-  if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended))
+  if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_))
     qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either in"
-                         << KeptEdits::place();
+                         << KeptEdits::place() + ':' << keepFailure_;
 }
 
 QString Roll::quotedName() const {
@@ -400,9 +400,9 @@ QFuture<void> Roll::takeOver() {
   saveTimer_.stop();
   // The edits made here go to the state folder, which the open offers; when
   // they cannot, the roll is not taken over, which would drop them.
-  if (!kept_.keep(base_, session(), KeptEdits::Why::TakenOver)) {
-    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
-                 .arg(KeptEdits::place());
+  if (!kept_.keep(base_, session(), KeptEdits::Why::TakenOver, &keepFailure_)) {
+    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1 (%2)")
+                 .arg(KeptEdits::place(), keepFailure_);
     notify();
     return detail::finished();
   }

@@ -47,7 +47,8 @@ QString unsavedAdvice(SaveTrouble trouble, bool folderWritable) {
         return QStringLiteral("The roll's folder cannot be written, so neither this window nor the other one can "
                               "save edits in it. ") +
                exportElsewhere;
-      return QStringLiteral("The other window holds this roll's session; the edits made here are not saved in it. Go back "
+      return QStringLiteral("The other window holds this roll's session; the edits made here are not saved in it. "
+                            "Go back "
                             "to export the frames you need, or, once that window has ended, choose "
                             "\u201CTake over\u201D in the top bar to open the roll here with its saved edits.");
     case SaveTrouble::Changed:
