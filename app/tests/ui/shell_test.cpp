@@ -614,8 +614,7 @@ TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
                {SaveTrouble::NotWritable, false, "folder cannot be written"},
                {SaveTrouble::NotSynced, true, "The edits are in roll.json"},
                {SaveTrouble::HeldElsewhere, true, "The other window holds this roll's session; the edits made here are "
-                                                  "not "
-                                                  "saved in it"},
+                                                  "not saved in it"},
                {SaveTrouble::HeldElsewhere, false, "neither this window nor the other one can save edits in it"},
                {SaveTrouble::Changed, true, "roll.json was changed under this window"},
                {SaveTrouble::FolderGone, true, "no longer where it was opened"},

@@ -48,8 +48,7 @@ QString unsavedAdvice(SaveTrouble trouble, bool folderWritable) {
                               "save edits in it. ") +
                exportElsewhere;
       return QStringLiteral("The other window holds this roll's session; the edits made here are not saved in it. "
-                            "Go back "
-                            "to export the frames you need, or, once that window has ended, choose "
+                            "Go back to export the frames you need, or, once that window has ended, choose "
                             "\u201CTake over\u201D in the top bar to open the roll here with its saved edits.");
     case SaveTrouble::Changed:
       return QStringLiteral("roll.json was changed under this window and was left as it is. Go back to export the "
