@@ -271,7 +271,18 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   EXPECT_EQ(saved["frames"][1]["box"][4], 7);
   EXPECT_EQ(saved["frames"][2]["box"][4], 9);
   EXPECT_EQ(saved["formats"], nlohmann::json::array({"jpeg", "tiff"}));
-  EXPECT_EQ(kept.entryList(QDir::Files), QStringList());
+  // Restored in the roll moved, not where they were made: a copy of the roll
+  // may want them still. Each stays, noting that the moved roll has them,
+  // which is not asked about them again.
+  const std::map<QString, QByteArray> left = keptFiles();
+  EXPECT_EQ(left.size(), 2u);
+  for (const auto &[name, bytes] : left)
+    EXPECT_EQ(nlohmann::json::parse(bytes.toStdString())["restored_in"],
+              nlohmann::json::array({QFileInfo(moved).canonicalFilePath().toStdString()}))
+        << name.toStdString();
+  QProcess fifth;
+  EXPECT_FALSE(startAndEdit(fifth, environment, moved, 10).contains("Edits of"));
+  end(fifth, SIGTERM);
 }
 
 // The display lost, told from a thread of the platform's own, while a
