@@ -5,7 +5,9 @@
 // of ours first, which is synced and then renamed over "roll.json"
 // (replace_file.h), so neither a crash mid-write nor a power cut costs the
 // saved session. A file that cannot be read, or that names none of
-// the folder's raws, is renamed aside before anything can replace it.
+// the folder's raws, is renamed aside before anything can replace it. The
+// session goes to the roll folder the window opened wherever it has moved
+// since (roll_place.h), and never to a folder made again in its place.
 //
 // A window writes the session only while it holds the roll (roll_hold.h),
 // never after it was told at its open that another window holds it (until it
@@ -19,7 +21,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
