@@ -74,6 +74,43 @@ TEST(FlaggedRename, NotReplacingHoldsWhereverTheFlagIsRefused) {
     }
 }
 
+// Where the flag is refused and the hard link too (a share that refuses
+// links with EACCES, a file system that cannot link across its own parts,
+// a sandbox), the plain rename is tried after the caller's check and a look
+// at the name: it never replaces, and it is not given up for the link's
+// sake. Only a taken name answers the link as it answers the rename.
+TEST(FlaggedRename, NotReplacingFallsBackOnAPlainRenameWhateverTheLinkAnswers) {
+  struct Case {
+    const char *what;
+    bool taken;
+    bool mayReplace;
+    Renamed renamed;
+    const char *names;
+  } cases[] = {
+      {"to a free name", false, true, Renamed::done, "to"},
+      {"to a taken name", true, true, Renamed::failed, "from to"},
+      {"refused by the check", false, false, Renamed::refused, "from"},
+  };
+  for (const int linkError : {EACCES, EXDEV, EPERM, EOPNOTSUPP, ENOSYS, EMLINK, EIO, EROFS})
+    for (const Case &c : cases) {
+      const std::string what = std::string(c.what) + ", link refused with " + std::strerror(linkError);
+      Folder dir;
+      writeFile(dir / "from", "moved");
+      if (c.taken) writeFile(dir / "to", "there before");
+      FailingFileCalls calls("flagged renameat", EINVAL);
+      calls.refuseLinks(linkError);
+      errno = 0;
+      const Renamed renamed = flaggedRename(dir.fd, "from", "to", RENAME_NOREPLACE, [&] { return c.mayReplace; });
+      const int error = errno;
+      EXPECT_EQ(renamed, c.renamed) << what;
+      if (c.renamed == Renamed::failed) {
+        EXPECT_EQ(error, EEXIST) << what;
+      }
+      EXPECT_EQ(entryNames(dir.dir.path()), c.names) << what;
+      EXPECT_EQ(readFile(dir / "to"), c.taken ? "there before" : c.renamed == Renamed::done ? "moved" : "") << what;
+    }
+}
+
 TEST(FlaggedRename, AnExchangeRefusedIsAPlainRenameOnlyAfterTheCheckAgain) {
   for (const int refusal : kRefusals)
     for (const bool mayReplace : {true, false}) {
@@ -153,7 +190,7 @@ TEST(FlaggedRename, EaccesFromAFolderThatCannotBeWrittenIsToldAfterThePlainTry) 
     EXPECT_EQ(renamed, Renamed::failed) << folder;
     EXPECT_EQ(error, EACCES) << folder;
     EXPECT_EQ(tried, (std::vector<unsigned>{flags, 0})) << folder;
-    EXPECT_EQ(checks, folder ? 0 : 1) << folder;
+    EXPECT_EQ(checks, 1) << folder;  // asked before the plain rename
     EXPECT_EQ(entryNames(dir.dir.path()), folder ? "from" : "from to") << folder;
   }
 }

@@ -8,11 +8,16 @@
 // left.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <cerrno>
 #include <functional>
+
+#include "common/file_calls.h"
 
 #include "roll/raw_print.h"
 #include "roll_fixture.h"
@@ -64,6 +69,14 @@ class Kept : public RollFixture {
   QString earlierFile() const {
     QByteArray path = QFileInfo(folder).canonicalFilePath().toUtf8();
     return QCryptographicHash::hash(path, QCryptographicHash::Sha256).toHex().left(32) + ".json";
+  }
+  // Copies the roll's raws to a new folder `to`.
+  void copyRoll(const QString &from, const QString &to) const {
+    ASSERT_TRUE(QDir().mkpath(to));
+    for (const std::string &raw : raws) {
+      const QString name = '/' + QString::fromStdString(raw);
+      ASSERT_TRUE(QFile::copy(from + name, to + name));
+    }
   }
   Json saved() const { return Json::parse(readFile(folder + "/inversion/roll.json").toStdString()); }
   double savedAngle(int frame) const { return saved()["frames"][frame]["box"][4]; }
@@ -322,7 +335,10 @@ TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
     std::function<QByteArray(const QByteArray &)> damage;
     const char *why;
     bool earlier;
+    const char *entry = "file";  // or what is made in the kept file's place
   } cases[] = {
+      {"a folder in its place", {}, "a folder, not a file", false, "folder"},
+      {"a FIFO in its place", {}, "not a regular file", false, "fifo"},
       {"cut at half", [](const QByteArray &whole) { return whole.left(whole.size() / 2); }, "not JSON", false},
       {"nested thousands deep", [](const QByteArray &) { return QByteArray(5000, '['); },
        "nested more than 128 levels deep", false},
@@ -358,12 +374,18 @@ TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
     }
     ASSERT_EQ(keptEditFiles().size(), 1);
     QString file = KeptEdits::place() + '/' + keptEditFiles()[0];
-    QByteArray damaged = c.damage(readFile(file));
-    if (c.earlier) {
-      QFile::remove(file);
-      file = KeptEdits::place() + '/' + earlierName;
+    const std::string entry = c.entry;
+    QByteArray damaged = entry == "file" ? c.damage(readFile(file)) : QByteArray();
+    if (c.earlier || entry != "file") QFile::remove(file);
+    if (c.earlier) file = KeptEdits::place() + '/' + earlierName;
+    if (entry == "folder") {
+      ASSERT_TRUE(QDir().mkpath(file + "/inside"));
+      writeFile(file + "/inside/a file", "the user's");
+    } else if (entry == "fifo") {
+      ASSERT_EQ(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+    } else {
+      writeFile(file, damaged);
     }
-    writeFile(file, damaged);
     for (bool drop : {false, false, true}) {
       Roll next;
       openIn(next);
@@ -378,7 +400,7 @@ TEST_F(Kept, AKeptFileThatCannotBeUsedIsFoundAtEachOpenAndLeftUntilDropped) {
       else next.leaveKeptProblems();
       EXPECT_TRUE(next.keptProblems().empty());
       EXPECT_EQ(QFileInfo::exists(file), !drop);
-      if (!drop) {
+      if (!drop && entry == "file") {
         EXPECT_EQ(readFile(file), damaged);
       }
       next.dispose();
@@ -525,9 +547,16 @@ TEST_F(Kept, KeptEditsFindTheirRollByItsRawsWhereverItIs) {
   EXPECT_EQ(moved.keptOffer()->madeIn, first);
   EXPECT_EQ(moved.keptOffer()->what(), "Edits of 1 frame made on " + moved.keptOffer()->when() + " in " + first +
                                            " could not be saved in the roll");
-  moved.restoreKept();
+  await(moved.restoreKept());
   EXPECT_EQ(savedAngle(1), 5);
-  EXPECT_EQ(keptEditFiles(), QStringList());
+  // A copy of the roll made before the move may want them still: the kept
+  // file stays, noting where it was restored, and is not offered there again.
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  moved.dispose();
+  Roll again;
+  openIn(again);
+  EXPECT_FALSE(again.keptOffer());
+  again.dispose();
 }
 
 // Kept edits belong to the folder they were made in while it holds their
@@ -571,6 +600,89 @@ TEST_F(Kept, ACopyOfTheRollIsNotOfferedTheOriginalsKeptEdits) {
   EXPECT_EQ(backup.keptOffer()->madeIn, original);
   EXPECT_TRUE(backup.notice()->contains(" in " + original + " could not be saved in the roll"))
       << backup.notice()->toStdString();
+}
+
+// While in place, the roll folder at `path` cannot be written, as a card or
+// a read-only share cannot (the tests run as a user who may write every
+// folder): every other folder can.
+class UnwritableFolder {
+ public:
+  explicit UnwritableFolder(const QString &path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &status), 0);
+    FileCalls calls = systemFileCalls();
+    calls.mayWrite = [device = status.st_dev, inode = status.st_ino](int folder, const char *name) {
+      struct stat asked {};
+      if (::fstat(folder, &asked) == 0 && asked.st_dev == device && asked.st_ino == inode) {
+        errno = EROFS;
+        return -1;
+      }
+      return systemFileCalls().mayWrite(folder, name);
+    };
+    setFileCalls(calls);
+  }
+  ~UnwritableFolder() { setFileCalls(std::nullopt); }
+};
+
+// Edits kept of a roll whose folder cannot be written are only told there
+// (restored, they would be in no file either), saying where they can be:
+// a copy of the roll, which is offered them, naming the folder they were
+// made in. A restore in one copy leaves them for the others and for the
+// original, once it can be written, which takes them for good.
+TEST_F(Kept, EditsOfARollThatCannotBeWrittenGoToItsCopiesAndNoCopyTakesThemFromAnother) {
+  open(raws);
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  const QString original = folder, copy = dir.path() + "/roll7 copy", second = dir.path() + "/roll7 second copy";
+  copyRoll(original, copy);
+  copyRoll(original, second);
+  {
+    UnwritableFolder card(original);
+    {
+      Roll there;
+      openIn(there);
+      EXPECT_EQ(there.keeping(), Roll::Keeping::NotWritable);
+      EXPECT_FALSE(there.keptOffer());
+      EXPECT_TRUE(there.notice().value_or("").contains(
+          " could not be saved in the roll; the roll's folder cannot be written, so they are offered where the roll "
+          "can be saved: copy its folder to a disk that can be written and open the copy"))
+          << there.notice().value_or("").toStdString();
+      there.dispose();
+    }
+    folder = copy;
+    Roll copied;
+    openIn(copied);
+    ASSERT_TRUE(copied.keptOffer());
+    EXPECT_EQ(copied.keptOffer()->madeIn, original);
+    EXPECT_EQ(copied.keptOffer()->putBack, std::vector<int>{1});
+    EXPECT_TRUE(copied.notice()->contains(" in " + original + " could not be saved in the roll"))
+        << copied.notice()->toStdString();
+    await(copied.restoreKept());
+    EXPECT_EQ(savedAngle(1), 5);
+    copied.dispose();
+    ASSERT_EQ(keptEditFiles().size(), 1);
+    // Not offered again where they were restored; offered to the other copy.
+    Roll again;
+    openIn(again);
+    EXPECT_FALSE(again.keptOffer());
+    again.dispose();
+    folder = second;
+    Roll other;
+    openIn(other);
+    ASSERT_TRUE(other.keptOffer());
+    EXPECT_EQ(other.keptOffer()->madeIn, original);
+    other.dispose();
+  }
+  // The card written again: the original is offered them, and takes them.
+  folder = original;
+  Roll back;
+  openIn(back);
+  ASSERT_TRUE(back.keptOffer());
+  EXPECT_EQ(back.keptOffer()->madeIn, QString());
+  await(back.restoreKept());
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(keptEditFiles(), QStringList());
 }
 
 }  // namespace

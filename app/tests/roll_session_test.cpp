@@ -580,8 +580,12 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
   } cases[] = {{"openat", ENOSPC, "Cannot write the file", false, SaveTrouble::NoSpace},
                {"write", EDQUOT, "Cannot write the file", false, SaveTrouble::NoSpace},
                {"openat", EROFS, "Cannot write the file", false, SaveTrouble::NotWritable},
-               {"openat", EACCES, "Cannot write the file", false, SaveTrouble::NotWritable},
-               {"renameat", EPERM, "Cannot rename the file", false, SaveTrouble::NotWritable},
+               {"openat and mayWrite", EACCES, "Cannot write the file", false, SaveTrouble::NotWritable},
+               {"renameat and mayWrite", EPERM, "Cannot rename the file", false, SaveTrouble::NotWritable},
+               // Refused in a folder that can be written (a sandbox, a share):
+               // not told as a folder that cannot be.
+               {"openat", EACCES, "Cannot write the file", false, SaveTrouble::Other},
+               {"renameat", EPERM, "Cannot rename the file", false, SaveTrouble::Other},
                {"fdatasync", EIO, "Cannot write the file", false, SaveTrouble::Other},
                {"close", EIO, "Cannot write the file", false, SaveTrouble::Other},
                {"renameat", EXDEV, "Cannot rename the file", false, SaveTrouble::Other},
@@ -612,6 +616,127 @@ TEST_F(Session, EveryFailedSaveIsToldWithItsReason) {
       EXPECT_EQ(readFile(sessionPath()), before) << c.call;
     }
     EXPECT_EQ(inversionEntries(), QStringList{"roll.json"}) << c.call;
+  }
+}
+
+// Where renameat2's flags are refused and hard links too, whatever the
+// link answers (a share's EACCES, EXDEV, a sandbox's EPERM), the session is
+// made and then replaced by plain renames after the change check, and an
+// edit that cannot be saved in the roll is kept in the state folder.
+TEST_F(Session, FlagsAndLinksRefusedStillSaveAndKeep) {
+  for (const int refusal : {EACCES, EXDEV, EPERM, EIO}) {
+    const std::string what = std::strerror(refusal);
+    QDir(folder + "/inversion").removeRecursively();
+    open({"a.dng"});
+    FailingFileCalls refused("flagged renameat", ENOSYS);
+    refused.refuseLinks(refusal);
+    for (const double angle : {3.0, 4.0}) {  // made, then replaced
+      roll.setAngle(angle);
+      roll.saveSession();
+      EXPECT_FALSE(roll.unsaved()) << what << ' ' << roll.saveError().toStdString();
+      EXPECT_EQ(savedAngle(), angle) << what;
+    }
+    EXPECT_EQ(inversionEntries(), QStringList{"roll.json"}) << what;
+    // Written by another meanwhile: the check before the plain rename holds.
+    writeSession(R"({"frames":[{"raw":"a.dng","box":[0.1,0.1,0.9,0.9,1]}]})");
+    roll.setAngle(6);
+    roll.saveSession();
+    EXPECT_EQ(roll.saveTrouble(), SaveTrouble::Changed) << what;
+    EXPECT_EQ(savedAngle(), 1.0) << what;
+    const qsizetype before = keptEditFiles().size();
+    EXPECT_TRUE(roll.keepUnsaved()) << what;
+    EXPECT_EQ(keptEditFiles().size(), before + 1) << what;
+  }
+}
+
+// A roll folder renamed or moved (into a trash folder, say) while it is
+// open is followed: the next save lands in it where it is now, the roll
+// names it there, the user is told, and nothing is made under its old name.
+TEST_F(Session, ARollFolderRenamedOrMovedWhileOpenIsSavedWhereItIsNow) {
+  struct Case {
+    const char *what;
+    const char *to;  // under the test's folder
+  } cases[] = {{"renamed", "roll7 renamed"}, {"moved into a trash folder", "Trash/files/roll7"}};
+  for (const Case &c : cases) {
+    const QString to = dir.path() + '/' + c.to;
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(to).path()));
+    open({"a.dng"});
+    roll.setAngle(2);
+    roll.saveSession();
+    ASSERT_TRUE(QDir().rename(folder, to)) << c.what;
+    roll.setAngle(5);
+    roll.saveSession();
+    EXPECT_FALSE(roll.unsaved()) << c.what << ' ' << roll.saveError().toStdString();
+    EXPECT_EQ(roll.folder(), to) << c.what;
+    EXPECT_EQ(roll.sessionFile(), to + "/inversion/roll.json") << c.what;
+    EXPECT_EQ(Json::parse(readFile(to + "/inversion/roll.json").toStdString())["frames"][0]["box"][4], 5.0) << c.what;
+    EXPECT_FALSE(QFileInfo::exists(folder)) << c.what;
+    EXPECT_EQ(roll.notice(), "\u201Croll7\u201D was moved to " + to + " while it was open: its edits are saved there")
+        << c.what;
+    // Moved again, back to where it was: followed again.
+    ASSERT_TRUE(QDir().rename(to, folder)) << c.what;
+    roll.setAngle(6);
+    roll.saveSession();
+    EXPECT_EQ(roll.folder(), folder) << c.what;
+    EXPECT_EQ(savedAngle(), 6.0) << c.what;
+  }
+}
+
+// A roll folder removed while open, or whose path now leads to another
+// folder (a bare mount point once its disk is unmounted; a new folder made
+// under its name), is not followed: the save that fails says where the
+// roll went missing, nothing is written or made under the path, the
+// edits are kept at the end, and the next open where the raws are again
+// offers them.
+TEST_F(Session, ARollFolderGoneWhileOpenIsNotMadeAgainAndItsEditsAreKept) {
+  for (const bool otherFolder : {false, true}) {
+    const std::string what = otherFolder ? "another folder under the path" : "removed";
+    QDir(KeptEdits::place()).removeRecursively();
+    QDir().mkpath(folder);
+    writeFile(folder + "/a.dng", "the raw");
+    open({"a.dng"});
+    roll.setAngle(2);
+    roll.saveSession();
+    ASSERT_EQ(savedAngle(), 2.0);
+    const QString away = dir.path() + "/away";
+    QDir(away).removeRecursively();
+    ASSERT_TRUE(QDir().mkpath(away + "/inversion"));
+    // The roll goes whole (a copy of it elsewhere, or on the disk taken away).
+    ASSERT_TRUE(QFile::copy(folder + "/a.dng", away + "/a.dng"));
+    ASSERT_TRUE(QFile::copy(sessionPath(), away + "/inversion/roll.json"));
+    ASSERT_TRUE(QDir(folder).removeRecursively());
+    if (otherFolder) ASSERT_TRUE(QDir().mkpath(folder));
+    roll.setAngle(5);
+    roll.saveSession();
+    EXPECT_TRUE(roll.unsaved()) << what;
+    EXPECT_EQ(roll.saveTrouble(), SaveTrouble::FolderGone) << what;
+    EXPECT_EQ(roll.error(), "Could not save the session: The roll's folder is gone from where it was opened: removed, "
+                            "moved where this window cannot follow it, or its disk taken away (" + folder + ")")
+        << what;
+    EXPECT_EQ(QFileInfo::exists(folder), otherFolder) << what;
+    if (otherFolder) {
+      EXPECT_EQ(entryNames(folder), "") << what;
+    }
+    // Told once: a later change that fails the same way is nothing new.
+    const int failures = roll.saveFailures();
+    roll.setAngle(6);
+    roll.saveSession();
+    EXPECT_EQ(roll.saveFailures(), failures) << what;
+    EXPECT_EQ(reportsNamed("SessionNotSaved").size(), 1u) << what;
+    reports.clear();
+    roll.saveBeforeEnd();
+    EXPECT_EQ(keptEditFiles().size(), 1) << what;
+    if (otherFolder) {
+      EXPECT_EQ(entryNames(folder), "") << what;
+    }
+    // The disk back, or the folder put back where it was: the edits are offered.
+    QDir(folder).removeRecursively();
+    ASSERT_TRUE(QDir().rename(away, folder));
+    open({"a.dng"});
+    ASSERT_NE(roll.keptOffer(), nullptr) << what;
+    EXPECT_EQ(roll.keptOffer()->putBack, std::vector<int>{0}) << what;
+    await(roll.restoreKept());
+    EXPECT_EQ(savedAngle(), 6.0) << what;
   }
 }
 

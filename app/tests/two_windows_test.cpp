@@ -30,8 +30,9 @@ class TwoWindows : public RollFixture {
     ASSERT_TRUE(window.isOpen());
   }
   QString heldError() const {
-    return "Could not save the session: The roll is open in another window, which saves its edits in it (" + sessionPath() +
-           ")";
+    return "Could not save the session: The roll is open in another window, which holds its session: edits made "
+           "here are not saved in it (" +
+           sessionPath() + ")";
   }
   QString endedError() const {
     return "Could not save the session: The window that had the roll open has ended; take the roll over to save "
@@ -69,7 +70,8 @@ TEST_F(TwoWindows, TheSecondWindowIsToldAndSavesNothingOverTheFirst) {
   auto refusals = reportsNamed("SessionNotSaved");
   ASSERT_EQ(refusals.size(), 1u);
   EXPECT_EQ(properties(refusals[0])["message"],
-            "The roll is open in another window, which saves its edits in it (<folder>/inversion/roll.json)");
+            "The roll is open in another window, which holds its session: edits made here are not saved in it "
+            "(<folder>/inversion/roll.json)");
   // Refused again for the same reason: told once, not at every change.
   int failures = second.saveFailures();
   second.setAngle(8);

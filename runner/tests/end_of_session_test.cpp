@@ -271,7 +271,18 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   EXPECT_EQ(saved["frames"][1]["box"][4], 7);
   EXPECT_EQ(saved["frames"][2]["box"][4], 9);
   EXPECT_EQ(saved["formats"], nlohmann::json::array({"jpeg", "tiff"}));
-  EXPECT_EQ(kept.entryList(QDir::Files), QStringList());
+  // Restored in the roll moved, not where they were made: a copy of the roll
+  // may want them still. Each stays, noting that the moved roll has them,
+  // which is not asked about them again.
+  const std::map<QString, QByteArray> left = keptFiles();
+  EXPECT_EQ(left.size(), 2u);
+  for (const auto &[name, bytes] : left)
+    EXPECT_EQ(nlohmann::json::parse(bytes.toStdString())["restored_in"],
+              nlohmann::json::array({QFileInfo(moved).canonicalFilePath().toStdString()}))
+        << name.toStdString();
+  QProcess fifth;
+  EXPECT_FALSE(startAndEdit(fifth, environment, moved, 10).contains("Edits of"));
+  end(fifth, SIGTERM);
 }
 
 // The display lost, told from a thread of the platform's own, while a
@@ -547,6 +558,33 @@ TEST_F(EndOfSessionTest, ARollOpensAndSavesWhereRenameat2IsRefused) {
                     .entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
                 QStringList{"lock"});
     }
+  }
+}
+
+// Where hard links are refused as well (a share's EACCES, EXDEV, a
+// sandbox's EPERM), the holding window saves through plain renames, and a
+// second window that cannot save in the roll keeps its edit in the state
+// folder at SIGTERM: nothing of either is lost.
+TEST_F(EndOfSessionTest, WhereLinksAreRefusedTooEditsAreSavedAndKept) {
+  for (int linkError : {EACCES, EXDEV, EPERM}) {
+    SCOPED_TRACE(linkError);
+    ASSERT_EQ(korvel::testing::refusedInAChild(EINVAL, linkError), linkError);
+    QDir(folder + "/inversion").removeRecursively();
+    QDir(home.path() + "/.local/state/korvel-invert/kept-edits").removeRecursively();
+    auto refused = [linkError] {
+      if (!korvel::testing::refuseRenameat2(EINVAL, linkError)) ::_exit(127);
+    };
+    QProcess holder, second;
+    holder.setChildProcessModifier(refused);
+    second.setChildProcessModifier(refused);
+    EXPECT_EQ(startAndEdit(holder, environment, folder, 2.5), "");
+    EXPECT_TRUE(startAndEdit(second, environment, folder, 6.5).contains("edits made here are not saved"));
+    end(second, SIGTERM);
+    end(holder, SIGTERM);
+    EXPECT_EQ(savedAngle(), 2.5);
+    const std::map<QString, QByteArray> kept = keptFiles();
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_NE(kept.begin()->second.indexOf("6.5"), -1) << kept.begin()->second.constData();
   }
 }
 

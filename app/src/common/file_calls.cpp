@@ -37,6 +37,7 @@ const FileCalls &systemFileCalls() {
         if (flags == 0) return ::renameat(folder, from, folder, to);
         return static_cast<int>(::syscall(SYS_renameat2, folder, from, folder, to, flags));
       },
+      [](int folder, const char *from, const char *to) { return ::linkat(folder, from, folder, to, 0); },
       [](int folder, const char *name) { return ::faccessat(folder, name, W_OK, AT_EACCESS); },
       system_lock(),
   };
@@ -46,6 +47,7 @@ const FileCalls &systemFileCalls() {
 const FileCalls &fileCalls() { return replaced() ? *replaced() : systemFileCalls(); }
 
 void setFileCalls(std::optional<FileCalls> calls) {
+  if (calls && !calls->linkName) calls->linkName = systemFileCalls().linkName;
   if (calls && !calls->mayWrite) calls->mayWrite = systemFileCalls().mayWrite;
   if (calls && !calls->lock) calls->lock = systemFileCalls().lock;
   replaced() = std::move(calls);

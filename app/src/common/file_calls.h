@@ -24,6 +24,10 @@ struct FileCalls {
   // RENAME_NOREPLACE. Made through flaggedRename (flagged_rename.h), which
   // falls back where the flags are refused.
   std::function<int(int folder, const char *from, const char *to, unsigned flags)> renameat;
+  // linkat(2) within one folder: a second name for a file, by which a rename
+  // that must not replace falls back where its flag is refused. Calls that
+  // leave it out get the system's.
+  std::function<int(int folder, const char *from, const char *to)> linkName;
   // Whether the program may write `name` of the folder, as faccessat(2) with
   // W_OK for the effective user answers: a roll's session folder checked at
   // its open. Calls that leave it out get the system's.

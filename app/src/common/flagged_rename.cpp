@@ -16,24 +16,29 @@ Renamed plainly(int folder, const char *from, const char *to) {
   return fileCalls().renameat(folder, from, to, 0) == 0 ? Renamed::done : Renamed::failed;
 }
 
-// Where hard links are refused to a file (vfat, some network shares and
-// user-space file systems), as opposed to the name being taken.
-bool noHardLinks(int error) { return error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK; }
-
-Renamed withoutReplacing(int folder, const char *from, const char *to) {
+Renamed withoutReplacing(int folder, const char *from, const char *to, const std::function<bool()> &mayReplace) {
   struct stat status {};
   if (::fstatat(folder, from, &status, AT_SYMLINK_NOFOLLOW) != 0) return Renamed::failed;
   if (!S_ISDIR(status.st_mode)) {
-    if (::linkat(folder, from, folder, to, 0) == 0) {
+    if (fileCalls().linkName(folder, from, to) == 0) {
       // In place under the new name; the old one is a second name of the
       // same file, which the caller's clean-up takes if it stays.
       ::unlinkat(folder, from, 0);
       return Renamed::done;
     }
-    if (!noHardLinks(errno)) return Renamed::failed;
+    // The name is taken: the link's answer is the rename's. Any other
+    // refusal (a file system without hard links, a share that refuses them
+    // with EACCES or EXDEV, a sandbox) leaves the plain rename, which may
+    // well be allowed.
+    if (errno == EEXIST) return Renamed::failed;
   }
-  // A rename over an empty folder would take its place: the name is looked
-  // at first, the best a plain rename allows.
+  // A rename over an empty folder would take its place: the caller's check
+  // is asked again and the name is looked at first, the best a plain rename
+  // allows.
+  if (mayReplace && !mayReplace()) {
+    errno = 0;
+    return Renamed::refused;
+  }
   if (::fstatat(folder, to, &status, AT_SYMLINK_NOFOLLOW) == 0) {
     errno = EEXIST;
     return Renamed::failed;
@@ -58,7 +63,7 @@ Renamed flaggedRename(int folder, const char *from, const char *to, unsigned fla
                       const std::function<bool()> &mayReplace) {
   if (fileCalls().renameat(folder, from, to, flags) == 0) return Renamed::done;
   if (flags == 0 || answersTheRename(errno)) return Renamed::failed;
-  if (flags & RENAME_NOREPLACE) return withoutReplacing(folder, from, to);
+  if (flags & RENAME_NOREPLACE) return withoutReplacing(folder, from, to, mayReplace);
   // The change made while the refused call ran is seen here.
   if (mayReplace && !mayReplace()) {
     errno = 0;

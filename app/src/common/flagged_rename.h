@@ -16,8 +16,10 @@
 //
 // The fallbacks keep what they can of the flag's promise:
 // - not replacing: a file takes the new name by a hard link, which never
-//   replaces, and then leaves the old one; a folder (or a file system
-//   without hard links) gets a look at the name right before a plain rename.
+//   replaces, and then leaves the old one; a folder, or a file whose link is
+//   refused for any reason but the name being taken (a file system without
+//   hard links, a share or sandbox that refuses them), gets the caller's
+//   check and a look at the name right before a plain rename.
 // - exchanging: no plain call can move the file under the name aside, so the
 //   caller's check that it may replace that file is run again right before
 //   a plain rename, and that file is gone after it.
@@ -38,8 +40,9 @@ enum class Renamed {
 
 // Renames `from` of the open folder `folder` to `to` with `flags` (0,
 // RENAME_NOREPLACE or RENAME_EXCHANGE), through the file calls in force
-// (file_calls.h). `mayReplace` is the exchange's check, asked again only
-// before a plain rename that stands for it.
+// (file_calls.h). `mayReplace` is the caller's check, asked again only
+// before a plain rename that stands for the flag: a refusal returns
+// `refused`.
 Renamed flaggedRename(int folder, const char *from, const char *to, unsigned flags,
                       const std::function<bool()> &mayReplace = {});
 

@@ -10,6 +10,8 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 
 #include "common/replace_file.h"
 #include "common/resolved_folder.h"
@@ -87,6 +89,12 @@ KeptEdits parseKept(const QByteArray &bytes, const QString &file) {
   const Json &choices = member(json, "choices");
   if (!choices.is_object()) throw FormatError("\"choices\" is not an object");
   for (const auto &[key, change] : choices.items()) kept.choices[key] = changeOf(change, "\"" + key + "\"");
+  const Json &restored = member(json, "restored_in");
+  if (!restored.is_null() && !restored.is_array()) throw FormatError("\"restored_in\" is not a list");
+  for (const Json &folder : restored) {
+    if (!folder.is_string()) throw FormatError("a folder of \"restored_in\" is not a text");
+    kept.restoredIn.push_back(qtext(folder.get<std::string>()));
+  }
   return kept;
 }
 
@@ -103,10 +111,7 @@ QByteArray readKept(const QString &file) {
 
 QString KeptEdits::place() { return programState() + QStringLiteral("/kept-edits"); }
 
-std::optional<QString> KeptEdits::keep() const {
-  if (!QDir().mkpath(place())) return std::nullopt;
-  Descriptor dir(::open(QFile::encodeName(place()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (dir.fd < 0) return std::nullopt;
+Json KeptEdits::toJson(const QDateTime &at) const {
   Json rawList = Json::object();
   for (const auto &[name, print] : raws) rawList[utf8(name)] = utf8(print);
   Json frameList = Json::array();
@@ -115,13 +120,30 @@ std::optional<QString> KeptEdits::keep() const {
   }
   Json choiceList = Json::object();
   for (const auto &[key, change] : choices) choiceList[key] = Json{{"base", change.base}, {"kept", change.kept}};
-  QDateTime now = QDateTime::currentDateTime();
-  Json json{{"kept_at", utf8(now.toString(Qt::ISODateWithMs))},
+  Json json{{"kept_at", utf8(at.toString(Qt::ISODateWithMs))},
             {"why", whyName(why)},
             {"folder", utf8(resolvedFolder(folder))},
             {"raws", rawList},
             {"frames", frameList},
             {"choices", choiceList}};
+  if (!restoredIn.empty()) {
+    Json restored = Json::array();
+    for (const QString &at : restoredIn) restored.push_back(utf8(at));
+    json["restored_in"] = std::move(restored);
+  }
+  return json;
+}
+
+std::optional<QString> KeptEdits::keep(QString *failure) const {
+  auto failed = [failure](const QString &step, int error) -> std::optional<QString> {
+    if (failure) *failure = error ? step + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error)) : step;
+    return std::nullopt;
+  };
+  if (!QDir().mkpath(place())) return failed(QStringLiteral("Cannot create the folder"), errno);
+  Descriptor dir(::open(QFile::encodeName(place()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return failed(QStringLiteral("Cannot open the folder"), errno);
+  QDateTime now = QDateTime::currentDateTime();
+  const Json json = toJson(now);
   // A name of its own: the time and random letters make it new, and the
   // check at the moment it is put in place makes sure.
   for (int tries = 0; tries < 3; ++tries) {
@@ -133,18 +155,29 @@ std::optional<QString> KeptEdits::keep() const {
       struct stat status {};
       return ::fstatat(dir.fd, encoded.constData(), &status, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
     };
-    std::optional<ReplaceFailure> failed =
+    std::optional<ReplaceFailure> replaced =
         replaceFile(dir.fd, encoded, QByteArray::fromStdString(json.dump(2)), {.replaceable = free});
-    if (!failed) return place() + '/' + name;
-    if (failed->step != QStringLiteral("changed")) return std::nullopt;
+    if (!replaced) return place() + '/' + name;
+    if (replaced->step == QStringLiteral("rename"))
+      return failed(QStringLiteral("Cannot rename the file"), replaced->error);
+    if (replaced->step != QStringLiteral("changed"))
+      return failed(QStringLiteral("Cannot write the file"), replaced->error);
   }
-  return std::nullopt;
+  return failed(QStringLiteral("No name of its own could be given to the file"), 0);
 }
 
 KeptEdits::Found KeptEdits::all() {
   Found found;
-  // Hidden names are the parts of keeps still being written.
-  for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, QDir::Files, QDir::Name)) {
+  // Hidden names are the parts of keeps still being written. A folder, a
+  // FIFO or a device under a kept file's name is told as a kept file that
+  // cannot be read, never opened (a FIFO would stall the open).
+  const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot;
+  for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, entries, QDir::Name)) {
+    if (!entry.isFile()) {
+      found.unreadable.push_back({entry.filePath(), entry.isDir() ? QStringLiteral("a folder, not a file")
+                                                                  : QStringLiteral("not a regular file")});
+      continue;
+    }
     try {
       found.readable.push_back(parseKept(readKept(entry.filePath()), entry.filePath()));
     } catch (const std::exception &failure) {
@@ -172,6 +205,32 @@ bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::
 
 bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolvedFolder(a) == resolvedFolder(b); }
 
-void KeptEdits::drop(const QString &file) { QFile::remove(file); }
+void KeptEdits::drop(const QString &file) {
+  // A folder in a kept file's place goes whole once the user deletes it;
+  // a link is removed, never what it leads to.
+  const QFileInfo entry(file);
+  if (entry.isDir() && !entry.isSymLink()) QDir(file).removeRecursively();
+  else QFile::remove(file);
+}
+
+bool KeptEdits::restoredAt(const QString &at) const {
+  const QString resolved = resolvedFolder(at);
+  return std::find(restoredIn.begin(), restoredIn.end(), resolved) != restoredIn.end();
+}
+
+bool KeptEdits::noteRestored(const QString &file, const QString &at) {
+  KeptEdits kept;
+  try {
+    kept = parseKept(readKept(file), file);
+  } catch (const std::exception &) {
+    return false;  // gone meanwhile (another window's discard), or changed
+  }
+  if (kept.restoredAt(at)) return true;
+  kept.restoredIn.push_back(resolvedFolder(at));
+  Descriptor dir(::open(QFile::encodeName(QFileInfo(file).path()).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (dir.fd < 0) return false;
+  return !replaceFile(dir.fd, QFile::encodeName(QFileInfo(file).fileName()),
+                      QByteArray::fromStdString(kept.toJson(kept.keptAt).dump(2)));
+}
 
 }  // namespace korvel

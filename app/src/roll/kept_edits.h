@@ -57,12 +57,19 @@ struct KeptEdits {
   std::map<std::string, Change> choices;  // by a key of kChoiceKeys
   // False for edits kept by an earlier version: every base is unknown.
   bool baseKnown = true;
+  // The other roll folders (copies of the roll, or the roll moved) that
+  // restored them already, resolved: they are not offered there again, and
+  // stay for the folder they were made in and every other copy.
+  std::vector<QString> restoredIn;
 
   bool empty() const { return frames.empty() && choices.empty(); }
 
-  // Keeps them in a new file; its path, or none when the state folder
-  // cannot be written.
-  std::optional<QString> keep() const;
+  // Keeps them in a new file; its path, or none when they could not be
+  // kept, with why in `failure` ("Cannot write the file: No space left on
+  // device").
+  std::optional<QString> keep(QString *failure = nullptr) const;
+  // What a kept file holds, kept at `at`.
+  Json toJson(const QDateTime &at) const;
   // Everything kept in the state folder, oldest first, and the files there
   // that cannot be read.
   struct Found {
@@ -77,6 +84,11 @@ struct KeptEdits {
   static bool sameFolder(const QString &a, const QString &b);
   // Drops one kept file.
   static void drop(const QString &file);
+  // Notes in the kept file that the roll at `folder` restored them; false
+  // when the file could not be written.
+  static bool noteRestored(const QString &file, const QString &folder);
+  // Whether `folder` restored them already.
+  bool restoredAt(const QString &folder) const;
   // The state folder that holds them.
   static QString place();
 };

@@ -7,6 +7,7 @@
 #include "edit/edit.h"
 #include "edit/slider.h"
 #include "roll/box.h"
+#include "roll/session_write_error.h"
 
 namespace korvel {
 namespace {
@@ -87,7 +88,7 @@ QString noteOf(const std::vector<KeptOffer> &offers) {
 }  // namespace
 
 std::optional<QString> KeptOffers::open(const QString &folder, const std::vector<QString> &raws, const Json &now,
-                                        bool readOnly) {
+                                        const std::optional<QString> &notOffered) {
   clear();
   folder_ = folder;
   names_ = raws;
@@ -105,10 +106,14 @@ std::optional<QString> KeptOffers::open(const QString &folder, const std::vector
       problems_.push_back({kept.file, QString::fromUtf8(failure.what())});
       continue;
     }
-    if (!offer) KeptEdits::drop(kept.file);
-    else if (!offer->empty()) (readOnly ? waiting : offers_).push_back(*offer);
+    const bool madeHere = KeptEdits::sameFolder(kept.folder, folder_);
+    if (!madeHere) elsewhere_.insert(kept.file);
+    // Equal to the roll: they go, where they were made; another folder of
+    // the roll's raws may still want them.
+    if (!offer && madeHere) KeptEdits::drop(kept.file);
+    else if (offer && !offer->empty()) (notOffered ? waiting : offers_).push_back(*offer);
   }
-  if (!waiting.empty()) return noteOf(waiting) + QStringLiteral("; they are offered once a window can save the roll");
+  if (!waiting.empty()) return noteOf(waiting) + QStringLiteral("; ") + *notOffered;
   if (offers_.size() > 1) return noteOf(offers_) + QStringLiteral("; each is offered in turn");
   if (!offers_.empty()) return noteOf(offers_);
   return std::nullopt;
@@ -121,6 +126,7 @@ void KeptOffers::clear() {
   offers_.clear();
   problems_.clear();
   restored_.clear();
+  elsewhere_.clear();
 }
 
 std::optional<KeptOffer> KeptOffers::takeFront() {
@@ -147,10 +153,20 @@ void KeptOffers::dropProblems() {
 }
 
 void KeptOffers::dropRestored() {
-  for (const QString &file : std::exchange(restored_, {})) KeptEdits::drop(file);
+  for (const QString &file : std::exchange(restored_, {})) settle(file);
 }
 
-bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why) {
+void KeptOffers::settle(const QString &file) {
+  // Restored in a copy or a moved roll: the folder they were made in, or
+  // another copy, may want them still; this one is not offered them again.
+  // Where the note cannot be written, they stay as they were: offered here
+  // again rather than lost elsewhere.
+  if (elsewhere_.contains(file)) KeptEdits::noteRestored(file, folder_);
+  else KeptEdits::drop(file);
+}
+
+bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why, QString *failure) {
+  if (failure) failure->clear();
   KeptEdits kept;
   kept.why = why;
   kept.folder = folder_;
@@ -168,9 +184,9 @@ bool KeptOffers::keep(const Json &base, const Json &now, KeptEdits::Why why) {
     if (then != mine) kept.choices[key] = {then, mine};
   }
   if (kept.empty()) return true;
-  if (!kept.keep()) return false;
+  if (!kept.keep(failure)) return false;
   // What this window restored is in the new keep.
-  for (const QString &file : std::exchange(restored_, {})) KeptEdits::drop(file);
+  for (const QString &file : std::exchange(restored_, {})) settle(file);
   return true;
 }
 
@@ -189,11 +205,15 @@ bool KeptOffers::ours(const KeptEdits &kept) const {
   auto here = [&](const auto &raw) { return sameRaw(raw.first, raw.second, kept.folder); };
   if (!std::any_of(kept.raws.begin(), kept.raws.end(), here)) return false;
   if (KeptEdits::sameFolder(kept.folder, folder_)) return true;
-  // Made in another folder: this roll is a copy of the roll there while
-  // that folder still holds their raws.
-  return std::none_of(kept.raws.begin(), kept.raws.end(), [&](const auto &raw) {
+  // Made in another folder, and not restored here yet: this roll is the
+  // roll there moved, or a copy of it. A copy (a backup) is not offered
+  // them while that folder still holds their raws and can save them; where
+  // it cannot (a card, a read-only share), a copy is where they can be.
+  if (kept.restoredAt(folder_)) return false;
+  const bool thereStill = std::any_of(kept.raws.begin(), kept.raws.end(), [&](const auto &raw) {
     return !raw.second.isEmpty() && RawPrint::of(kept.folder + '/' + raw.first).matches(raw.second);
   });
+  return !thereStill || sessionWriteError(kept.folder).error != 0;
 }
 
 std::optional<KeptOffer> KeptOffers::offerOf(const KeptEdits &kept, const Json &now) const {

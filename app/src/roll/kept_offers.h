@@ -7,15 +7,26 @@
 // roll.json. Roll puts back what the user chooses of an offer.
 //
 // Kept edits belong to the folder they were made in while it still holds
-// their raws: a roll moved or renamed since is offered them, with the
-// folder they were made in named, and a copy of the roll (a backup) is
-// not, while the original is there. Another film put in the folder under
-// the same raw names is never offered them.
+// their raws and can save them: a roll moved or renamed since is offered
+// them, with the folder they were made in named, and a copy of the roll (a
+// backup) is not, while the original is there; a copy of a roll whose
+// folder cannot be written (a card, a read-only share) is, the original
+// still there. Another film put in the folder under the same raw names is
+// never offered them.
+//
+// A restore takes them for good only in the folder they were made in. A
+// restore in another folder (the roll moved, a copy) leaves the kept file,
+// noting that folder in it: it is not offered them again, and the folder
+// they were made in and every other copy still are, each told where they
+// were made. So no folder's restore takes what another may still want; a
+// discard, the user's word that they are not wanted, drops them
+// everywhere.
 #pragma once
 
 #include <QString>
 #include <QStringList>
 #include <map>
+#include <set>
 #include <optional>
 #include <vector>
 
@@ -30,14 +41,18 @@ class KeptOffers {
  public:
   // At the end of an open of the roll at `folder` whose raws are `raws`, in
   // frame order, and whose session is `now`: takes each raw's print and
-  // finds what was kept for the roll. A read-only window offers nothing:
-  // restored there the edits would be in no file either, and another
-  // window's may still come. Returns a short note for the open's notice
-  // (what is offered, or waits for a window that can save the roll), or
-  // none when nothing is kept for the roll.
+  // finds what was kept for the roll. A window that cannot save the roll
+  // (another holds it, or its folder cannot be written) offers nothing,
+  // and tells them followed by `notOffered`, which says where they are
+  // offered: restored there the edits would be in no file either. Returns
+  // a short note for the open's notice (what is offered, or told), or none
+  // when nothing is kept for the roll.
   std::optional<QString> open(const QString &folder, const std::vector<QString> &raws, const Json &now,
-                              bool readOnly);
+                              const std::optional<QString> &notOffered);
   void clear();
+  // The roll folder was renamed or moved to `folder` while open: what the
+  // window keeps from now on names it there.
+  void follow(const QString &folder) { folder_ = folder; }
 
   const KeptOffer *front() const { return offers_.empty() ? nullptr : &offers_.front(); }
   // The first offer, which leaves the list; none when there is none.
@@ -67,17 +82,21 @@ class KeptOffers {
 
   // Keeps what the window changed from `base` (the session as it last
   // read or saved roll.json) to `now`, when it changed anything; false when
-  // it cannot be kept. The kept edits it restored are in the new keep, and
-  // go.
-  bool keep(const Json &base, const Json &now, KeptEdits::Why why);
+  // it cannot be kept (why in `failure`). The kept edits it restored are in
+  // the new keep, and go.
+  bool keep(const Json &base, const Json &now, KeptEdits::Why why, QString *failure = nullptr);
 
  private:
   std::optional<KeptOffer> offerOf(const KeptEdits &kept, const Json &now) const;
   // Whether the raw `name` of a keep, printed `print`, is this roll's.
   bool sameRaw(const QString &name, const QString &print, const QString &keptFolder) const;
   // Whether the keep is this roll's: by its raws, and when it was made in
-  // another folder, only when that folder no longer holds them.
+  // another folder, only when that folder no longer holds them or cannot
+  // save them, and this one has not restored them yet.
   bool ours(const KeptEdits &kept) const;
+  // A kept file whose edits the roll holds now: dropped where it was made,
+  // noted as restored here elsewhere.
+  void settle(const QString &file);
 
   QString folder_;
   std::vector<QString> names_;        // the raws in frame order
@@ -85,6 +104,7 @@ class KeptOffers {
   std::vector<KeptOffer> offers_;
   std::vector<KeptEdits::Unreadable> problems_;
   QStringList restored_;
+  std::set<QString> elsewhere_;  // the kept files found that were made in another folder
 };
 
 }  // namespace korvel

@@ -169,6 +169,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   // must not find this window's own hold in the way.
   hold_.release();
   hold_ = RollHold::take(path);
+  place_ = RollPlace::of(path);
   readOnly_ = hold_.heldElsewhere();
   kept_.clear();
   base_ = Json();
@@ -179,6 +180,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
 void Roll::clearRoll() {
   saveTimer_.stop();
   folder_.reset();
+  place_ = RollPlace();
   scans_.clear();
   boxes_.clear();
   cutBoxes_.reset();

@@ -35,6 +35,7 @@
 #include "roll/kept_offers.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
+#include "roll/roll_place.h"
 #include "roll/values.h"
 
 template <class T>
@@ -251,6 +252,9 @@ class Roll : public QObject {
   // the roll's next open in a window that can save it offers them. False
   // when they could not be kept.
   bool keepUnsaved();
+  // Why the last keep of this window's edits failed ("Cannot write the
+  // file: No space left on device"); empty when none did.
+  const QString &keepFailure() const { return keepFailure_; }
 
   // Edits of this roll that a window could not save in it, kept at its end
   // or when it took the roll over, found at the open and not yet restored
@@ -352,6 +356,9 @@ class Roll : public QObject {
   // Why a read-only window saves nothing in the roll, true of what the
   // other window can save too.
   QString heldElsewhereReason() const;
+  // The roll folder was renamed or moved to `path` while open: the roll is
+  // there from now on, and the user is told.
+  void followMove(const QString &path);
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.
@@ -408,9 +415,11 @@ class Roll : public QObject {
   SaveTrouble told_ = SaveTrouble::None;  // the cause of unsaved edits the user was told
   Keeping keeping_ = Keeping::Kept;
   RollHold hold_;
+  RollPlace place_;  // the roll folder as opened, followed where it moves
   bool readOnly_ = false;
   QTimer holdTimer_;
   KeptOffers kept_;
+  QString keepFailure_;
   // The session as this window last read or saved roll.json (the roll's
   // state at its open, or the last session it saved there): what kept
   // edits are told against.

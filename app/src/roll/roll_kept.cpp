@@ -14,8 +14,17 @@ namespace korvel {
 void Roll::findKept() {
   std::vector<QString> raws;
   for (const Scan &scan : scans_) raws.push_back(scan.name);
+  // A window that cannot save the roll only tells them: restored here they
+  // would be in no file either. Told once the open knows whether the
+  // folder can be written.
+  std::optional<QString> notOffered;
+  if (keeping_ == Keeping::NotWritable)
+    notOffered = QStringLiteral("the roll's folder cannot be written, so they are offered where the roll can be "
+                                "saved: copy its folder to a disk that can be written and open the copy");
+  else if (readOnly_)
+    notOffered = QStringLiteral("they are offered once a window can save the roll");
   // The open has just taken the roll as it is now for its base.
-  if (std::optional<QString> note = kept_.open(*folder_, raws, base_, readOnly_)) addNote(*note);
+  if (std::optional<QString> note = kept_.open(*folder_, raws, base_, notOffered)) addNote(*note);
 }
 
 void Roll::dropKeptProblems() {

@@ -5,7 +5,9 @@
 // of ours first, which is synced and then renamed over "roll.json"
 // (replace_file.h), so neither a crash mid-write nor a power cut costs the
 // saved session. A file that cannot be read, or that names none of
-// the folder's raws, is renamed aside before anything can replace it.
+// the folder's raws, is renamed aside before anything can replace it. The
+// session goes to the roll folder the window opened wherever it has moved
+// since (roll_place.h), and never to a folder made again in its place.
 //
 // A window writes the session only while it holds the roll (roll_hold.h),
 // never after it was told at its open that another window holds it (until it
@@ -19,7 +21,6 @@
 #include <unistd.h>
 
 #include <QDateTime>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
@@ -43,6 +44,7 @@
 #include "roll/frame_list.h"
 #include "roll/roll.h"
 #include "roll/roll_async.h"
+#include "roll/session_write_error.h"
 #include "stale_parts.h"
 #include "telemetry/telemetry.h"
 
@@ -77,23 +79,27 @@ constexpr qint64 kMaxSessionBytes = qint64(64) << 20;
 constexpr const char *kSessionFolder = "inversion";
 constexpr const char *kSessionName = "roll.json";
 
-// Opens the roll folder's "inversion" folder (creating it first when asked)
-// without following a symbolic link in its place. A roll folder may come from
-// someone else, and a link there would carry the session file, its temporary
-// file and the files kept aside to wherever it points; the roll folder itself
-// is the user's choice and may be reached through links. Every file of the
-// folder is then reached through the descriptor, so the folder that was
-// checked is the folder that is written. Fails with errno set, ELOOP for a
-// link.
-Descriptor openSessionFolder(const QString &rollFolder, bool create) {
-  Descriptor roll(::open(QFile::encodeName(rollFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (roll.fd < 0) return {};
-  if (create && ::mkdirat(roll.fd, kSessionFolder, 0777) != 0 && errno != EEXIST) return {};
-  Descriptor folder(::openat(roll.fd, kSessionFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+// Opens the "inversion" folder of the roll folder `roll` (the one the window
+// opened, roll_place.h), creating it first when asked, without following a
+// symbolic link in its place. A roll folder may come from someone else, and a
+// link there would carry the session file, its temporary file and the files
+// kept aside to wherever it points; the roll folder itself is the user's
+// choice and may be reached through links. Every file of the folder is then
+// reached through the descriptor, so the folder that was checked is the
+// folder that is written. The roll folder itself is never made: one made
+// again under its old name would hold the edits where nobody looks. Fails
+// with errno set, ELOOP for a link.
+Descriptor openSessionFolder(int roll, bool create) {
+  if (roll < 0) {
+    errno = ENOENT;
+    return {};
+  }
+  if (create && ::mkdirat(roll, kSessionFolder, 0777) != 0 && errno != EEXIST) return {};
+  Descriptor folder(::openat(roll, kSessionFolder, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
   if (folder.fd < 0) {
     int error = errno;
     struct stat status {};
-    if (::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) error = ELOOP;
+    if (::fstatat(roll, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISLNK(status.st_mode)) error = ELOOP;
     errno = error;
   }
   return folder;
@@ -159,8 +165,14 @@ SaveTrouble troubleOf(int error) {
   }
 }
 
-SaveFailure systemFailure(const QString &message, const QString &path, int error) {
-  return SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(error)), troubleOf(error)};
+// `folder`, where known, is asked whether it can be written: a refusal of
+// one call (a sandbox's, a share's) in a folder that can be written is no
+// folder that cannot be, which the user would be told to leave.
+SaveFailure systemFailure(const QString &message, const QString &path, int error, int folder = -1) {
+  SaveTrouble trouble = troubleOf(error);
+  if (trouble == SaveTrouble::NotWritable && error != EROFS && folder >= 0 && fileCalls().mayWrite(folder, ".") == 0)
+    trouble = SaveTrouble::Other;
+  return SaveFailure{message, path, QString::fromLocal8Bit(std::strerror(error)), trouble};
 }
 
 // The bytes under the session file's name, or none when it is not a regular
@@ -227,6 +239,9 @@ void Roll::saveSoon() {
 void Roll::saveSession() {
   saveTimer_.stop();
   if (!isOpen()) return;
+  // The roll folder as it was opened, wherever it is now.
+  RollPlace::Where where = place_.now();
+  if (where.state == RollPlace::State::Moved) followMove(where.path);
   Json now = session();
   QString text = qtext(now.dump(2));
   QString path = sessionFile();
@@ -250,11 +265,16 @@ void Roll::saveSession() {
   // A window told at its open that its edits are not saved stays so until
   // it takes the roll over, also once the other window has ended: it does
   // not start saving unseen.
-  //
-  // The roll folder is made again when it has gone, as the folder's parents always were.
-  Descriptor folder = readOnly_ || !QDir().mkpath(*folder_) ? Descriptor() : openSessionFolder(*folder_, true);
+  const bool lost = where.state == RollPlace::State::Lost;
+  Descriptor folder = readOnly_ || lost ? Descriptor() : openSessionFolder(place_.fd(), true);
   QByteArray bytes = text.toUtf8();
-  if (readOnly_) {
+  if (lost) {
+    // Nothing is written in its place: under the path may be a bare mount
+    // point, which the disk hides once it is back, or another folder.
+    failure = SaveFailure{QStringLiteral("The roll's folder is gone from where it was opened: removed, moved where "
+                                         "this window cannot follow it, or its disk taken away"),
+                          where.path, QString(), SaveTrouble::FolderGone};
+  } else if (readOnly_) {
     // The folder's name only in the path, which the reports scrub.
     failure = SaveFailure{heldElsewhereReason(), path, QString(), SaveTrouble::HeldElsewhere};
   } else if (folder.fd < 0 && errno == ELOOP) {
@@ -270,7 +290,7 @@ void Roll::saveSession() {
     if (replaced->step == QStringLiteral("changed")) {
       failure = changed();
     } else if (replaced->step == QStringLiteral("rename")) {
-      failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error);
+      failure = systemFailure(QStringLiteral("Cannot rename the file"), path, replaced->error, folder.fd);
     } else if (sessionBytes(folder.fd) == bytes) {
       // Only the folder's sync failed: the file holds the edits, which the
       // disk may not have yet. It is this window's own from now on.
@@ -279,7 +299,7 @@ void Roll::saveSession() {
       failure = systemFailure(QStringLiteral("Cannot sync the folder"), inversionDir(), replaced->error);
       failure->trouble = SaveTrouble::NotSynced;
     } else {
-      failure = systemFailure(QStringLiteral("Cannot write the file"), path, replaced->error);
+      failure = systemFailure(QStringLiteral("Cannot write the file"), path, replaced->error, folder.fd);
     }
   } else {
     noteOnDisk(folder.fd, bytes);
@@ -304,7 +324,8 @@ void Roll::saveSession() {
   // to report; every other failure is, each time. The user is told each
   // cause once, until a save works: the top bar shows it meanwhile.
   bool again = unsaved_ && trouble_ == failure->trouble && saveError_ == error &&
-               (failure->trouble == SaveTrouble::HeldElsewhere || failure->trouble == SaveTrouble::Changed);
+               (failure->trouble == SaveTrouble::HeldElsewhere || failure->trouble == SaveTrouble::Changed ||
+                failure->trouble == SaveTrouble::FolderGone);
   bool toldBefore = told_ == failure->trouble;
   bool changedState = !unsaved_ || trouble_ != failure->trouble || saveError_ != error;
   unsaved_ = true;
@@ -336,18 +357,28 @@ QString Roll::heldElsewhereReason() const {
                                          "neither window can save edits in it");
   return hold_.held() ? QStringLiteral("The window that had the roll open has ended; take the roll over to save "
                                        "edits made here")
-                      : QStringLiteral("The roll is open in another window, which saves its edits in it");
+                      // Holds, not saves: whether its saves work is not known here.
+                      : QStringLiteral("The roll is open in another window, which holds its session: edits made "
+                                       "here are not saved in it");
 }
 
-bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended); }
+void Roll::followMove(const QString &path) {
+  const QString was = quotedName();
+  folder_ = path;
+  kept_.follow(path);
+  notice_ = QStringLiteral("%1 was moved to %2 while it was open: its edits are saved there").arg(was, path);
+  if (!quietSave_) notifyQuietly();
+}
+
+bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_); }
 
 void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
-  if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended))
+  if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_))
     qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either in"
-                         << KeptEdits::place();
+                         << KeptEdits::place() + ':' << keepFailure_;
 }
 
 QString Roll::quotedName() const {
@@ -370,9 +401,9 @@ QFuture<void> Roll::takeOver() {
   saveTimer_.stop();
   // The edits made here go to the state folder, which the open offers; when
   // they cannot, the roll is not taken over, which would drop them.
-  if (!kept_.keep(base_, session(), KeptEdits::Why::TakenOver)) {
-    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1")
-                 .arg(KeptEdits::place());
+  if (!kept_.keep(base_, session(), KeptEdits::Why::TakenOver, &keepFailure_)) {
+    error_ = QStringLiteral("The roll was not taken over: the edits made here could not be kept aside in %1 (%2)")
+                 .arg(KeptEdits::place(), keepFailure_);
     notify();
     return detail::finished();
   }
@@ -397,12 +428,12 @@ void Roll::noteOnDisk(int folder, const QByteArray &bytes) {
 std::optional<QString> Roll::unwritableSessionFolder() const {
   // Where the session would be written: its folder, or the roll folder
   // that it would be made in. A link in its place was told by the restore.
-  Descriptor roll(::open(QFile::encodeName(*folder_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  struct stat status {};
-  bool made = roll.fd >= 0 && ::fstatat(roll.fd, kSessionFolder, &status, AT_SYMLINK_NOFOLLOW) == 0;
-  if (roll.fd < 0 || (made && S_ISLNK(status.st_mode)) || fileCalls().mayWrite(roll.fd, made ? kSessionFolder : ".") == 0)
-    return std::nullopt;
-  return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(errno)), made ? inversionDir() : *folder_);
+  // A folder that is gone is told by the save that fails.
+  if (place_.fd() < 0) return std::nullopt;
+  const SessionWriteError refused = sessionWriteError(place_.fd());
+  if (refused.error == 0) return std::nullopt;
+  return QStringLiteral("%1 (%2)").arg(QString::fromLocal8Bit(std::strerror(refused.error)),
+                                       refused.made ? inversionDir() : *folder_);
 }
 
 void Roll::tellSessionKeeping() {
@@ -441,7 +472,7 @@ std::optional<QString> Roll::keepAside(const QString &why) {
   QString name = QStringLiteral("roll-kept-%1.json").arg(stamp);
   // Renamed within the folder as it was opened, never through a link; and
   // only by the window that keeps the roll's session.
-  Descriptor folder = hold_.heldElsewhere() ? Descriptor() : openSessionFolder(*folder_, false);
+  Descriptor folder = hold_.heldElsewhere() ? Descriptor() : openSessionFolder(place_.fd(), false);
   auto taken = [&](const QString &candidate) {
     struct stat status {};
     return ::fstatat(folder.fd, QFile::encodeName(candidate).constData(), &status, AT_SYMLINK_NOFOLLOW) == 0;
@@ -511,7 +542,7 @@ Roll::TakenFrames Roll::takeFrames(const Json &file) {
 }
 
 QFuture<void> Roll::restore() {
-  Descriptor folder = openSessionFolder(*folder_, false);
+  Descriptor folder = openSessionFolder(place_.fd(), false);
   struct stat status {};
   // No file yet: a file that appears later is another's.
   onDisk_ = OnDisk{};

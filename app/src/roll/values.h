@@ -54,6 +54,7 @@ enum class SaveTrouble {
   None,
   NoSpace,        // the disk or the user's quota is full
   NotWritable,    // the folder cannot be written (read-only, permissions, a link)
+  FolderGone,     // the roll's folder was removed, moved where it cannot be followed, or its disk went away
   NotSynced,      // roll.json holds the edits, but the disk has not confirmed them
   HeldElsewhere,  // another window holds the roll: this one saves nothing in it
   Changed,        // roll.json changed under this window, and was left as it is

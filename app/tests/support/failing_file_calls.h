@@ -14,9 +14,10 @@ namespace korvel::testing {
 class FailingFileCalls {
  public:
   // `failing` is "openat", "link", "write", "fdatasync", "close",
-  // "renameat", "fsync", "mayWrite" or "lock"; or "flagged renameat": a
-  // rename with flags, refused as a kernel or sandbox without renameat2
-  // refuses it. Empty: none fails.
+  // "renameat", "linkName", "fsync", "mayWrite" or "lock"; or "flagged
+  // renameat": a rename with flags, refused as a kernel or sandbox without
+  // renameat2 refuses it; or several joined by " and ", all failing with
+  // the one error. Empty: none fails.
   explicit FailingFileCalls(std::string failing = {}, int error = 0) : failing_(std::move(failing)), error_(error) {
     const FileCalls &system = systemFileCalls();
     setFileCalls(FileCalls{
@@ -54,6 +55,14 @@ class FailingFileCalls {
           return fails("renameat") || (flags != 0 && fails("flagged renameat")) ? -1
                                                                                 : system.renameat(folder, from, to, flags);
         },
+        [this, &system](int folder, const char *from, const char *to) {
+          note(std::string("link ") + (from == temporary_ ? "temporary" : from) + " as " + to);
+          if (linkError_ != 0) {
+            errno = linkError_;
+            return -1;
+          }
+          return fails("linkName") ? -1 : system.linkName(folder, from, to);
+        },
         [this, &system](int folder, const char *name) {
           note(std::string("may write ") + name);
           return fails("mayWrite") ? -1 : system.mayWrite(folder, name);
@@ -71,6 +80,9 @@ class FailingFileCalls {
     failing_ = std::move(failing);
     error_ = error;
   }
+  // From now on every hard link by name fails with `error` too (0: none
+  // does), as on a share or in a sandbox that refuses them.
+  void refuseLinks(int error) { linkError_ = error; }
   const std::vector<std::string> &log() const { return log_; }
   // The name of the last temporary file made.
   const std::string &temporary() const { return temporary_; }
@@ -80,12 +92,15 @@ class FailingFileCalls {
     if (log_.empty() || log_.back() != call) log_.push_back(std::move(call));  // one entry for a run of writes
   }
   bool fails(const std::string &call) {
-    if (call != failing_) return false;
+    // "a and b": both fail.
+    const std::string all = " and " + failing_ + " and ";
+    if (failing_.empty() || all.find(" and " + call + " and ") == std::string::npos) return false;
     errno = error_;
     return true;
   }
   std::string failing_;
   int error_;
+  int linkError_ = 0;
   std::vector<std::string> log_;
   std::string temporary_;
   int file_ = -1;

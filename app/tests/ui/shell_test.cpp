@@ -160,7 +160,8 @@ class ShellTest : public UiFixture {
   Answer answer(const Question &question) {
     for (Leaving leaving : {Leaving::Quit, Leaving::Open}) {
       for (SaveTrouble trouble : {SaveTrouble::NoSpace, SaveTrouble::NotWritable, SaveTrouble::NotSynced,
-                                  SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::Other}) {
+                                  SaveTrouble::HeldElsewhere, SaveTrouble::Changed, SaveTrouble::FolderGone,
+                                  SaveTrouble::Other}) {
         for (bool writable : {true, false}) {
           const QString why = question.information.section(QStringLiteral("\n\n"), 0, 0);
           const Question unsaved = unsavedQuestion(leaving, why, trouble, writable);
@@ -592,8 +593,10 @@ TEST_F(ShellTest, TheQuestionIsAskedWithTheReasonOfTheFailedSave) {
     int error;
     SaveTrouble trouble;
   } cases[] = {{"write", ENOSPC, SaveTrouble::NoSpace},
-               {"openat", EPERM, SaveTrouble::NotWritable},
+               {"openat and mayWrite", EPERM, SaveTrouble::NotWritable},
                {"renameat", EROFS, SaveTrouble::NotWritable},
+               // Refused in a folder that can be written: no folder to leave.
+               {"openat", EPERM, SaveTrouble::Other},
                {"fsync", EIO, SaveTrouble::NotSynced},
                {"close", EIO, SaveTrouble::Other}};
   double angle = 1;
@@ -615,10 +618,11 @@ TEST_F(ShellTest, TheQuestionsAdviceFitsItsReason) {
   } cases[] = {{SaveTrouble::NoSpace, true, "free some space"},
                {SaveTrouble::NotWritable, false, "folder cannot be written"},
                {SaveTrouble::NotSynced, true, "The edits are in roll.json"},
-               {SaveTrouble::HeldElsewhere, true, "The other window saves this roll's edits; those made here are not "
-                                                  "saved in it"},
+               {SaveTrouble::HeldElsewhere, true, "The other window holds this roll's session; the edits made here are "
+                                                  "not saved in it"},
                {SaveTrouble::HeldElsewhere, false, "neither this window nor the other one can save edits in it"},
                {SaveTrouble::Changed, true, "roll.json was changed under this window"},
+               {SaveTrouble::FolderGone, true, "no longer where it was opened"},
                {SaveTrouble::Other, true, "fix the disk or the folder"}};
   for (const Case &c : cases) {
     const QString advice = unsavedAdvice(c.trouble, c.writable);
@@ -829,6 +833,33 @@ TEST_F(ShellTest, AQuestionShowsItsViewBetweenItsWordsAndItsButtons) {
   EXPECT_TRUE(seen);
 }
 
+// A roll folder removed while open (or whose disk went away) is told at the
+// save that fails, by the toast and the top bar, and at the quit, whose
+// "Keep edits and quit" keeps the edits for the roll's next open where its
+// raws are again; nothing is made under its path.
+TEST_F(ShellTest, ARollFolderGoneIsToldAtTheSaveAndAtTheQuit) {
+  openWithShortcut({"a.dng"});
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  model().setAngle(2);
+  ASSERT_TRUE(waitUntil([&] { return !model().savePending(); }));
+  drainEvents();
+  const QString why = "Could not save the session: The roll's folder is gone from where it was opened: removed, "
+                      "moved where this window cannot follow it, or its disk taken away (" + folder + ")";
+  EXPECT_TRUE(shell->toast()->isVisible());
+  EXPECT_EQ(shell->toast()->description(), why);
+  SaveBadge *badge = shell->topBar()->saveBadge();
+  EXPECT_EQ(badge->label()->text(), "Not saved: the roll's folder is gone from " + folder);
+  EXPECT_TRUE(badge->label()->toolTip().contains("no longer where it was opened"))
+      << badge->label()->toolTip().toStdString();
+  answerKeep = true;
+  EXPECT_TRUE(shell->close());
+  ASSERT_EQ(troubles.size(), 1u);
+  EXPECT_EQ(troubles[0], SaveTrouble::FolderGone);
+  EXPECT_EQ(questions[0].second, why);
+  EXPECT_EQ(keptEditFiles().size(), 1);
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 // "Keep edits and quit" does what a logout does: the edits go to the state
 // folder's kept edits, the window quits, and the roll's next open in a
 // window that can save it offers them; where they cannot be kept either,
@@ -871,10 +902,10 @@ TEST_F(ShellTest, EditsThatCannotBeKeptEitherAreAskedForAgain) {
     const Question &unkept = otherQuestions[0];
     EXPECT_EQ(unkept.text, "The edits could not be kept either");
     EXPECT_EQ(unkept.information,
-              "Your state folder " + KeptEdits::place() +
-                  " cannot be written, so the edits cannot be kept there for the roll's next open. \u201CGo back\u201D "
-                  "returns to the roll, to export the frames you need; \u201CQuit without saving\u201D drops the "
-                  "edits for good.");
+              "The edits could not be kept in your state folder " + KeptEdits::place() +
+                  " (Cannot write the file: No space left on device), so they cannot be offered at the roll's next "
+                  "open. \u201CGo back\u201D returns to the roll, to export the frames you need; \u201CQuit "
+                  "without saving\u201D drops the edits for good.");
     EXPECT_EQ(unkept.yes, "Quit without saving");
     EXPECT_EQ(unkept.no, "Go back");
     EXPECT_FALSE(unkept.yesIsSafe);
@@ -1122,11 +1153,13 @@ TEST_F(ShellTest, ASecondWindowOnTheRollIsToldAndAsksBeforeItsEditsGo) {
   ASSERT_EQ(troubles.size(), 1u);
   EXPECT_EQ(troubles[0], SaveTrouble::HeldElsewhere);
   EXPECT_EQ(questions[0].second, second.roll().saveError());
-  // What the other window does is what it can do: save the roll.
+  // What the other window does, true also while its own saves fail: it
+  // holds the roll.
   EXPECT_EQ(second.roll().saveError(),
-            "Could not save the session: The roll is open in another window, which saves its edits in it (" +
+            "Could not save the session: The roll is open in another window, which holds its session: edits made "
+            "here are not saved in it (" +
                 model().sessionFile() + ")");
-  EXPECT_TRUE(asked[0].information.contains("The other window saves this roll's edits; those made here are not "
+  EXPECT_TRUE(asked[0].information.contains("The other window holds this roll's session; the edits made here are not "
                                             "saved in it."))
       << asked[0].information.toStdString();
   answerLeave = true;

@@ -34,6 +34,10 @@ QString unsavedAdvice(SaveTrouble trouble, bool folderWritable) {
     case SaveTrouble::NotWritable:
       return QStringLiteral("The roll's folder cannot be written, so its session cannot be kept there. ") +
              exportElsewhere;
+    case SaveTrouble::FolderGone:
+      return QStringLiteral("The roll's folder is no longer where it was opened, so its session cannot be saved "
+                            "there. Kept, the edits are offered at the roll's next open where its raws are again "
+                            "(the folder put back, its disk mounted again, or a copy).");
     case SaveTrouble::NotSynced:
       return QStringLiteral("The edits are in roll.json, but the disk has not confirmed them yet: a power cut could "
                             "still lose them. Go back to try again with your next change, or leave with the edits as "
@@ -43,8 +47,8 @@ QString unsavedAdvice(SaveTrouble trouble, bool folderWritable) {
         return QStringLiteral("The roll's folder cannot be written, so neither this window nor the other one can "
                               "save edits in it. ") +
                exportElsewhere;
-      return QStringLiteral("The other window saves this roll's edits; those made here are not saved in it. Go back "
-                            "to export the frames you need, or, once that window has ended, choose "
+      return QStringLiteral("The other window holds this roll's session; the edits made here are not saved in it. "
+                            "Go back to export the frames you need, or, once that window has ended, choose "
                             "\u201CTake over\u201D in the top bar to open the roll here with its saved edits.");
     case SaveTrouble::Changed:
       return QStringLiteral("roll.json was changed under this window and was left as it is. Go back to export the "

@@ -47,6 +47,10 @@ QString advice(const Roll &roll, SaveTrouble trouble) {
     case SaveTrouble::NotSynced:
       return QStringLiteral("The edits are in roll.json, but the disk has not confirmed them yet: a power cut could "
                             "still lose them. The save is tried again with your next change.");
+    case SaveTrouble::FolderGone:
+      return QStringLiteral("The roll's folder is no longer where it was opened, and this window cannot follow it: "
+                            "nothing is written in its place. The roll's next open where its raws are again (the "
+                            "folder put back, its disk mounted again, or a copy) offers the edits made here.");
     case SaveTrouble::HeldElsewhere:
       if (roll.keeping() == Roll::Keeping::NotWritable)
         return QStringLiteral("The roll's folder cannot be written, so neither this window nor the other one can "
@@ -55,8 +59,8 @@ QString advice(const Roll &roll, SaveTrouble trouble) {
       return roll.mayTakeOver()
                  ? QStringLiteral("The other window has ended. \u201CTake over\u201D opens the roll here with its "
                                   "saved edits, and offers the edits made here back.")
-                 : QStringLiteral("The other window saves this roll's edits; those made here are not saved in the "
-                                  "roll. Export the frames you need; once that window has ended, "
+                 : QStringLiteral("The other window holds this roll's session; edits made here are not saved in "
+                                  "the roll. Export the frames you need; once that window has ended, "
                                   "\u201CTake over\u201D opens the roll here.");
     case SaveTrouble::Changed:
       return QStringLiteral("Another window or program changed roll.json, which was left as it is. "
@@ -96,6 +100,8 @@ QString SaveBadge::text(const Roll &roll) {
     case SaveTrouble::NotWritable:
       return QStringLiteral("Not saved: the roll's folder cannot be written; export what you need");
     case SaveTrouble::NotSynced: return QStringLiteral("Not confirmed: the disk has not confirmed the last save");
+    case SaveTrouble::FolderGone:
+      return QStringLiteral("Not saved: the roll's folder is gone from %1").arg(roll.folder().value_or(QString()));
     case SaveTrouble::HeldElsewhere: return QStringLiteral("Not saved: the roll is open in another window");
     case SaveTrouble::Changed:
       return QStringLiteral("Not saved: roll.json changed under this window; take the roll over to see its edits, "

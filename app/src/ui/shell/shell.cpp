@@ -155,10 +155,12 @@ bool Shell::mayLeave(Leaving leaving) {
   if (question.drop.isEmpty() || roll_->keepUnsaved()) return true;
   const Question unkept{
       QStringLiteral("The edits could not be kept either"),
-      QStringLiteral("Your state folder %1 cannot be written, so the edits cannot be kept there for the roll's next "
-                     "open. \u201CGo back\u201D returns to the roll, to export the frames you need; \u201C%2\u201D "
-                     "drops the edits for good.")
-          .arg(KeptEdits::place(), question.drop),
+      // The system's reason, true whatever failed: a full disk is not a
+      // folder that cannot be written.
+      QStringLiteral("The edits could not be kept in your state folder %1 (%2), so they cannot be offered at the "
+                     "roll's next open. \u201CGo back\u201D returns to the roll, to export the frames you need; "
+                     "\u201C%3\u201D drops the edits for good.")
+          .arg(KeptEdits::place(), roll_->keepFailure(), question.drop),
       question.drop, QStringLiteral("Go back"), false, true};
   return ask(window(), unkept) == Answer::Yes;
 }
