@@ -740,6 +740,57 @@ TEST_F(Session, ARollFolderGoneWhileOpenIsNotMadeAgainAndItsEditsAreKept) {
   }
 }
 
+// An export into the roll's own folder goes where the folder is now: one
+// moved while open is followed, with an export folder chosen inside it and
+// the edits saved there first; into one gone, nothing is exported and no
+// folder is made under its old path, while a folder outside it still takes
+// the export.
+TEST_F(Session, AnExportFollowsItsRollFolderAndMakesNothingWhereItIsGone) {
+  const Json exported{{"ok", true}, {"folder", "-"}, {"count", 1}, {"files", Json::array()}};
+  auto exportedOut = [] { return Json::parse(fake().calls("pf_export").back().args[0])["out"].get<std::string>(); };
+
+  open({"a.dng"});
+  cut({0});
+  roll.setExportDir(folder + "/prints");
+  roll.setAngle(3);
+  const QString moved = dir.path() + "/roll7 moved";
+  ASSERT_TRUE(QDir().rename(folder, moved));
+  fake().script("pf_export", replyOf(exported));
+  await(roll.exportFrames());
+  ASSERT_EQ(fake().calls("pf_export").size(), 1u);
+  EXPECT_EQ(exportedOut(), (moved + "/prints").toStdString());
+  EXPECT_EQ(roll.folder(), moved);
+  EXPECT_EQ(Json::parse(readFile(moved + "/inversion/roll.json").toStdString())["frames"][0]["box"][4], 3.0);
+  EXPECT_FALSE(QFileInfo::exists(folder));
+  ASSERT_TRUE(QDir().rename(moved, folder));
+
+  for (const bool chosenOutside : {false, true}) {
+    fake().reset();
+    open({"a.dng"});
+    cut({0});
+    if (chosenOutside) roll.setExportDir(dir.path() + "/out");
+    const QString away = dir.path() + "/away";
+    ASSERT_TRUE(QDir().rename(folder, away));
+    ASSERT_TRUE(QDir(away).removeRecursively());
+    fake().setDefault("pf_export", replyOf(exported));
+    await(roll.exportFrames());
+    if (chosenOutside) {
+      EXPECT_EQ(fake().calls("pf_export").size(), 1u);
+      EXPECT_FALSE(roll.exportFailure().has_value());
+    } else {
+      EXPECT_TRUE(fake().calls("pf_export").empty());
+      ASSERT_TRUE(roll.exportFailure().has_value());
+      EXPECT_EQ(roll.exportFailure()->title, "Export failed: the roll's folder is gone");
+      EXPECT_EQ(roll.error(), "The roll's folder is gone from " + folder +
+                                  ": removed, moved where this window cannot follow it, or its disk taken away");
+      EXPECT_FALSE(roll.busy().has_value());
+    }
+    EXPECT_FALSE(QFileInfo::exists(folder)) << chosenOutside;
+    QDir().mkpath(folder);
+    writeFile(folder + "/a.dng", "the raw");
+  }
+}
+
 // A temporary file that a stopped save left goes with the next save, unless
 // a save of another window still holds it; a user's files stay, however much
 // their names look like ours.

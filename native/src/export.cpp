@@ -70,14 +70,29 @@ std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::opt
   return std::min(limit, kExportMaxWorkers);
 }
 
-void refuse_link_out_of_roll_folder(const fs::path &roll_folder, const fs::path &folder) {
-  if (roll_folder.empty()) return;
+namespace {
+
+// Whether `folder` is named inside `roll_folder` (by their names alone).
+bool named_inside(const fs::path &roll_folder, const fs::path &folder) {
+  if (roll_folder.empty()) return false;
   std::error_code ec;
   const fs::path named = fs::absolute(folder, ec).lexically_normal();
   const fs::path relative = named.lexically_relative(fs::absolute(roll_folder, ec).lexically_normal());
-  const bool named_inside = !relative.empty() && *relative.begin() != "..";
-  if (named_inside && !folder_holds(roll_folder, folder))
+  return !relative.empty() && *relative.begin() != "..";
+}
+
+}  // namespace
+
+void refuse_link_out_of_roll_folder(const fs::path &roll_folder, const fs::path &folder) {
+  if (named_inside(roll_folder, folder) && !folder_holds(roll_folder, folder))
     throw Failure(utf8_lossy(folder.native()) + ": a symbolic link leads out of the roll folder");
+}
+
+void refuse_roll_folder_gone(const fs::path &roll_folder, const fs::path &folder) {
+  std::error_code ec;
+  if (named_inside(roll_folder, folder) && !fs::is_directory(roll_folder, ec))
+    throw Failure(utf8_lossy(roll_folder.native()) + ": the roll's folder is gone: the export makes no folder "
+                  "in its place");
 }
 
 std::vector<float> read_column_noise(std::span<const std::uint8_t> bytes) {
@@ -451,6 +466,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
   for (const std::string &name : chosen.formats) {
     const ExportFormat format = export_format_of(name);
     const fs::path folder = fs::path(out) / export_folder_name(format);
+    refuse_roll_folder_gone(roll_folder, folder);
     refuse_link_out_of_roll_folder(roll_folder, folder);
     std::error_code ec;
     fs::create_directories(folder, ec);

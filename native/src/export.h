@@ -65,6 +65,12 @@ std::uint64_t export_worker_limit(std::optional<std::uint64_t> threads, std::opt
 // folder named outside the roll folder is the user's choice and passes.
 void refuse_link_out_of_roll_folder(const std::filesystem::path &roll_folder, const std::filesystem::path &folder);
 
+// Throws "<roll folder>: the roll's folder is gone: ..." when `folder` is
+// named inside `roll_folder` and the roll folder is no longer there (removed
+// or moved while open): making the export's folders would make it again,
+// holding nothing but the pictures.
+void refuse_roll_folder_gone(const std::filesystem::path &roll_folder, const std::filesystem::path &folder);
+
 // The infrared ribbon and the scanner's noise per column across the film,
 // for dust removal.
 struct ExportInfrared {

@@ -563,6 +563,23 @@ TEST_F(ExportTest, ALinkInTheRollFolderLeadingOutOfItIsRefused) {
   }
 }
 
+// A roll folder removed or moved away while open is not made again by an
+// export into it; a folder elsewhere still takes the export.
+TEST_F(ExportTest, AnExportIntoARollFolderGoneMakesNoFolderInItsPlace) {
+  TempDir place;
+  const fs::path roll = place / "roll", elsewhere = place / "elsewhere";
+  fs::create_directories(roll);
+  open({"/rolls/a.dng"}, "quorix3", roll);
+  fs::remove_all(roll);
+  const Json refused = run(Json{{"out", (roll / "positives").string()}});
+  EXPECT_EQ(refused["error"], roll.string() + ": the roll's folder is gone: the export makes no folder in its place");
+  EXPECT_FALSE(fs::exists(roll));
+  const Json reply = run(Json{{"out", elsewhere.string()}});
+  ASSERT_EQ(reply["ok"], true) << reply.dump();
+  EXPECT_TRUE(fs::exists(elsewhere / "TIFF/a.tif"));
+  pf_close();
+}
+
 TEST_F(ExportTest, WithoutPlacedFramesNothingIsExported) {
   pf_close();
   EXPECT_EQ(run(request())["error"], "no roll open");

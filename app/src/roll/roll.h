@@ -359,6 +359,10 @@ class Roll : public QObject {
   // The roll folder was renamed or moved to `path` while open: the roll is
   // there from now on, and the user is told.
   void followMove(const QString &path);
+  // Before an export: follows the roll folder where it moved (an export
+  // folder inside it goes with it); where it is gone and the export would
+  // go inside it, the failure to tell instead of making its folders again.
+  std::optional<ExportFailure> exportIntoGoneFolder();
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.

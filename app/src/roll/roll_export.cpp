@@ -37,7 +37,38 @@ std::optional<QString> recordProblem(const ExportRecord &record) {
       .arg(record.refusals().join(QStringLiteral("; ")));
 }
 
+// Whether `path` names `folder` or a place inside it.
+bool isWithin(const QString &path, const QString &folder) {
+  const QString inner = QDir::cleanPath(path), outer = QDir::cleanPath(folder);
+  return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+}
+
 }  // namespace
+
+std::optional<ExportFailure> Roll::exportIntoGoneFolder() {
+  if (!folder_) return std::nullopt;
+  const QString was = QDir::cleanPath(*folder_);
+  RollPlace::Where where = place_.now();
+  if (where.state == RollPlace::State::Moved) {
+    if (exportDir_ && isWithin(*exportDir_, was)) {
+      exportDir_ = where.path + QDir::cleanPath(*exportDir_).mid(was.size());
+      setScrubNames();
+    }
+    followMove(where.path);
+    // The edits go with it before the export, so that what it was told
+    // ("its edits are saved there") holds.
+    saveSession();
+    return std::nullopt;
+  }
+  if (where.state == RollPlace::State::Here || !isWithin(exportTo(), was)) return std::nullopt;
+  return ExportFailure{
+      QStringLiteral("The roll's folder is gone from %1: removed, moved where this window cannot follow it, or its "
+                     "disk taken away")
+          .arg(was),
+      QStringLiteral("Export failed: the roll's folder is gone"),
+      QStringLiteral("Choose another folder with \u201CChange\u201D on the Export step, and export again; open the "
+                     "roll again where it is now to export into it")};
+}
 
 QString Roll::exportTo() const {
   if (exportDir_) return *exportDir_;
@@ -78,10 +109,18 @@ void Roll::toggleChecked(int frame) {
 }
 
 QFuture<void> Roll::exportFrames() {
-  QString folder = exportTo();
   error_.reset();
   lastExport_.reset();
   exportFailure_.reset();
+  // Nothing is made under the path of a roll folder that went missing:
+  // there may be a bare mount point, which the disk hides once it is back.
+  if (std::optional<ExportFailure> gone = exportIntoGoneFolder()) {
+    error_ = gone->message;
+    exportFailure_ = std::move(gone);
+    notify();
+    return detail::finished();
+  }
+  QString folder = exportTo();
   std::vector<int> frames(checked_.begin(), checked_.end());  // ascending
   qint64 n = static_cast<qint64>(frames.size());
   // What exports that stopped before their end left goes first; this one's
