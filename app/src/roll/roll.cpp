@@ -91,7 +91,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
       clearRoll();
       // The message names the folder that failed to open, and may name the
       // files it holds: keep them from the report.
-      telemetry().setScrubNames(QStringList{path} + QDir(path).entryList(QDir::Files | QDir::Hidden));
+      telemetry().setScrubNames(QStringList{path} + QDir(path).entryList(QDir::Files));
       error_ = failure.message();
       telemetry().error(QStringLiteral("OpenFailed"), failure.message());
       busy_.reset();
