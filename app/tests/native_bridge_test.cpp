@@ -41,7 +41,8 @@ class NativeBridge : public ::testing::Test {
 };
 
 TEST_F(NativeBridge, OpenRunsOnAWorkerAndPassesTheThreeFolders) {
-  fake().script("pf_open", reply(R"({"ok":true,"scans":[{"name":"a.dng","w":6,"h":4,"box":[0,0,1,1,0]}]})"));
+  fake().script("pf_open",
+                reply(R"({"ok":true,"left_out":[],"scans":[{"name":"a.dng","w":6,"h":4,"box":[0,0,1,1,0]}]})"));
   QString folder = QString::fromUtf8("/tmp/Fïlm rolls/r\xC3\xB8ll 1");
   Json result = await(native::openFolder(folder));
   EXPECT_EQ(result["scans"][0]["name"], "a.dng");

@@ -176,6 +176,31 @@ TEST_F(Session, OnlyMatchingFramesAreRestored) {
   EXPECT_EQ(roll.formats(), QStringList{"jpeg"});
 }
 
+// The files left out of the roll are told after what the restore says,
+// whatever it says: none of its notices replaces the note.
+TEST_F(Session, TheFilesLeftOutAreToldAfterTheRestore) {
+  const QString leftOut = "1 file was left out of the roll, not being a raw by its name: notes.txt";
+  struct Case {
+    QByteArray session;
+    QString told;
+  } cases[] = {{R"({"frames":[{"raw":"a.dng","box":[0.2,0.2,0.8,0.8,0]}]})", "Restored the saved edits of frame 1. "},
+               {"{", "The saved session could not be read (not JSON): starting fresh; it was kept as inversion/"}};
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.session.constData());
+    QDir(folder + "/inversion").removeRecursively();
+    writeSession(c.session);
+    Json reply = scansReply({"a.dng"});
+    reply["left_out"] = Json::array({"a.jpg", "notes.txt"});
+    Roll fresh;
+    fake().script("pf_open", replyOf(reply));
+    await(fresh.open(folder));
+    const QString notice = fresh.notice().value_or("");
+    EXPECT_TRUE(notice.startsWith(c.told)) << notice.toStdString();
+    EXPECT_TRUE(notice.endsWith(". " + leftOut)) << notice.toStdString();
+    fresh.dispose();
+  }
+}
+
 TEST_F(Session, AFileWithoutFormatsRestoresTiff) {
   roll.toggleFormat("jpeg");
   roll.toggleFormat("tiff");

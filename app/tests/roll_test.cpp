@@ -63,18 +63,55 @@ TEST_F(RollOpen, AFailedOpenClearsToTheOpenStep) {
   auto failed = reportsNamed("OpenFailed");
   ASSERT_EQ(failed.size(), 1u);
   EXPECT_EQ(properties(failed[0])["message"], "no raw files (DNG, NEF, ARW, CR2, ...) in <folder>");
+  // The files the refusal names are kept from the report too.
+  QDir().mkpath(other);
+  writeFile(other + "/Anna's wedding.jpg", "not a raw");
+  fake().script("pf_open", failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + other.toStdString() +
+                                   ": it holds 1 file of another name (Anna's wedding.jpg)"));
+  await(roll.open(other));
+  failed = reportsNamed("OpenFailed");
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(properties(failed[1])["message"],
+            "no raw files (DNG, NEF, ARW, CR2, ...) in <folder>: it holds 1 file of another name (<raw>)");
   // Later steps are refused instead of failing with "no roll open".
   await(roll.go(Step::Adjust));
   EXPECT_EQ(fake().count("pf_frame"), 0);
 }
 
 TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
-  fake().script("pf_open", replyOf(Json{{"ok", true}, {"scans", "many"}}));
-  auto future = roll.open(folder);
-  EXPECT_THROW(await(future), FormatError);
-  EXPECT_FALSE(roll.busy().has_value());
-  EXPECT_FALSE(roll.error().has_value());
-  EXPECT_EQ(reportsNamed("UncaughtError").size(), 1u);
+  Json leftOutNoList = scansReply({"a.dng"}), leftOutNotTexts = leftOutNoList, noLeftOut = leftOutNoList;
+  leftOutNoList["left_out"] = "notes.txt";
+  leftOutNotTexts["left_out"] = Json::array({"notes.txt", 7});
+  noLeftOut.erase("left_out");
+  for (const Json &reply : {Json{{"ok", true}, {"scans", "many"}}, leftOutNoList, leftOutNotTexts, noLeftOut}) {
+    SCOPED_TRACE(reply.dump());
+    reports.clear();
+    fake().script("pf_open", replyOf(reply));
+    auto future = roll.open(folder);
+    EXPECT_THROW(await(future), FormatError);
+    EXPECT_FALSE(roll.busy().has_value());
+    EXPECT_FALSE(roll.error().has_value());
+    EXPECT_EQ(reportsNamed("UncaughtError").size(), 1u);
+  }
+}
+
+// The files the open left out for their names are told once, at the open,
+// but a raw's previews and sidecars.
+TEST_F(RollOpen, TellsTheFilesLeftOutForTheirNamesOnce) {
+  Json reply = scansReply({"IMG_1.CR2", "IMG_2.CR2"});
+  reply["left_out"] = Json::array({"IMG_1.JPG", "IMG_2.CR2.xmp", "IMG_3.X3F", "notes.txt"});
+  fake().script("pf_open", replyOf(reply));
+  await(roll.open(folder));
+  ASSERT_TRUE(roll.isOpen());
+  EXPECT_EQ(roll.notice(), "2 files were left out of the roll, not being raws by their names: IMG_3.X3F and notes.txt");
+  cut({0, 0});
+  EXPECT_EQ(roll.notice(), std::nullopt);
+
+  // A roll of only raws and their companions tells nothing.
+  reply["left_out"] = Json::array({"IMG_1.JPG"});
+  fake().script("pf_open", replyOf(reply));
+  await(roll.open(folder));
+  EXPECT_EQ(roll.notice(), std::nullopt);
 }
 
 using RollFraming = RollFixture;

@@ -1,8 +1,6 @@
 #include "open_state.h"
 
-#include <algorithm>
 #include <atomic>
-#include <iostream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -62,17 +60,28 @@ Json scan_reply(const Scan &scan) {
 
 namespace {
 
-// The line that tells the files of `folder` the open left out for their
-// names: a raw of a name the roll does not take would otherwise be missing
-// from it without a word. The first few are named, the rest counted.
-std::string left_out_warning(const std::string &folder, const std::vector<fs::path> &left_out) {
+// The names of the files the open left out for their names, as the reply
+// carries them.
+std::vector<std::string> left_out_names(const std::vector<fs::path> &left_out) {
+  std::vector<std::string> names;
+  for (const fs::path &path : left_out) names.push_back(utf8_lossy(path.filename().native()));
+  return names;
+}
+
+// What a folder of no raw holds instead, for the open's refusal: without it
+// a folder of raws of a name the roll does not take would look empty. The
+// first few are named, the rest counted; empty when it holds nothing.
+std::string other_files_text(const std::vector<std::string> &names) {
   constexpr std::size_t kNamed = 5;
-  std::string names;
-  for (std::size_t i = 0; i < std::min(left_out.size(), kNamed); ++i)
-    names += (i > 0 ? ", " : "") + utf8_lossy(left_out[i].filename().native());
-  if (left_out.size() > kNamed) names += " and " + std::to_string(left_out.size() - kNamed) + " more";
-  return "WARNING: " + folder + ": " + std::to_string(left_out.size()) +
-         (left_out.size() == 1 ? " file" : " files") + " left out of the roll, of no raw's name (" + names + ")\n";
+  if (names.empty()) return "";
+  // Where only one would be left to count, it is named instead.
+  const std::size_t named = names.size() <= kNamed + 1 ? names.size() : kNamed;
+  std::vector<std::string> items(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(named));
+  if (named < names.size()) items.push_back(std::to_string(names.size() - named) + " more");
+  std::string list = items.front();
+  for (std::size_t i = 1; i < items.size(); ++i) list += (i + 1 == items.size() ? " and " : ", ") + items[i];
+  return ": it holds " + std::to_string(names.size()) +
+         (names.size() == 1 ? " file of another name (" : " files of other names (") + list + ")";
 }
 
 }  // namespace
@@ -85,8 +94,9 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
 
   std::vector<fs::path> left_out;
   std::vector<fs::path> files = raw_folder_list(folder, &left_out);
-  if (!left_out.empty()) std::cerr << left_out_warning(folder, left_out) << std::flush;
-  if (files.empty()) throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder);
+  std::vector<std::string> left_out_list = left_out_names(left_out);
+  if (files.empty())
+    throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder + other_files_text(left_out_list));
 
   RollSettings settings = settings_from_env(resources, false, 0);
   settings.work_dir = work;
@@ -124,7 +134,7 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
     // Another open that finished meanwhile is replaced.
     open_roll_record() = std::move(roll);
   }
-  return ok_reply({{"scans", std::move(scan_list)}});
+  return ok_reply({{"left_out", left_out_list}, {"scans", std::move(scan_list)}});
 }
 
 void close_roll() {

@@ -80,12 +80,10 @@ class OpenRollTest : public ::testing::Test {
 TEST_F(OpenRollTest, OpensAFolderOfRaws) {
   const fs::path roll = root_ / "roll", work = root_ / "cache/work";
   write_roll(roll);
-  ::testing::internal::CaptureStderr();
   Json reply = open_json(work, roll);
-  // The file left out for its name is told.
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "WARNING: " + roll.string() + ": 1 file left out of the roll, of no raw's name (notes.txt)\n");
   ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+  // The file left out for its name is told; hidden files and folders are not.
+  EXPECT_EQ(reply["left_out"], Json::array({"notes.txt"}));
   const Json &scans = reply["scans"];
   ASSERT_EQ(scans.size(), 4u);
 
@@ -203,17 +201,30 @@ TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
   EXPECT_EQ(expect_error(open_json(work, missing)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + missing.string());
   EXPECT_TRUE(roll_is_open());
 
-  // A folder of files none of whose names is a raw's says so, and names
-  // the first few of them.
-  const fs::path others = root_ / "others";
-  fs::create_directories(others);
-  for (int i = 0; i < 7; ++i) std::ofstream(others / ("shot_" + std::to_string(i) + ".jpg")) << "not a raw";
-  ::testing::internal::CaptureStderr();
-  EXPECT_EQ(expect_error(open_json(work, others)), "no raw files (DNG, NEF, ARW, CR2, ...) in " + others.string());
-  EXPECT_EQ(::testing::internal::GetCapturedStderr(),
-            "WARNING: " + others.string() + ": 7 files left out of the roll, of no raw's name (shot_0.jpg, "
-            "shot_1.jpg, shot_2.jpg, shot_3.jpg, shot_4.jpg and 2 more)\n");
-  EXPECT_TRUE(roll_is_open());
+  // A folder of files none of whose names is a raw's says what it holds:
+  // the first few named, the rest counted (where only one would be counted,
+  // it is named instead); hidden files are not among them.
+  const struct {
+    int files;
+    std::string holds;
+  } folders[] = {
+      {0, ""},
+      {1, ": it holds 1 file of another name (shot_0.jpg)"},
+      {2, ": it holds 2 files of other names (shot_0.jpg and shot_1.jpg)"},
+      {6, ": it holds 6 files of other names (shot_0.jpg, shot_1.jpg, shot_2.jpg, shot_3.jpg, shot_4.jpg and "
+          "shot_5.jpg)"},
+      {7, ": it holds 7 files of other names (shot_0.jpg, shot_1.jpg, shot_2.jpg, shot_3.jpg, shot_4.jpg and 2 "
+          "more)"}};
+  for (const auto &[files, holds] : folders) {
+    SCOPED_TRACE(files);
+    const fs::path others = root_ / ("others_" + std::to_string(files));
+    fs::create_directories(others / "sub.dng");
+    std::ofstream(others / ".hidden.dng") << "hidden";
+    for (int i = 0; i < files; ++i) std::ofstream(others / ("shot_" + std::to_string(i) + ".jpg")) << "not a raw";
+    EXPECT_EQ(expect_error(open_json(work, others)),
+              "no raw files (DNG, NEF, ARW, CR2, ...) in " + others.string() + holds);
+    EXPECT_TRUE(roll_is_open());
+  }
 
   root_.write("a file");
   const fs::path bad_work = root_ / "a file/work";
@@ -228,23 +239,23 @@ TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
   syn::write_file(roll / "a.dng", syn::cfa_dng(syn::standard_strip(240, 160)));
   root_.write("photos/roll/preview.jpg", "the user's own");
   root_.write("photos/ribbon.npy", "the user's own");
-  // The roll's files left out for their names are told first: the user's
-  // preview, then also the cache files the first open left in the roll.
+  // The roll's files left out for their names are told in the reply: the
+  // user's preview, then also the cache files the first open left in the roll.
   const struct {
     fs::path work;
-    std::string left_out;
-  } cases[] = {{roll, "1 file left out of the roll, of no raw's name (preview.jpg)"},
-               {root_ / "photos", "3 files left out of the roll, of no raw's name (preview.jpg, scan_000.jpg, "
-                                  "scan_000.npy)"}};
+    Json left_out;
+  } cases[] = {{roll, Json::array({"preview.jpg"})},
+               {root_ / "photos", Json::array({"preview.jpg", "scan_000.jpg", "scan_000.npy"})}};
   for (const auto &[work, left_out] : cases) {
     SCOPED_TRACE(work.string());
     ::testing::internal::CaptureStderr();
     Json reply = open_json(work, roll);
     std::string warnings = ::testing::internal::GetCapturedStderr();
     ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+    EXPECT_EQ(reply["left_out"], left_out);
     const std::string warning =
         "WARNING: not cleaning the work folder " + work.string() + ": it is the roll folder or lies above it\n";
-    EXPECT_EQ(warnings, "WARNING: " + roll.string() + ": " + left_out + "\n" + warning);
+    EXPECT_EQ(warnings, warning);
     ::testing::internal::CaptureStderr();
     pf_close();
     EXPECT_EQ(::testing::internal::GetCapturedStderr(), warning);

@@ -72,7 +72,7 @@ TEST_F(OpenStateTest, OpeningAFolderWithoutRawsKeepsTheOpenRoll) {
   empty_.write("notes.txt");
   std::string reply = take(pf_open("/res", work_.path().c_str(), empty_.path().c_str(), nullptr));
   EXPECT_EQ(reply, "{\"error\":\"no raw files (DNG, NEF, ARW, CR2, ...) in " + empty_.path().string() +
-                       "\",\"ok\":false}");
+                       ": it holds 1 file of another name (notes.txt)\",\"ok\":false}");
   EXPECT_TRUE(roll_is_open());
   EXPECT_TRUE(std::filesystem::exists(work_ / "ribbon.npy"));
 }

@@ -118,7 +118,7 @@ int main(int argc, char **argv) {
   for (const QString &raw : raws)
     list.push_back({{"name", raw.toStdString()}, {"w", 6000}, {"h", 4000}, {"box", {0.05, 0.1, 0.95, 0.9, 0.0}}});
   FakeReply scans;
-  scans.text = nlohmann::json{{"ok", true}, {"scans", list}}.dump();
+  scans.text = nlohmann::json{{"ok", true}, {"left_out", nlohmann::json::array()}, {"scans", list}}.dump();
   fake_native()->script("pf_open", scans);
   korvel::Roll &roll = window.content()->shell()->roll();
   FakeReply cut;

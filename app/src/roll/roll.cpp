@@ -1,6 +1,7 @@
 #include "roll/roll.h"
 
 #include <QDateTime>
+#include <QDir>
 #include <QPointer>
 #include <QPromise>
 #include <algorithm>
@@ -8,8 +9,10 @@
 #include <cmath>
 
 #include "common/counted.h"
+#include "common/file_stem.h"
 #include "common/fixed_text.h"
 #include "native/native.h"
+#include "roll/left_out_note.h"
 #include "roll/roll_async.h"
 #include "telemetry/telemetry.h"
 
@@ -22,11 +25,6 @@ qint64 wholeSeconds(const QElapsedTimer &clock) { return clock.elapsed() / 1000;
 QString fileType(const QString &name) {
   int dot = name.lastIndexOf('.');
   return (dot < 0 ? name : name.mid(dot + 1)).toUpper();
-}
-
-QString stem(const QString &name) {
-  int dot = name.lastIndexOf('.');
-  return dot <= 0 ? name : name.left(dot);
 }
 
 }  // namespace
@@ -91,8 +89,9 @@ QFuture<void> Roll::readFolder(const QString &path) {
       // The native library holds no roll after a failed open (or one the
       // model cannot tell from none), so the model shows none either.
       clearRoll();
-      // The message names the folder that failed to open: keep it from the report.
-      telemetry().setScrubNames({path});
+      // The message names the folder that failed to open, and may name the
+      // files it holds: keep them from the report.
+      telemetry().setScrubNames(QStringList{path} + QDir(path).entryList(QDir::Files));
       error_ = failure.message();
       telemetry().error(QStringLiteral("OpenFailed"), failure.message());
       busy_.reset();
@@ -113,6 +112,7 @@ QFuture<void> Roll::readFolder(const QString &path) {
         return;
       }
       base_ = session();
+      tellLeftOut();
       tellSessionKeeping();
       findKept();
       findStoppedExports();
@@ -134,9 +134,17 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
     scans.push_back(Scan{textMember(item, "name"), integerMember(item, "w"), integerMember(item, "h"),
                          Box::fromJson(member(item, "box"))});
   }
+  const Json &leftOutList = member(reply, "left_out");
+  if (!leftOutList.is_array()) throw FormatError("the reply's \"left_out\" is not a list");
+  QStringList leftOut;
+  for (const Json &name : leftOutList) {
+    if (!name.is_string()) throw FormatError("a name left out is not a text");
+    leftOut << qtext(name.get<std::string>());
+  }
 
   folder_ = path;
   scans_ = std::move(scans);
+  leftOut_ = std::move(leftOut);
   int n = static_cast<int>(scans_.size());
   colourLock_ = false;
   boxes_.clear();
@@ -182,6 +190,7 @@ void Roll::clearRoll() {
   folder_.reset();
   place_ = RollPlace();
   scans_.clear();
+  leftOut_.clear();
   boxes_.clear();
   cutBoxes_.reset();
   upright_.clear();
@@ -215,6 +224,12 @@ void Roll::clearRoll() {
   telemetry().setScrubNames({});
 }
 
+void Roll::tellLeftOut() {
+  QStringList raws;
+  for (const Scan &scan : scans_) raws << scan.name;
+  if (std::optional<QString> note = leftOutNote(leftOut_, raws)) addNote(*note);
+}
+
 void Roll::finishOpen(const QString &path, qint64 startedMs) {
   Q_UNUSED(path);
   setScrubNames();
@@ -233,7 +248,7 @@ void Roll::setScrubNames() {
   QStringList names;
   if (folder_) names << *folder_;
   if (exportDir_) names << *exportDir_;
-  for (const Scan &scan : scans_) names << scan.name << stem(scan.name);
+  for (const Scan &scan : scans_) names << scan.name << fileStem(scan.name);
   telemetry().setScrubNames(names);
 }
 

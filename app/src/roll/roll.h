@@ -344,6 +344,9 @@ class Roll : public QObject {
   void findStoppedExports();
   std::optional<QString> keepAside(const QString &why);
   QString sessionText() const;
+  // At the end of an open: tells the roll folder's files left out for their
+  // names, but a raw's companions.
+  void tellLeftOut();
   // Adds `note` to the open's notice, after what it says already.
   void addNote(const QString &note);
   // At the end of an open: says when this window's edits of the roll cannot
@@ -371,6 +374,9 @@ class Roll : public QObject {
   Step step_ = Step::Open;
   std::optional<QString> folder_;
   std::vector<Scan> scans_;
+  // The roll folder's files the open left out for their names, told once
+  // after the restore (left_out_note.h).
+  QStringList leftOut_;
   std::vector<Box> boxes_;
   std::optional<std::vector<Box>> cutBoxes_;
   std::vector<int> upright_;

@@ -53,7 +53,7 @@ inline Json scansReply(const std::vector<std::string> &names, int w = 6000, int 
   Json scans = Json::array();
   for (std::size_t i = 0; i < names.size(); ++i)
     scans.push_back(Json{{"name", names[i]}, {"w", w}, {"h", h}, {"box", foundBox(static_cast<int>(i))}});
-  return Json{{"ok", true}, {"scans", scans}};
+  return Json{{"ok", true}, {"left_out", Json::array()}, {"scans", scans}};
 }
 
 inline Json engineList() {

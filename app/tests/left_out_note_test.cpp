@@ -1,0 +1,40 @@
+// The open's note of the files left out of the roll for their names: a
+// raw's previews and sidecars go untold, any other file is named.
+#include <gtest/gtest.h>
+
+#include "roll/left_out_note.h"
+
+using namespace korvel;
+
+namespace {
+
+TEST(LeftOutNote, NamesTheFilesThatAreNoRawsCompanion) {
+  const QStringList raws{"IMG_1.CR2", "IMG_2.CR2", "scan.dng"};
+  struct Case {
+    QStringList leftOut;
+    std::optional<QString> told;
+  } cases[] = {
+      {{}, std::nullopt},
+      // Previews and sidecars of a raw, by its stem or its whole name, in
+      // letters of either case.
+      {{"IMG_1.JPG", "IMG_1.xmp", "IMG_2.CR2.xmp", "img_2.heif", "SCAN.TIF"}, std::nullopt},
+      {{"notes.txt"}, "1 file was left out of the roll, not being a raw by its name: notes.txt"},
+      // A raw of a name the roll does not take, beside the companions.
+      {{"IMG_1.JPG", "IMG_3.X3F", "notes.txt"},
+       "2 files were left out of the roll, not being raws by their names: IMG_3.X3F and notes.txt"},
+      // A stem that only begins as a raw's is no companion; nor is a name
+      // with no "." a raw's stem unless it is one.
+      {{"IMG_1-edit.jpg", "IMG", "IMG_1"},
+       "2 files were left out of the roll, not being raws by their names: IMG_1-edit.jpg and IMG"},
+      {{"a", "b", "c", "d", "e", "f"},
+       "6 files were left out of the roll, not being raws by their names: a, b, c, d, e and f"},
+      {{"a", "b", "c", "d", "e", "f", "g"},
+       "7 files were left out of the roll, not being raws by their names: a, b, c, d, e and 2 more"},
+  };
+  for (const Case &c : cases) EXPECT_EQ(leftOutNote(c.leftOut, raws), c.told) << c.leftOut.join(' ').toStdString();
+  // Without raws, every file is told.
+  EXPECT_EQ(leftOutNote({"IMG_1.JPG"}, {}),
+            "1 file was left out of the roll, not being a raw by its name: IMG_1.JPG");
+}
+
+}  // namespace
