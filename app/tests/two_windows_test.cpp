@@ -161,6 +161,29 @@ TEST_F(TwoWindows, TheSecondWindowSavesNothingUnseenOnceTheFirstHasEnded) {
   EXPECT_FALSE(third.mayTakeOver());
 }
 
+// A roll folder renamed while two windows have it open: each follows it,
+// the second without claiming to save there, and the end of the first's
+// hold is found where the folder is now.
+TEST_F(TwoWindows, TheSecondWindowFollowsARenamedRollAndFindsTheHoldsEndThere) {
+  open({"a.dng"});
+  Roll second;
+  openIn(second);
+  ASSERT_TRUE(second.heldElsewhere());
+  const QString renamed = dir.path() + "/roll7 renamed";
+  ASSERT_TRUE(QDir().rename(folder, renamed));
+  roll.setAngle(2);
+  roll.saveSession();
+  EXPECT_EQ(roll.folder(), renamed);
+  second.lookAtHold();
+  EXPECT_FALSE(second.mayTakeOver());
+  EXPECT_EQ(second.folder(), renamed);
+  EXPECT_EQ(second.notice(), "\u201Croll7\u201D was moved to " + renamed + " while it was open");
+  roll.dispose();
+  second.lookAtHold();
+  EXPECT_TRUE(second.mayTakeOver());
+  EXPECT_FALSE(QFileInfo::exists(folder));
+}
+
 // What a window could not save in the roll at the end of its session (a
 // logout: no one to ask) is kept in the user's state folder, and the next
 // open of the roll offers it, saying what the roll itself holds; restored,

@@ -366,7 +366,10 @@ void Roll::followMove(const QString &path) {
   const QString was = quotedName();
   folder_ = path;
   kept_.follow(path);
-  notice_ = QStringLiteral("%1 was moved to %2 while it was open: its edits are saved there").arg(was, path);
+  // A window another one holds the roll for saves nothing there.
+  notice_ = (hold_.heldElsewhere() ? QStringLiteral("%1 was moved to %2 while it was open")
+                                   : QStringLiteral("%1 was moved to %2 while it was open: its edits are saved there"))
+                .arg(was, path);
   if (!quietSave_) notifyQuietly();
 }
 
@@ -387,6 +390,11 @@ QString Roll::quotedName() const {
 
 void Roll::lookAtHold() {
   if (!readOnly() || hold_.held()) return;
+  // The hold's end is looked for where the folder is now: the window that
+  // held it may have followed it to another name.
+  RollPlace::Where where = place_.now();
+  if (where.state == RollPlace::State::Lost) return;
+  if (where.state == RollPlace::State::Moved) followMove(where.path);
   RollHold free = RollHold::take(*folder_);
   if (!free.held()) return;
   hold_ = std::move(free);
