@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <string>
 
+#include "common/disk_writes.h"
 #include "common/file_calls.h"
 #include "common/flagged_rename.h"
 #include "new_part.h"
@@ -55,15 +56,8 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
     return ReplaceFailure{QString::fromLatin1(step), error};
   };
 
-  const char *at = bytes.constData();
-  qsizetype left = bytes.size();
-  while (left > 0) {
-    ssize_t n = calls.write(fd, at, static_cast<size_t>(left));
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return fail("write", n < 0 ? errno : EIO, true);
-    at += n;
-    left -= n;
-  }
+  if (const int error = writeWhole(fd, bytes.constData(), static_cast<std::size_t>(bytes.size())))
+    return fail("write", error, true);
   struct stat written {};
   if (calls.fdatasync(fd) != 0 || ::fstat(fd, &written) != 0) return fail("write", errno, true);
   if (calls.close(fd) != 0) return fail("write", errno, false);
@@ -81,9 +75,8 @@ std::optional<ReplaceFailure> replaceFile(int folder, const QByteArray &name, co
   auto changed = [&] { return fail("changed", 0, false); };
   auto placed = [&]() -> std::optional<ReplaceFailure> {
     part.lock.release();
-    // The rename is on the disk only once its folder is. A file system that
-    // cannot sync a folder at all (EINVAL) orders its names itself.
-    if (calls.fsync(folder) != 0 && errno != EINVAL) return ReplaceFailure{QStringLiteral("write"), errno};
+    // The rename is on the disk only once its folder is.
+    if (const int error = syncNames(folder)) return ReplaceFailure{QStringLiteral("write"), error};
     return std::nullopt;
   };
   for (int attempt = 0; attempt < kPlacingTries; ++attempt) {

@@ -16,6 +16,7 @@
 #include <utility>
 
 #include "common/counted.h"
+#include "common/disk_writes.h"
 #include "common/first_named.h"
 #include "common/file_calls.h"
 #include "common/json.h"
@@ -213,11 +214,6 @@ StoppedExport toldOf(const Stopped &stopped) {
   return told;
 }
 
-// The names of the open folder `folder` brought to the disk, once a record
-// came or went there: a file system that cannot sync a folder at all
-// (EINVAL) orders its names itself. 0, or the system's error.
-int syncNames(int folder) { return fileCalls().fsync(folder) != 0 && errno != EINVAL ? errno : 0; }
-
 // Removes the record `name` of the open folder of records `folder`, which
 // the caller holds.
 void removeRecord(int folder, const std::string &name) {
@@ -227,14 +223,8 @@ void removeRecord(int folder, const std::string &name) {
 // Writes the whole of `text` at the end of what the file `fd` holds, and
 // brings it to the disk; 0, or the system's error.
 int writeSynced(int fd, const std::string &text) {
-  const FileCalls &calls = fileCalls();
-  for (std::size_t done = 0; done < text.size();) {
-    const ssize_t n = calls.write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) return n < 0 ? errno : ENOSPC;
-    done += static_cast<std::size_t>(n);
-  }
-  return calls.fdatasync(fd) == 0 ? 0 : errno;
+  if (const int error = writeWhole(fd, text.data(), text.size())) return error;
+  return fileCalls().fdatasync(fd) == 0 ? 0 : errno;
 }
 
 // Writes the record `text` into the folder of records `place`, named
