@@ -28,12 +28,14 @@ if(NOT KORVEL_MINGW_CXX_CHECK OR NOT KORVEL_MINGW_DLLTOOL_CHECK)
 endif()
 
 # Debian's Xerces-C source, which the cross build compiles for the DLL's
-# XML half; scripts/setup fetches it into this cache once per machine,
-# keyed by the release it pins (Debian's repacked orig tarball of 3.2.4).
+# XML half; scripts/setup fetches it into this cache, keyed by the release
+# it pins (Debian's repacked orig tarball of 3.2.4), when the cache has
+# none, and again when the archive, asked once a day at most, serves a newer
+# Debian revision of it.
 include(KorvelSetupCache)
 # Not a cache entry: a build folder configured before follows the cache's
-# layout too (KORVEL_CACHE_DIR names another cache).
-set(KORVEL_XERCES_SOURCE_DIR ${korvel_setup_cache}/xerces-c/3.2.4+debian/source)
+# layout and its newest revision too (KORVEL_CACHE_DIR names another cache).
+korvel_cached_source(KORVEL_XERCES_SOURCE_DIR xerces-c 3.2.4+debian)
 if(NOT EXISTS ${KORVEL_XERCES_SOURCE_DIR}/src/xercesc/sax2/SAX2XMLReader.hpp)
   message(FATAL_ERROR "Xerces-C's source is missing at ${KORVEL_XERCES_SOURCE_DIR}: "
     "run scripts/setup (it fetches Debian's xerces-c source package with apt-get source).")

@@ -4,13 +4,14 @@
 # Why not Debian 12's libraw-dev: it is LibRaw 0.20.2, from 2020, which reads
 # no camera made since; the newest LibRaw Debian ships is trixie's, which
 # Debian 12 cannot install as a binary package. scripts/setup fetches its
-# source package once per machine into a cache outside any clone
-# (<cache>/libraw/<release>/source, KORVEL_CACHE_DIR or /var/cache/korvel),
-# pinned by the upstream release and its tarball's SHA-256, in whatever
-# Debian revision of that release the archive serves; the build reads it
-# there, and no copy of it is kept in the repository. The path is the same
-# for every clone, so the compiler cache serves a fresh clone's compiles of
-# it.
+# source package into a cache outside any clone (<cache>/libraw/<release>,
+# KORVEL_CACHE_DIR or /var/cache/korvel), pinned by the upstream release and
+# its tarball's SHA-256, in whatever Debian revision of that release the
+# archive serves: fetched when the cache has none, and again when the
+# archive, asked once a day at most, serves a newer revision. The build
+# reads it there (korvel_cached_source), and no copy of it is kept in the
+# repository. The path is the same for every clone, so the compiler cache
+# serves a fresh clone's compiles of it.
 #
 # What is compiled is LibRaw's thread-safe library, the sources its
 # Makefile.dist puts into libraw_r.a (Makefile.am's list for libraw_r), with
@@ -38,8 +39,8 @@
 set(KORVEL_LIBRAW_RELEASE 0.21.4)
 include(KorvelSetupCache)
 # Not a cache entry: a build folder configured before follows the cache's
-# layout too (KORVEL_CACHE_DIR names another cache).
-set(KORVEL_LIBRAW_SOURCE_DIR ${korvel_setup_cache}/libraw/${KORVEL_LIBRAW_RELEASE}/source)
+# layout and its newest revision too (KORVEL_CACHE_DIR names another cache).
+korvel_cached_source(KORVEL_LIBRAW_SOURCE_DIR libraw ${KORVEL_LIBRAW_RELEASE})
 
 set(korvel_libraw_changelog ${KORVEL_LIBRAW_SOURCE_DIR}/debian/changelog)
 if(NOT EXISTS ${KORVEL_LIBRAW_SOURCE_DIR}/libraw/libraw.h OR NOT EXISTS ${korvel_libraw_changelog})
