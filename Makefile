@@ -10,7 +10,7 @@ build: setup
 	cmake --preset release
 	cmake --build --preset release -j $(JOBS)
 
-# The benchmark programs (run by hand; tools/README.md and the README say how).
+# The benchmark programs (run by hand; tools/README.md and docs/development.md say how).
 bench: build
 	cmake --build --preset release -j $(JOBS) --target benchmarks
 
