@@ -12,6 +12,10 @@ can_write() {
   [[ -w $path ]]
 }
 
+# user_name: who runs the setup, by name, or by number where the user has
+# none (id then prints the number, and fails).
+user_name() { id -un 2>/dev/null || true; }
+
 # as_writer <command>...: runs it as the one who writes the item cached_fetch
 # is filling (`writer`): the user wherever the user may write beside it,
 # root or not, and root through sudo only where the user may not. Work that
@@ -44,7 +48,7 @@ cached_fetch() {
     if [[ -n ${KORVEL_OFFLINE:-} ]]; then
       why="KORVEL_OFFLINE is set"
     elif ! can_write "$folder"; then
-      why="the user $(id -un) cannot write $folder; a scripts/setup run by whoever can asks once a day"
+      why="the user $(user_name) cannot write $folder; a scripts/setup run by whoever can asks once a day"
     fi
     if [[ -n $why ]]; then
       echo "setup: building $tree as it is, without asking the archive for a newer one ($why)" >&2
@@ -57,7 +61,7 @@ cached_fetch() {
   writer=()
   if ! can_write "$folder" && [[ $(id -u) -ne 0 ]]; then
     if ! command -v sudo >/dev/null; then
-      echo "setup: $tree is not in the cache yet, and $(id -un) may not write $folder: run scripts/setup as" \
+      echo "setup: $tree is not in the cache yet, and the user $(user_name) cannot write $folder: run scripts/setup as" \
            "root once to fill it, or name a cache of your own with KORVEL_CACHE_DIR" >&2
       exit 1
     fi
