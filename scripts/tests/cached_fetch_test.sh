@@ -300,6 +300,15 @@ else
   echo "setup fetch tests: no read-only mount here (no user namespaces): that case is not run" >&2
 fi
 
+# Filling a cache the user may not write is the one step run through sudo.
+mkdir "$work/roots-empty"
+if ((${#other[@]} == 0)); then chmod a-w "$work/roots-empty"; fi
+: >"$FAKE_LOG"
+as_user=("${other[@]}")
+if fetch "$work/roots-empty"; then fail "another's empty cache: succeeded without root"; fi
+as_user=()
+grep -q "^sudo mkdir -p $work/roots-empty/pix/1.0 by" "$FAKE_LOG" || fail "another's empty cache: $(cat "$FAKE_LOG")"
+
 # A cache of the user's own, by a user who is not root: the ask runs as
 # the user, and a newer revision is fetched as the user, without sudo.
 cached "$work/own" 1.0-1
