@@ -366,6 +366,9 @@ class Roll : public QObject {
   // folder inside it goes with it); where it is gone and the export would
   // go inside it, the failure to tell instead of making its folders again.
   std::optional<ExportFailure> exportIntoGoneFolder();
+  // The frames the running export has noted in its record so far cover
+  // those of the roll's stopped exports, which the window tells at once.
+  void coverStoppedExportsSoFar();
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.
@@ -405,6 +408,7 @@ class Roll : public QObject {
   bool colourLock_ = false;
   int exporting_ = 0;
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
+  std::size_t exportNotes_ = 0;               // the frames it has noted, as covered so far
   std::optional<QString> exportRecordProblem_;
   std::vector<StoppedExport> stoppedExports_;
   QStringList replacing_;
