@@ -37,7 +37,20 @@ QString rollHash(const std::map<QString, QString> &raws) {
   return hashOf(all);
 }
 
-const char *whyName(KeptEdits::Why why) { return why == KeptEdits::Why::TakenOver ? "taken over" : "ended"; }
+const char *whyName(KeptEdits::Why why) {
+  switch (why) {
+    case KeptEdits::Why::TakenOver: return "taken over";
+    case KeptEdits::Why::Chosen: return "chosen";
+    case KeptEdits::Why::Ended: break;
+  }
+  return "ended";
+}
+
+KeptEdits::Why whyNamed(const QString &name) {
+  for (KeptEdits::Why why : {KeptEdits::Why::TakenOver, KeptEdits::Why::Chosen})
+    if (name == QLatin1String(whyName(why))) return why;
+  return KeptEdits::Why::Ended;
+}
 
 KeptEdits::Change changeOf(const Json &value, const std::string &what) {
   if (!value.is_object() || !value.contains("base") || !value.contains("kept"))
@@ -71,8 +84,7 @@ KeptEdits parseKept(const QByteArray &bytes, const QString &file) {
     readWholeSession(textMember(json, "session"), kept);
     return kept;
   }
-  kept.why = textMember(json, "why") == QLatin1String(whyName(KeptEdits::Why::TakenOver)) ? KeptEdits::Why::TakenOver
-                                                                                          : KeptEdits::Why::Ended;
+  kept.why = whyNamed(textMember(json, "why"));
   const Json &raws = member(json, "raws");
   if (!raws.is_object()) throw FormatError("\"raws\" is not an object");
   for (const auto &[name, print] : raws.items()) {

@@ -929,14 +929,20 @@ TEST_F(ShellTest, KeepingTheEditsAtAQuitDoesWhatALogoutDoes) {
   shell.reset();
   QFile::remove(folder + "/inversion");
 
-  Roll next;
-  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
-  await(next.open(folder));
-  ASSERT_NE(next.keptOffer(), nullptr);
-  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{0});
-  await(next.restoreKept());
-  EXPECT_EQ(next.boxes()[0].angle(), 2);
-  next.dispose();
+  // The next window offers them, saying that the user chose to keep them.
+  shell = std::make_unique<Shell>();
+  shell->resize(1440, 900);
+  shell->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
+  shell->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  otherAnswer = Answer::Yes;
+  openWithShortcut({"a.dng"});
+  ASSERT_TRUE(waitUntil([&] { return !otherQuestions.empty() && !model().keptOffer(); }));
+  EXPECT_TRUE(otherQuestions[0].information.startsWith(
+      "They were kept in your state folder when you chose to keep them, as the roll could not save them. "))
+      << otherQuestions[0].information.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return model().boxes()[0].angle() == 2; }));
 }
 
 TEST_F(ShellTest, EditsThatCannotBeKeptEitherAreAskedForAgain) {

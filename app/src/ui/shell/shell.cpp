@@ -339,11 +339,20 @@ void Shell::offerKept() {
   offering_ = false;
   if (!roll_->keptOffer() || roll_->busy()) return;
   const KeptOffer offer = *roll_->keptOffer();
-  QString why = offer.kept.why == KeptEdits::Why::TakenOver
-                    ? QStringLiteral("They were kept in your state folder when the window that made them took the "
-                                     "roll over.")
-                    : QStringLiteral("They were kept in your state folder when the session that made them ended "
-                                     "without saving them in the roll.");
+  QString why;
+  switch (offer.kept.why) {
+    case KeptEdits::Why::TakenOver:
+      why = QStringLiteral("They were kept in your state folder when the window that made them took the roll over.");
+      break;
+    case KeptEdits::Why::Chosen:
+      why = QStringLiteral("They were kept in your state folder when you chose to keep them, as the roll could not "
+                           "save them.");
+      break;
+    case KeptEdits::Why::Ended:
+      why = QStringLiteral("They were kept in your state folder when the session that made them ended without "
+                           "saving them in the roll.");
+      break;
+  }
   const bool one = offer.changedSinceCount() == 1;
   QStringList does{why};
   if (!offer.putBack.empty() || !offer.choicesPutBack.empty())
