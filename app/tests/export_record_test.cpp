@@ -547,6 +547,31 @@ TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
   EXPECT_TRUE(QFileInfo::exists(running));
 }
 
+// A folder, a FIFO or a link in a record's place is told as a record that
+// cannot be read (never opened: a FIFO would stall the open), and goes,
+// whole, when the user deletes it; what a link leads to stays.
+TEST_F(ExportRecords, SomethingElseInARecordsPlaceIsToldAndCanBeDeleted) {
+  const QString place = ExportRecord::folder();
+  ASSERT_TRUE(QDir().mkpath(place + "/afolder00000.json/inside"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(place + "/afifo0000000.json").constData(), 0600), 0);
+  writeFile(dir.path() + "/elsewhere.json", "the user's");
+  ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere.json", place + "/alink0000000.json"));
+  std::vector<UnreadableRecord> expected{{place + "/afifo0000000.json", "not a regular file"},
+                                         {place + "/afolder00000.json", "a folder, not a file"},
+                                         {place + "/alink0000000.json", "not a regular file"}};
+  auto byPath = [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; };
+  std::vector<UnreadableRecord> found = unreadableExportRecords();
+  std::sort(found.begin(), found.end(), byPath);
+  EXPECT_EQ(found, expected);
+  open({"a.dng"});
+  std::vector<UnreadableRecord> told = roll.unreadableRecords();
+  std::sort(told.begin(), told.end(), byPath);
+  EXPECT_EQ(told, expected);
+  roll.dropUnreadableRecords();
+  EXPECT_TRUE(QDir(place).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(readFile(dir.path() + "/elsewhere.json"), "the user's");
+}
+
 // The record reaches the disk as every file of the program does: its bytes
 // before it takes its name, its folder's names after it came (and, for a
 // folder of records made now, the names of the folder above), and after it

@@ -21,6 +21,8 @@
 #include "common/file_calls.h"
 #include "common/json.h"
 #include "common/listed.h"
+#include "common/not_a_file.h"
+#include "common/remove_entry.h"
 #include "common/resolved_folder.h"
 #include "common/state_folder.h"
 #include "descriptor.h"
@@ -119,10 +121,16 @@ Taken takeStopped(const QString &place) {
   if (found.folder.fd < 0) return found;
   for (const std::string &name : folder_entries(found.folder.fd)) {
     if (!isRecordName(name)) continue;
-    Descriptor held(take_if_ended(found.folder.fd, name.c_str(), false));
-    if (held.fd < 0) continue;
     const QString path = place + '/' + QString::fromStdString(name);
     auto unreadable = [&](const QString &why) { found.unreadable.push_back(UnreadableRecord{path, why}); };
+    Descriptor held(take_if_ended(found.folder.fd, name.c_str(), false));
+    if (held.fd < 0) {
+      // Something else in a record's place says nothing of an export either.
+      struct stat entry {};
+      if (::fstatat(found.folder.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(entry.st_mode))
+        unreadable(notAFile(S_ISDIR(entry.st_mode)));
+      continue;
+    }
     struct stat status {};
     if (::fstat(held.fd, &status) != 0) {
       unreadable(QString::fromLocal8Bit(std::strerror(errno)));
@@ -500,7 +508,17 @@ void dropStoppedExport(const QString &record) {
   Descriptor folder = openFolder(place);
   if (folder.fd < 0) return;
   Descriptor held(take_if_ended(folder.fd, name.c_str(), false));
-  if (held.fd >= 0) removeRecord(folder.fd, name);
+  if (held.fd >= 0) {
+    removeRecord(folder.fd, name);
+    return;
+  }
+  // A folder, a FIFO or a link in a record's place goes too, as the user
+  // chose; a record a running export holds stays.
+  struct stat entry {};
+  if (::fstatat(folder.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(entry.st_mode)) {
+    removeEntry(record);
+    syncNames(folder.fd);
+  }
 }
 
 }  // namespace korvel

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/not_a_file.h"
+#include "common/remove_entry.h"
 #include "common/replace_file.h"
 #include "common/resolved_folder.h"
 #include "common/state_folder.h"
@@ -186,8 +188,7 @@ KeptEdits::Found KeptEdits::all() {
   const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot;
   for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, entries, QDir::Name)) {
     if (!entry.isFile()) {
-      found.unreadable.push_back({entry.filePath(), entry.isDir() ? QStringLiteral("a folder, not a file")
-                                                                  : QStringLiteral("not a regular file")});
+      found.unreadable.push_back({entry.filePath(), notAFile(entry.isDir())});
       continue;
     }
     try {
@@ -217,13 +218,7 @@ bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::
 
 bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolvedFolder(a) == resolvedFolder(b); }
 
-void KeptEdits::drop(const QString &file) {
-  // A folder in a kept file's place goes whole once the user deletes it;
-  // a link is removed, never what it leads to.
-  const QFileInfo entry(file);
-  if (entry.isDir() && !entry.isSymLink()) QDir(file).removeRecursively();
-  else QFile::remove(file);
-}
+void KeptEdits::drop(const QString &file) { removeEntry(file); }
 
 bool KeptEdits::restoredAt(const QString &at) const {
   const QString resolved = resolvedFolder(at);
