@@ -33,6 +33,7 @@
 #include "roll/export_record.h"
 #include "roll/file_stamp.h"
 #include "roll/kept_offers.h"
+#include "roll/left_out_note.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
 #include "roll/roll_place.h"
@@ -377,9 +378,9 @@ class Roll : public QObject {
   Step step_ = Step::Open;
   std::optional<QString> folder_;
   std::vector<Scan> scans_;
-  // The roll folder's files the open left out for their names, told once
-  // after the restore (left_out_note.h).
-  QStringList leftOut_;
+  // The roll folder's files the open left out, told once after the restore
+  // (left_out_note.h).
+  LeftOut leftOut_;
   std::vector<Box> boxes_;
   std::optional<std::vector<Box>> cutBoxes_;
   std::vector<int> upright_;

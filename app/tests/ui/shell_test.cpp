@@ -241,14 +241,14 @@ TEST_F(ShellTest, CommandOOpensTheChosenFolderAndShowsTheFramesStep) {
 // only to a standard error the user does not see.
 TEST_F(ShellTest, TheOpenTellsTheFilesLeftOutInAToast) {
   Json reply = scansReply({"a.dng"});
-  reply["left_out"] = Json::array({"a.jpg", "b.x3f"});
+  reply["left_out"] = Json::array({"a.jpg", "b.tif"});
   fake().script("pf_open", replyOf(reply));
   chosen = folder;
   key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
   drainEvents();
   EXPECT_TRUE(shell->toast()->isVisible());
-  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw by its name: b.x3f");
+  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw by its name: b.tif");
 }
 
 TEST_F(ShellTest, CommandReturnGoesForwardAndExportNeedsFramesAndAFormat) {
