@@ -70,6 +70,11 @@ class ExportRecords : public RollFixture {
     EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << path.toStdString();
     return holder;
   }
+  static std::vector<UnreadableRecord> byPath(std::vector<UnreadableRecord> records) {
+    std::sort(records.begin(), records.end(),
+              [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; });
+    return records;
+  }
   // The state folder where no folder can be made: under a file.
   void unwritableState() {
     writeFile(dir.path() + "/not-a-folder", "a file");
@@ -518,16 +523,11 @@ TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
   const QString running = ExportRecord::folder() + "/running00000.json";
   writeFile(running, "");
   const int holder = holdAsARunningWrite(running);
-  std::vector<UnreadableRecord> found = unreadableExportRecords();
-  auto byPath = [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; };
-  std::sort(found.begin(), found.end(), byPath);
-  std::sort(expected.begin(), expected.end(), byPath);
-  EXPECT_EQ(found, expected);
+  expected = byPath(expected);
+  EXPECT_EQ(byPath(unreadableExportRecords()), expected);
 
   open({"a.dng"});
-  std::vector<UnreadableRecord> told = roll.unreadableRecords();
-  std::sort(told.begin(), told.end(), byPath);
-  EXPECT_EQ(told, expected);
+  EXPECT_EQ(byPath(roll.unreadableRecords()), expected);
   EXPECT_TRUE(roll.stoppedExports().empty());
   roll.leaveUnreadableRecords();
   EXPECT_TRUE(roll.unreadableRecords().empty());
@@ -556,17 +556,12 @@ TEST_F(ExportRecords, SomethingElseInARecordsPlaceIsToldAndCanBeDeleted) {
   ASSERT_EQ(::mkfifo(QFile::encodeName(place + "/afifo0000000.json").constData(), 0600), 0);
   writeFile(dir.path() + "/elsewhere.json", "the user's");
   ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere.json", place + "/alink0000000.json"));
-  std::vector<UnreadableRecord> expected{{place + "/afifo0000000.json", "not a regular file"},
-                                         {place + "/afolder00000.json", "a folder, not a file"},
-                                         {place + "/alink0000000.json", "not a regular file"}};
-  auto byPath = [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; };
-  std::vector<UnreadableRecord> found = unreadableExportRecords();
-  std::sort(found.begin(), found.end(), byPath);
-  EXPECT_EQ(found, expected);
+  const std::vector<UnreadableRecord> expected{{place + "/afifo0000000.json", "not a regular file"},
+                                               {place + "/afolder00000.json", "a folder, not a file"},
+                                               {place + "/alink0000000.json", "not a regular file"}};
+  EXPECT_EQ(byPath(unreadableExportRecords()), expected);
   open({"a.dng"});
-  std::vector<UnreadableRecord> told = roll.unreadableRecords();
-  std::sort(told.begin(), told.end(), byPath);
-  EXPECT_EQ(told, expected);
+  EXPECT_EQ(byPath(roll.unreadableRecords()), expected);
   roll.dropUnreadableRecords();
   EXPECT_TRUE(QDir(place).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
   EXPECT_EQ(readFile(dir.path() + "/elsewhere.json"), "the user's");

@@ -61,6 +61,10 @@ class ShellTest : public UiFixture {
       return chosen;
     });
     setAnswerer([this](const Question &question) { return answer(question); });
+    ASSERT_NO_FATAL_FAILURE(newShell());
+  }
+  // A new window, shown and active.
+  void newShell() {
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -68,6 +72,15 @@ class ShellTest : public UiFixture {
     // Window-wide shortcuts act in the active window.
     shell->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  }
+  // Should a box a test answers never come to what it waits for, Escape
+  // closes it once `guard` times out, rather than leaving it open for ever.
+  static void escapeWhenLate(QTimer &guard) {
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    guard.start(30000);
   }
   void TearDown() override {
     shell.reset();
@@ -930,12 +943,7 @@ TEST_F(ShellTest, KeepingTheEditsAtAQuitDoesWhatALogoutDoes) {
   QFile::remove(folder + "/inversion");
 
   // The next window offers them, saying that the user chose to keep them.
-  shell = std::make_unique<Shell>();
-  shell->resize(1440, 900);
-  shell->show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(shell.get()));
-  shell->activateWindow();
-  ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  ASSERT_NO_FATAL_FAILURE(newShell());
   otherAnswer = Answer::Yes;
   openWithShortcut({"a.dng"});
   ASSERT_TRUE(waitUntil([&] { return !otherQuestions.empty() && !model().keptOffer(); }));
@@ -1131,14 +1139,8 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
       }
     });
     look.start(0);
-    // Should the box never say that the export ended, Escape ends the test
-    // rather than leaving it open for ever.
     QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
-      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
-    });
-    guard.start(30000);
+    escapeWhenLate(guard);
     const bool quits = QString(press) == "Stop and quit";
     EXPECT_EQ(shell->close(), quits);
     EXPECT_TRUE(guard.isActive());
@@ -1200,11 +1202,7 @@ TEST_F(ShellTest, TheExportQuestionTellsAFailedExportAsFailed) {
   });
   look.start(0);
   QTimer guard;
-  guard.setSingleShot(true);
-  QObject::connect(&guard, &QTimer::timeout, qApp, [] {
-    if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
-  });
-  guard.start(30000);
+  escapeWhenLate(guard);
   EXPECT_TRUE(shell->close());
   look.stop();
   await(exported);
