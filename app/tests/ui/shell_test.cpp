@@ -1185,19 +1185,26 @@ TEST_F(ShellTest, TheExportQuestionTellsAFailedExportAsFailed) {
   fake().script("pf_export", held);
   QFuture<void> exported = model().exportFrames();
   ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
-  QString running, endedText, endedInformation;
+  QString running, endedText, endedInformation, under;
+  QPoint aim;  // the middle of "Stop and quit", in the box
   QTimer look;
   QObject::connect(&look, &QTimer::timeout, qApp, [&] {
     auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     if (running.isEmpty()) {
       running = box->text();
+      for (QAbstractButton *button : box->buttons())
+        if (button->text() == "Stop and quit") aim = button->mapTo(box, button->rect().center());
       fake().release("pf_export");
     } else if (model().exporting() == 0 && endedText.isEmpty()) {
       endedText = box->text();
       endedInformation = box->informativeText();
-      for (QAbstractButton *button : box->buttons())
-        if (button->text() == "Quit") QTest::mouseClick(button, Qt::LeftButton);
+      // Its longer words move no button: "Quit" is where "Stop and quit" was.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      box->layout()->activate();
+      auto *button = qobject_cast<QPushButton *>(box->childAt(aim));
+      under = button ? button->text() : QString();
+      if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(box, aim));
     }
   });
   look.start(0);
@@ -1208,6 +1215,7 @@ TEST_F(ShellTest, TheExportQuestionTellsAFailedExportAsFailed) {
   await(exported);
   EXPECT_EQ(running, "An export of 2 frames is running: stop it and quit?");
   EXPECT_EQ(endedText, "The export failed: frame 2 (b.dng) was not exported: quit now?");
+  EXPECT_EQ(under, "Quit");
   EXPECT_EQ(endedInformation,
             "/tmp/out/TIFF/b.tif: No space left on device. The roll's next open names the frames it did not write. "
             "Quit ends the program; Stay keeps the window open.");
