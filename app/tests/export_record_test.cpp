@@ -313,6 +313,7 @@ TEST_F(ExportRecords, AnExportWhoseRecordTheStateFolderRefusesSaysSoAndLeavesNoP
 TEST_F(ExportRecords, ALaterExportOfItsFramesCoversAStoppedOne) {
   const std::vector<std::string> plain = {"a.dng", "b.dng", "c.dng"};
   const std::vector<std::string> oneStem = {"frame_000.dng", "frame_000.DNG", "frame_001.dng"};
+  const std::vector<std::string> converted = {"IMG_1.CR2", "IMG_1.dng", "IMG_2.CR2"};  // a raw beside its DNG
   struct Case {
     const char *what;
     std::vector<std::string> raws;
@@ -333,6 +334,7 @@ TEST_F(ExportRecords, ALaterExportOfItsFramesCoversAStoppedOne) {
        {{0, "frame_000.dng"}, {2, "frame_001.dng"}}},
       {"the first of two raws of one stem, alone", oneStem, {}, {0}, {"tiff", "jpeg"}, false, false,
        {{1, "frame_000.DNG"}, {2, "frame_001.dng"}}},
+      {"a raw's own DNG conversion, alone", converted, {0}, {1}, {"tiff", "jpeg"}, false, false, {{2, "IMG_2.CR2"}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
