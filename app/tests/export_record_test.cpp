@@ -16,6 +16,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <functional>
 
 #include "failing_file_calls.h"
 #include "native/folders.h"
@@ -68,6 +69,11 @@ class ExportRecords : public RollFixture {
     const int holder = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
     EXPECT_EQ(::flock(holder, LOCK_EX | LOCK_NB), 0) << path.toStdString();
     return holder;
+  }
+  static std::vector<UnreadableRecord> byPath(std::vector<UnreadableRecord> records) {
+    std::sort(records.begin(), records.end(),
+              [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; });
+    return records;
   }
   // The state folder where no folder can be made: under a file.
   void unwritableState() {
@@ -297,35 +303,47 @@ TEST_F(ExportRecords, AnExportWhoseRecordTheStateFolderRefusesSaysSoAndLeavesNoP
 }
 
 // A later export of the roll into the same folder, in every format the
-// stopped one was to write, covers the frames it puts in place: those the
-// stopped one names shrink to the rest, also after a later open, and its
-// record and notice go once none is left. An export into another folder,
-// or in fewer formats, covers nothing; one that failed covers the frames
-// it noted.
+// stopped one was to write, covers the frames it puts in place, by their
+// raws: those the stopped one names shrink to the rest, also after a later
+// open, and its record and notice go once none is left. An export into
+// another folder, or in fewer formats, covers nothing; one that failed
+// covers the frames it noted. Two raws of one stem get pictures of one
+// name in exports of one of them, and "-2" in exports of both: the frame
+// covered is the one of the raw exported, whatever its picture's name.
 TEST_F(ExportRecords, ALaterExportOfItsFramesCoversAStoppedOne) {
+  const std::vector<std::string> plain = {"a.dng", "b.dng", "c.dng"};
+  const std::vector<std::string> oneStem = {"frame_000.dng", "frame_000.DNG", "frame_001.dng"};
+  const std::vector<std::string> converted = {"IMG_1.CR2", "IMG_1.dng", "IMG_2.CR2"};  // a raw beside its DNG
   struct Case {
     const char *what;
+    std::vector<std::string> raws;
+    std::vector<int> noted;  // what the stopped export noted as written
     std::vector<int> checked;
     QStringList formats;
     bool elsewhere;
-    bool fails;               // the export fails, having noted only its first frame
+    bool fails;                       // the export fails, having noted only its first frame
     std::vector<ExportedFrame> left;  // what the notice names then; none: the record is gone
   } cases[] = {
-      {"every frame not written", {1, 2}, {"tiff", "jpeg"}, false, false, {}},
-      {"the whole roll, in the other order of formats", {0, 1, 2}, {"jpeg", "tiff"}, false, false, {}},
-      {"one of them", {1}, {"tiff", "jpeg"}, false, false, {{2, "c.dng"}}},
-      {"in one format of the two", {1, 2}, {"tiff"}, false, false, {{1, "b.dng"}, {2, "c.dng"}}},
-      {"into another folder", {1, 2}, {"tiff", "jpeg"}, true, false, {{1, "b.dng"}, {2, "c.dng"}}},
-      {"failed after its first frame", {1, 2}, {"tiff", "jpeg"}, false, true, {{2, "c.dng"}}},
+      {"every frame not written", plain, {0}, {1, 2}, {"tiff", "jpeg"}, false, false, {}},
+      {"the whole roll, in the other order of formats", plain, {0}, {0, 1, 2}, {"jpeg", "tiff"}, false, false, {}},
+      {"one of them", plain, {0}, {1}, {"tiff", "jpeg"}, false, false, {{2, "c.dng"}}},
+      {"in one format of the two", plain, {0}, {1, 2}, {"tiff"}, false, false, {{1, "b.dng"}, {2, "c.dng"}}},
+      {"into another folder", plain, {0}, {1, 2}, {"tiff", "jpeg"}, true, false, {{1, "b.dng"}, {2, "c.dng"}}},
+      {"failed after its first frame", plain, {0}, {1, 2}, {"tiff", "jpeg"}, false, true, {{2, "c.dng"}}},
+      {"the second of two raws of one stem, alone", oneStem, {}, {1}, {"tiff", "jpeg"}, false, false,
+       {{0, "frame_000.dng"}, {2, "frame_001.dng"}}},
+      {"the first of two raws of one stem, alone", oneStem, {}, {0}, {"tiff", "jpeg"}, false, false,
+       {{1, "frame_000.DNG"}, {2, "frame_001.dng"}}},
+      {"a raw's own DNG conversion, alone", converted, {0}, {1}, {"tiff", "jpeg"}, false, false, {{2, "IMG_2.CR2"}}},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
     for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
-    leaveRecord({"a.dng", "b.dng", "c.dng"}, {0});
+    leaveRecord(c.raws, c.noted);
     const QString record = ExportRecord::folder() + "/abcdefghijkl.json";
-    open({"a.dng", "b.dng", "c.dng"});
+    open(c.raws);
     ASSERT_EQ(roll.stoppedExports().size(), 1u);
-    cut({0, 0, 0}, Step::Export);
+    cut(std::vector<int>(c.raws.size(), 0), Step::Export);
     roll.checkAll(false);
     for (int frame : c.checked) roll.toggleChecked(frame);
     for (const QString &format : {QStringLiteral("tiff"), QStringLiteral("jpeg")})
@@ -337,34 +355,141 @@ TEST_F(ExportRecords, ALaterExportOfItsFramesCoversAStoppedOne) {
     fake().script("pf_export", reply);
     await(roll.exportFrames());
     for (int opened = 0; opened < 2; ++opened) {
+      std::vector<StoppedExport> stopped = roll.stoppedExports();
+      // The failed export's own record stays too, with what it did not write.
+      if (c.fails) {
+        auto failed = std::find_if(stopped.begin(), stopped.end(), [](const StoppedExport &one) { return one.failed; });
+        ASSERT_NE(failed, stopped.end()) << opened;
+        EXPECT_EQ(failed->notWritten, (std::vector<ExportedFrame>{{2, "c.dng"}})) << opened;
+        stopped.erase(failed);
+      }
       if (c.left.empty()) {
-        EXPECT_TRUE(roll.stoppedExports().empty()) << opened;
+        EXPECT_TRUE(stopped.empty()) << opened;
         EXPECT_FALSE(QFileInfo::exists(record)) << opened;
       } else {
-        ASSERT_EQ(roll.stoppedExports().size(), 1u) << opened;
-        EXPECT_EQ(roll.stoppedExports()[0].notWritten, c.left) << opened;
-        EXPECT_EQ(roll.stoppedExports()[0].frames, 3) << opened;
+        ASSERT_EQ(stopped.size(), 1u) << opened;
+        EXPECT_EQ(stopped[0].notWritten, c.left) << opened;
+        EXPECT_EQ(stopped[0].frames, 3) << opened;
+        EXPECT_FALSE(stopped[0].failed) << opened;
       }
-      open({"a.dng", "b.dng", "c.dng"});
+      open(c.raws);
     }
   }
 }
 
-// The frames not exported whose files of an earlier export are in the
-// folder under the names the stopped export was to write are told so:
-// those files are not its pictures.
-TEST_F(ExportRecords, OlderPicturesOfFramesNotExportedAreToldAsSuch) {
-  leaveRecord({"a.dng", "b.dng", "c.dng"}, {0});
-  writeFile(out + "/JPEG/c.jpg", "an earlier export's picture");
-  std::vector<StoppedExport> told = stoppedExportsOf(folder);
-  ASSERT_EQ(told.size(), 1u);
-  EXPECT_EQ(told[0].olderPictures, (std::vector<ExportedFrame>{{2, "c.dng"}}));
-  EXPECT_TRUE(told[0].told({"a.dng", "b.dng", "c.dng"})
-                  .endsWith("frames 2 (b.dng) and 3 (c.dng) were not exported; the pictures of frame 3 (c.dng) in "
-                            "that folder are older ones, from an earlier export"))
-      << told[0].told({}).toStdString();
-  writeFile(out + "/TIFF/b.tif", "an earlier export's picture");
-  told = stoppedExportsOf(folder);
+// An export that fails leaves its record, as one that stopped does: its
+// frames not noted are told at once and at each open of the roll, as
+// those of an export that failed, and the failure names them.
+TEST_F(ExportRecords, AFailedExportLeavesItsRecordForTheFramesItDidNotWrite) {
+  open({"a.dng", "b.dng", "c.dng"});
+  cut({0, 0, 0}, Step::Export);
+  roll.setExportDir(out);
+  FakeReply reply = failure(out.toStdString() + "/TIFF/c.tif: No space left on device");
+  reply.before = notesWritten({0, 1});
+  fake().script("pf_export", reply);
+  await(roll.exportFrames());
+  ASSERT_TRUE(roll.exportFailure().has_value());
+  EXPECT_EQ(roll.exportFailure()->notWritten, (std::vector<ExportedFrame>{{2, "c.dng"}}));
+  ASSERT_EQ(records().size(), 1);
+  for (int opened = 0; opened < 2; ++opened) {
+    ASSERT_EQ(roll.stoppedExports().size(), 1u) << opened;
+    const StoppedExport &told = roll.stoppedExports()[0];
+    EXPECT_TRUE(told.failed) << opened;
+    EXPECT_EQ(told.notWritten, (std::vector<ExportedFrame>{{2, "c.dng"}})) << opened;
+    EXPECT_TRUE(told.told({"a.dng", "b.dng", "c.dng"}).endsWith(" failed: frame 3 (c.dng) was not exported"))
+        << told.told({}).toStdString();
+    open({"a.dng", "b.dng", "c.dng"});
+  }
+  // One that fails before its first frame names them all.
+  for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
+  cut({0, 0, 0}, Step::Export);
+  fake().script("pf_export", failure("unknown format: png"));
+  await(roll.exportFrames());
+  ASSERT_EQ(roll.stoppedExports().size(), 1u);
+  EXPECT_EQ(roll.stoppedExports()[0].notWritten.size(), 3u);
+  EXPECT_EQ(roll.exportFailure()->notWritten->size(), 3u);
+}
+
+// A later export's frames leave the notice as it notes them, while it
+// runs, not only at its end.
+TEST_F(ExportRecords, TheNoticeShrinksAsALaterExportNotesItsFrames) {
+  leaveRecord({"a.dng", "b.dng", "c.dng"}, {});
+  open({"a.dng", "b.dng", "c.dng"});
+  cut({0, 0, 0}, Step::Export);
+  roll.toggleFormat("jpeg");
+  roll.setExportDir(out);
+  FakeReply held = replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 3}});
+  held.hold = true;
+  held.before = notesWritten({1});
+  fake().script("pf_export", held);
+  QFuture<void> exported = roll.exportFrames();
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  ASSERT_EQ(roll.stoppedExports().size(), 1u);
+  EXPECT_EQ(roll.stoppedExports()[0].notWritten.size(), 3u);
+  QSignalSpy changed(&roll, &Roll::changed);
+  fake().lastCallback()(fake().newText("Exported frame 1/3"), 0.333);
+  ASSERT_TRUE(waitUntil([&] { return changed.count() > 0; }));
+  EXPECT_EQ(roll.exporting(), 3);
+  ASSERT_EQ(roll.stoppedExports().size(), 1u);
+  EXPECT_EQ(roll.stoppedExports()[0].notWritten, (std::vector<ExportedFrame>{{0, "a.dng"}, {2, "c.dng"}}));
+  fake().release("pf_export");
+  await(exported);
+  EXPECT_TRUE(roll.stoppedExports().empty());
+}
+
+// A frame not exported is said to have older pictures in the folder only
+// where each of its pictures there is the very file that was there when
+// the export started: not one this export wrote before it stopped (its
+// JPEG, written before its TIFF), nor one of a frame no export had
+// written, nor one another export has put in its place since.
+TEST_F(ExportRecords, OlderPicturesAreToldOnlyOfTheFilesThatWereThere) {
+  const QString tiff = out + "/TIFF/c.tif", jpeg = out + "/JPEG/c.jpg";
+  // Put in place as an export does: a new file renamed over the old.
+  auto replace = [](const QString &path) {
+    writeFile(path + ".new", "a newer picture");
+    ASSERT_EQ(::rename(QFile::encodeName(path + ".new").constData(), QFile::encodeName(path).constData()), 0);
+  };
+  struct Case {
+    const char *what;
+    QStringList before;                  // pictures of c in place when the export starts
+    std::function<void()> after;         // what happens to them since
+    bool older;
+  } cases[] = {
+      {"an earlier export's, untouched", {tiff, jpeg}, [] {}, true},
+      {"one of its two, untouched", {jpeg}, [] {}, true},
+      {"its own new JPEG, written before the stop", {tiff, jpeg}, [&] { replace(jpeg); }, false},
+      {"its own JPEG, of a frame no export had written", {}, [&] { writeFile(jpeg, "its picture"); }, false},
+      {"both put in their place by another export", {tiff, jpeg}, [&] { replace(tiff); replace(jpeg); }, false},
+      {"gone since", {tiff}, [&] { QFile::remove(tiff); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
+    QDir(out).removeRecursively();
+    for (const QString &picture : c.before) writeFile(picture, "an earlier export's picture");
+    {
+      ExportRecord record(folder, out, {"tiff", "jpeg"}, {{1, "b.dng"}, {2, "c.dng"}});
+      ASSERT_FALSE(record.path().isEmpty());
+      c.after();
+      record.failed();
+    }
+    const std::vector<StoppedExport> told = stoppedExportsOf(folder);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].notWritten, (std::vector<ExportedFrame>{{1, "b.dng"}, {2, "c.dng"}}));
+    const std::vector<ExportedFrame> older = c.older ? std::vector<ExportedFrame>{{2, "c.dng"}} : std::vector<ExportedFrame>{};
+    EXPECT_EQ(told[0].olderPictures, older);
+    EXPECT_EQ(told[0].told({"a.dng", "b.dng", "c.dng"}).endsWith(
+                  "frames 2 (b.dng) and 3 (c.dng) were not exported; the pictures of frame 3 (c.dng) in that folder "
+                  "are older ones, from an earlier export"),
+              c.older)
+        << told[0].told({}).toStdString();
+  }
+  // Said of every frame not exported, in one word.
+  for (const QString &place : ExportRecord::folders()) QDir(place).removeRecursively();
+  QDir(out).removeRecursively();
+  for (const char *picture : {"/TIFF/b.tif", "/TIFF/c.tif"}) writeFile(out + picture, "an earlier export's picture");
+  ExportRecord(folder, out, {"tiff"}, {{1, "b.dng"}, {2, "c.dng"}}).failed();
+  const std::vector<StoppedExport> told = stoppedExportsOf(folder);
   ASSERT_EQ(told.size(), 1u);
   EXPECT_TRUE(told[0].told({"a.dng", "b.dng", "c.dng"})
                   .endsWith("were not exported; the pictures of these frames in that folder are older ones, from an "
@@ -400,16 +525,11 @@ TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
   const QString running = ExportRecord::folder() + "/running00000.json";
   writeFile(running, "");
   const int holder = holdAsARunningWrite(running);
-  std::vector<UnreadableRecord> found = unreadableExportRecords();
-  auto byPath = [](const UnreadableRecord &a, const UnreadableRecord &b) { return a.record < b.record; };
-  std::sort(found.begin(), found.end(), byPath);
-  std::sort(expected.begin(), expected.end(), byPath);
-  EXPECT_EQ(found, expected);
+  expected = byPath(expected);
+  EXPECT_EQ(byPath(unreadableExportRecords()), expected);
 
   open({"a.dng"});
-  std::vector<UnreadableRecord> told = roll.unreadableRecords();
-  std::sort(told.begin(), told.end(), byPath);
-  EXPECT_EQ(told, expected);
+  EXPECT_EQ(byPath(roll.unreadableRecords()), expected);
   EXPECT_TRUE(roll.stoppedExports().empty());
   roll.leaveUnreadableRecords();
   EXPECT_TRUE(roll.unreadableRecords().empty());
@@ -427,6 +547,26 @@ TEST_F(ExportRecords, ARecordThatCannotBeReadIsToldOnceAndCanBeDeleted) {
   EXPECT_TRUE(roll.unreadableRecords().empty());
   ::close(holder);
   EXPECT_TRUE(QFileInfo::exists(running));
+}
+
+// A folder, a FIFO or a link in a record's place is told as a record that
+// cannot be read (never opened: a FIFO would stall the open), and goes,
+// whole, when the user deletes it; what a link leads to stays.
+TEST_F(ExportRecords, SomethingElseInARecordsPlaceIsToldAndCanBeDeleted) {
+  const QString place = ExportRecord::folder();
+  ASSERT_TRUE(QDir().mkpath(place + "/afolder00000.json/inside"));
+  ASSERT_EQ(::mkfifo(QFile::encodeName(place + "/afifo0000000.json").constData(), 0600), 0);
+  writeFile(dir.path() + "/elsewhere.json", "the user's");
+  ASSERT_TRUE(QFile::link(dir.path() + "/elsewhere.json", place + "/alink0000000.json"));
+  const std::vector<UnreadableRecord> expected{{place + "/afifo0000000.json", "not a regular file"},
+                                               {place + "/afolder00000.json", "a folder, not a file"},
+                                               {place + "/alink0000000.json", "not a regular file"}};
+  EXPECT_EQ(byPath(unreadableExportRecords()), expected);
+  open({"a.dng"});
+  EXPECT_EQ(byPath(roll.unreadableRecords()), expected);
+  roll.dropUnreadableRecords();
+  EXPECT_TRUE(QDir(place).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot).isEmpty());
+  EXPECT_EQ(readFile(dir.path() + "/elsewhere.json"), "the user's");
 }
 
 // The record reaches the disk as every file of the program does: its bytes

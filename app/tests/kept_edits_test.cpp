@@ -545,13 +545,13 @@ TEST_F(Kept, KeptEditsFindTheirRollByItsRawsWhereverItIs) {
   EXPECT_EQ(moved.keptOffer()->putBack, std::vector<int>{1});
   // Offered with the folder they were made in.
   EXPECT_EQ(moved.keptOffer()->madeIn, first);
-  EXPECT_EQ(moved.keptOffer()->what(), "Edits of 1 frame made on " + moved.keptOffer()->when() + " in " + first +
-                                           " could not be saved in the roll");
+  EXPECT_EQ(moved.keptOffer()->what(), "Edits of 1 frame made on " + moved.keptOffer()->when() +
+                                           " to the roll at " + first + " could not be saved there");
   await(moved.restoreKept());
   EXPECT_EQ(savedAngle(1), 5);
-  // A copy of the roll made before the move may want them still: the kept
-  // file stays, noting where it was restored, and is not offered there again.
-  ASSERT_EQ(keptEditFiles().size(), 1);
+  // The folder they were made in holds none of their raws: the roll moved
+  // is the roll, and its restore takes them for good.
+  EXPECT_EQ(keptEditFiles(), QStringList());
   moved.dispose();
   Roll again;
   openIn(again);
@@ -598,8 +598,36 @@ TEST_F(Kept, ACopyOfTheRollIsNotOfferedTheOriginalsKeptEdits) {
   openIn(backup);
   ASSERT_TRUE(backup.keptOffer());
   EXPECT_EQ(backup.keptOffer()->madeIn, original);
-  EXPECT_TRUE(backup.notice()->contains(" in " + original + " could not be saved in the roll"))
+  EXPECT_TRUE(backup.notice()->contains(" to the roll at " + original + " could not be saved there"))
       << backup.notice()->toStdString();
+  // The roll went to this disk by a copy and a removal: restored here, the
+  // only place its raws are left, they go from the state folder.
+  await(backup.restoreKept());
+  EXPECT_EQ(savedAngle(1), 5);
+  EXPECT_EQ(keptEditFiles(), QStringList());
+}
+
+// A folder that holds only part of the roll the edits were made for (some
+// raws of it copied elsewhere, the rest not) is offered them with a word
+// that it holds only part of it.
+TEST_F(Kept, AFolderOfPartOfTheRollSaysSoInTheOffer) {
+  open(raws);
+  endWindowWith([](Roll &w) { turn(w, 1, 5); });
+  roll.dispose();
+  const QString original = folder, part = dir.path() + "/two of roll7";
+  ASSERT_TRUE(QDir().mkpath(part));
+  for (const char *raw : {"/a.dng", "/b.dng"}) ASSERT_TRUE(QFile::copy(original + raw, part + raw));
+  ASSERT_TRUE(QDir(original).removeRecursively());
+  folder = part;
+  Roll two;
+  settleNativeCalls();
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+  await(two.open(folder));
+  ASSERT_TRUE(two.keptOffer());
+  EXPECT_EQ(two.keptOffer()->putBack, std::vector<int>{1});
+  EXPECT_EQ(two.keptOffer()->what(), "Edits of 1 frame made on " + two.keptOffer()->when() + " to the roll at " +
+                                         original + " could not be saved there (this folder holds 2 of its 3 raws)");
+  two.dispose();
 }
 
 // While in place, the roll folder at `path` cannot be written, as a card or
@@ -656,7 +684,7 @@ TEST_F(Kept, EditsOfARollThatCannotBeWrittenGoToItsCopiesAndNoCopyTakesThemFromA
     ASSERT_TRUE(copied.keptOffer());
     EXPECT_EQ(copied.keptOffer()->madeIn, original);
     EXPECT_EQ(copied.keptOffer()->putBack, std::vector<int>{1});
-    EXPECT_TRUE(copied.notice()->contains(" in " + original + " could not be saved in the roll"))
+    EXPECT_TRUE(copied.notice()->contains(" to the roll at " + original + " could not be saved there"))
         << copied.notice()->toStdString();
     await(copied.restoreKept());
     EXPECT_EQ(savedAngle(1), 5);

@@ -521,7 +521,9 @@ TEST_F(Session, ALinkInThePlaceOfTheSessionFolderIsNeitherReadNorWritten) {
     EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
               c.session ? QStringList{"roll.json"} : QStringList{})
         << c.what;
-    if (c.session) EXPECT_EQ(readFile(elsewhere + "/roll.json"), theirs) << c.what;
+    if (c.session) {
+      EXPECT_EQ(readFile(elsewhere + "/roll.json"), theirs) << c.what;
+    }
     EXPECT_EQ(QFileInfo::exists(elsewhere), c.target) << c.what;
   }
   // Once the link is gone, the session folder is made and the session saved.
@@ -730,7 +732,9 @@ TEST_F(Session, ARollFolderGoneWhileOpenIsNotMadeAgainAndItsEditsAreKept) {
     ASSERT_TRUE(QFile::copy(folder + "/a.dng", away + "/a.dng"));
     ASSERT_TRUE(QFile::copy(sessionPath(), away + "/inversion/roll.json"));
     ASSERT_TRUE(QDir(folder).removeRecursively());
-    if (otherFolder) ASSERT_TRUE(QDir().mkpath(folder));
+    if (otherFolder) {
+      ASSERT_TRUE(QDir().mkpath(folder));
+    }
     roll.setAngle(5);
     roll.saveSession();
     EXPECT_TRUE(roll.unsaved()) << what;

@@ -79,11 +79,14 @@ TEST_F(RollOpen, AFailedOpenClearsToTheOpenStep) {
 }
 
 TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
-  Json leftOutNoList = scansReply({"a.dng"}), leftOutNotTexts = leftOutNoList, noLeftOut = leftOutNoList;
+  Json leftOutNoList = scansReply({"a.dng"}), leftOutNotTexts = leftOutNoList, noLeftOut = leftOutNoList,
+       unreadNoList = leftOutNoList;
   leftOutNoList["left_out"] = "notes.txt";
   leftOutNotTexts["left_out"] = Json::array({"notes.txt", 7});
   noLeftOut.erase("left_out");
-  for (const Json &reply : {Json{{"ok", true}, {"scans", "many"}}, leftOutNoList, leftOutNotTexts, noLeftOut}) {
+  unreadNoList["no_reader"] = "a.x3f";
+  for (const Json &reply :
+       {Json{{"ok", true}, {"scans", "many"}}, leftOutNoList, leftOutNotTexts, noLeftOut, unreadNoList}) {
     SCOPED_TRACE(reply.dump());
     reports.clear();
     fake().script("pf_open", replyOf(reply));
@@ -95,20 +98,24 @@ TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
   }
 }
 
-// The files the open left out for their names are told once, at the open,
-// but a raw's previews and sidecars.
+// The files the open left out are told once, at the open, but a raw's
+// previews and sidecars: those not raws by their names, and the raws the
+// decoder cannot read, as such.
 TEST_F(RollOpen, TellsTheFilesLeftOutForTheirNamesOnce) {
   Json reply = scansReply({"IMG_1.CR2", "IMG_2.CR2"});
-  reply["left_out"] = Json::array({"IMG_1.JPG", "IMG_2.CR2.xmp", "IMG_3.X3F", "notes.txt"});
+  reply["left_out"] = Json::array({"IMG_1.JPG", "IMG_2.CR2.xmp", "notes.txt"});
+  reply["no_reader"] = Json::array({"IMG_3.X3F"});
   fake().script("pf_open", replyOf(reply));
   await(roll.open(folder));
   ASSERT_TRUE(roll.isOpen());
-  EXPECT_EQ(roll.notice(), "2 files were left out of the roll, not being raws by their names: IMG_3.X3F and notes.txt");
+  EXPECT_EQ(roll.notice(), "1 raw was left out of the roll, of a kind this program cannot read: IMG_3.X3F; 1 file "
+                           "was left out of the roll, not being a raw by its name: notes.txt");
   cut({0, 0});
   EXPECT_EQ(roll.notice(), std::nullopt);
 
   // A roll of only raws and their companions tells nothing.
   reply["left_out"] = Json::array({"IMG_1.JPG"});
+  reply["no_reader"] = Json::array();
   fake().script("pf_open", replyOf(reply));
   await(roll.open(folder));
   EXPECT_EQ(roll.notice(), std::nullopt);

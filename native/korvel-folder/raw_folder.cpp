@@ -47,6 +47,9 @@ constexpr std::array<std::string_view, 32> kRawExtensions = {
     "dng", "nef", "nrw", "arw", "srf", "sr2", "cr2", "cr3", "crw", "raf", "orf",
     "rw2", "pef", "srw", "3fr", "iiq", "erf", "kdc", "mef", "mos", "dcr", "dcs",
     "k25", "fff", "cap", "mrw", "rwl", "raw", "ptx", "ori", "bay", "ari"};
+// The raws the decoder knows by their names that it is built without a
+// reader for.
+constexpr std::array<std::string_view, 1> kUnreadRawExtensions = {"x3f"};
 
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -61,15 +64,21 @@ std::string file_name_text(const fs::path &path) { return utf8_lossy(path.filena
 
 }  // namespace
 
-bool has_raw_extension(const fs::path &path) {
+// Whether the file's extension is one of `extensions`, letters of either case alike.
+template <std::size_t N>
+bool has_extension_of(const fs::path &path, const std::array<std::string_view, N> &extensions) {
   std::string name = path.filename().native();
   std::size_t dot = name.rfind('.');
   // No extension: no dot, a dot only as the first character, or "..".
   if (dot == std::string::npos || dot == 0 || name == "..") return false;
   std::string_view ext = std::string_view(name).substr(dot + 1);
-  return std::any_of(kRawExtensions.begin(), kRawExtensions.end(),
+  return std::any_of(extensions.begin(), extensions.end(),
                      [&](std::string_view raw) { return equals_ascii_nocase(ext, raw); });
 }
+
+bool has_raw_extension(const fs::path &path) { return has_extension_of(path, kRawExtensions); }
+
+bool has_unread_raw_extension(const fs::path &path) { return has_extension_of(path, kUnreadRawExtensions); }
 
 std::vector<fs::path> raw_folder_list(const fs::path &folder, std::vector<fs::path> *left_out) {
   std::vector<fs::path> files;

@@ -41,6 +41,11 @@ struct Scan {
 // True when the file name's extension is one of the raw formats we read.
 bool has_raw_extension(const std::filesystem::path &path);
 
+// True when the file name's extension is that of a raw format the decoder
+// is built without a reader for (Sigma's X3F): no frame, and told as a raw
+// that cannot be read, not as a file of another name.
+bool has_unread_raw_extension(const std::filesystem::path &path);
+
 // The raw files of `folder`, sorted by lower-cased file name; empty when the
 // folder cannot be read. The folder's other files, left out for their
 // names (not those hidden by a leading "."), go to `left_out` when given.

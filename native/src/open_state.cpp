@@ -7,6 +7,7 @@
 
 #include "c_strings.h"
 #include "failure.h"
+#include "named_count.h"
 #include "work_folder.h"
 
 namespace korvel {
@@ -60,28 +61,44 @@ Json scan_reply(const Scan &scan) {
 
 namespace {
 
-// The names of the files the open left out for their names, as the reply
-// carries them.
-std::vector<std::string> left_out_names(const std::vector<fs::path> &left_out) {
-  std::vector<std::string> names;
-  for (const fs::path &path : left_out) names.push_back(utf8_lossy(path.filename().native()));
+// The files the open left out, as the reply names them: those left out
+// for their names, and the raws of a kind the decoder cannot read.
+struct LeftOut {
+  std::vector<std::string> others;
+  std::vector<std::string> unread;
+};
+
+LeftOut left_out_names(const std::vector<fs::path> &left_out) {
+  LeftOut names;
+  for (const fs::path &path : left_out)
+    (has_unread_raw_extension(path) ? names.unread : names.others).push_back(utf8_lossy(path.filename().native()));
   return names;
 }
 
-// What a folder of no raw holds instead, for the open's refusal: without it
-// a folder of raws of a name the roll does not take would look empty. The
-// first few are named, the rest counted; empty when it holds nothing.
-std::string other_files_text(const std::vector<std::string> &names) {
+// The first few of `names` named, the rest counted: "a, b and 2 more".
+std::string named_list(const std::vector<std::string> &names) {
   constexpr std::size_t kNamed = 5;
-  if (names.empty()) return "";
-  // Where only one would be left to count, it is named instead.
-  const std::size_t named = names.size() <= kNamed + 1 ? names.size() : kNamed;
+  const std::size_t named = named_count(names.size(), kNamed);
   std::vector<std::string> items(names.begin(), names.begin() + static_cast<std::ptrdiff_t>(named));
   if (named < names.size()) items.push_back(std::to_string(names.size() - named) + " more");
   std::string list = items.front();
   for (std::size_t i = 1; i < items.size(); ++i) list += (i + 1 == items.size() ? " and " : ", ") + items[i];
-  return ": it holds " + std::to_string(names.size()) +
-         (names.size() == 1 ? " file of another name (" : " files of other names (") + list + ")";
+  return list;
+}
+
+// What a folder of no raw holds instead, for the open's refusal: without it
+// a folder of raws of a name the roll does not take, or that the decoder
+// cannot read, would look empty. Empty when it holds nothing.
+std::string other_files_text(const LeftOut &left_out) {
+  std::vector<std::string> parts;
+  if (const std::size_t n = left_out.unread.size(); n > 0)
+    parts.push_back(std::to_string(n) + (n == 1 ? " raw" : " raws") + " of a kind this program cannot read (" +
+                    named_list(left_out.unread) + ")");
+  if (const std::size_t n = left_out.others.size(); n > 0)
+    parts.push_back(std::to_string(n) + (n == 1 ? " file of another name (" : " files of other names (") +
+                    named_list(left_out.others) + ")");
+  if (parts.empty()) return "";
+  return ": it holds " + parts.front() + (parts.size() > 1 ? " and " + parts.back() : "");
 }
 
 }  // namespace
@@ -94,9 +111,9 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
 
   std::vector<fs::path> left_out;
   std::vector<fs::path> files = raw_folder_list(folder, &left_out);
-  std::vector<std::string> left_out_list = left_out_names(left_out);
+  const LeftOut left_out_lists = left_out_names(left_out);
   if (files.empty())
-    throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder + other_files_text(left_out_list));
+    throw Failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + folder + other_files_text(left_out_lists));
 
   RollSettings settings = settings_from_env(resources, false, 0);
   settings.work_dir = work;
@@ -134,7 +151,8 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
     // Another open that finished meanwhile is replaced.
     open_roll_record() = std::move(roll);
   }
-  return ok_reply({{"left_out", left_out_list}, {"scans", std::move(scan_list)}});
+  return ok_reply(
+      {{"left_out", left_out_lists.others}, {"no_reader", left_out_lists.unread}, {"scans", std::move(scan_list)}});
 }
 
 void close_roll() {

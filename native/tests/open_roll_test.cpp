@@ -80,10 +80,13 @@ class OpenRollTest : public ::testing::Test {
 TEST_F(OpenRollTest, OpensAFolderOfRaws) {
   const fs::path roll = root_ / "roll", work = root_ / "cache/work";
   write_roll(roll);
+  root_.write("roll/IMG_3.X3F", "a Sigma raw");
   Json reply = open_json(work, roll);
   ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
-  // The file left out for its name is told; hidden files and folders are not.
+  // The file left out for its name is told; hidden files and folders are
+  // not; a raw the decoder is built without a reader for is told apart.
   EXPECT_EQ(reply["left_out"], Json::array({"notes.txt"}));
+  EXPECT_EQ(reply["no_reader"], Json::array({"IMG_3.X3F"}));
   const Json &scans = reply["scans"];
   ASSERT_EQ(scans.size(), 4u);
 
@@ -225,6 +228,15 @@ TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
               "no raw files (DNG, NEF, ARW, CR2, ...) in " + others.string() + holds);
     EXPECT_TRUE(roll_is_open());
   }
+  // Raws the decoder cannot read are told as such.
+  const fs::path sigma = root_ / "sigma";
+  fs::create_directories(sigma);
+  std::ofstream(sigma / "a.x3f") << "a Sigma raw";
+  std::ofstream(sigma / "b.jpg") << "not a raw";
+  EXPECT_EQ(expect_error(open_json(work, sigma)),
+            "no raw files (DNG, NEF, ARW, CR2, ...) in " + sigma.string() +
+                ": it holds 1 raw of a kind this program cannot read (a.x3f) and 1 file of another name (b.jpg)");
+  EXPECT_TRUE(roll_is_open());
 
   root_.write("a file");
   const fs::path bad_work = root_ / "a file/work";

@@ -271,15 +271,10 @@ TEST_F(EndOfSessionTest, EveryProgramsKeptEditsStayAndComeBackInTheMovedRoll) {
   EXPECT_EQ(saved["frames"][1]["box"][4], 7);
   EXPECT_EQ(saved["frames"][2]["box"][4], 9);
   EXPECT_EQ(saved["formats"], nlohmann::json::array({"jpeg", "tiff"}));
-  // Restored in the roll moved, not where they were made: a copy of the roll
-  // may want them still. Each stays, noting that the moved roll has them,
-  // which is not asked about them again.
-  const std::map<QString, QByteArray> left = keptFiles();
-  EXPECT_EQ(left.size(), 2u);
-  for (const auto &[name, bytes] : left)
-    EXPECT_EQ(nlohmann::json::parse(bytes.toStdString())["restored_in"],
-              nlohmann::json::array({QFileInfo(moved).canonicalFilePath().toStdString()}))
-        << name.toStdString();
+  // Restored in the roll moved: the folder they were made in holds none of
+  // their raws, so the moved roll is the roll, and takes them for good,
+  // rather than leaving them in the state folder for a roll that is nowhere.
+  EXPECT_TRUE(keptFiles().empty());
   QProcess fifth;
   EXPECT_FALSE(startAndEdit(fifth, environment, moved, 10).contains("Edits of"));
   end(fifth, SIGTERM);

@@ -5,6 +5,10 @@
 #pragma once
 
 #include <QString>
+#include <optional>
+#include <vector>
+
+#include "roll/export_record.h"
 
 namespace korvel {
 
@@ -12,6 +16,9 @@ struct ExportFailure {
   QString message;  // the library's: "<file>: <the system's reason>"
   QString title;    // "Export failed: the disk is full", ...
   QString advice;   // what to do; empty when there is nothing to add
+  // The frames the export did not write, as its record noted them; none
+  // when it had no record to note them in, or never began.
+  std::optional<std::vector<ExportedFrame>> notWritten = std::nullopt;
   // The failure the library told with `message`.
   static ExportFailure of(const QString &message);
   // The message with its advice, one text.

@@ -21,6 +21,8 @@
 #include "common/file_calls.h"
 #include "common/json.h"
 #include "common/listed.h"
+#include "common/not_a_file.h"
+#include "common/remove_entry.h"
 #include "common/resolved_folder.h"
 #include "common/state_folder.h"
 #include "descriptor.h"
@@ -42,6 +44,8 @@ constexpr std::string_view kEnding = ".json";
 // A record is its first line and a short line a frame: one of a roll of
 // thousands of frames is some tens of kilobytes.
 constexpr off_t kLongestRecord = off_t(1) << 24;
+// The line the application adds to the record of an export that failed.
+constexpr std::string_view kFailedLine = R"({"failed":true})";
 
 bool isRecordName(std::string_view name) {
   return name.size() == kNameLetters + kEnding.size() && name.ends_with(kEnding) &&
@@ -55,12 +59,13 @@ Descriptor openFolder(const QString &path) {
   return Descriptor(::open(QFile::encodeName(path).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 }
 
-// The record's first line, and the frames the export noted after it. A
-// record of an earlier version is one JSON object over many lines, with
-// no frames noted.
+// The record's first line, the frames the export noted after it, and
+// whether it failed. A record of an earlier version is one JSON object over
+// many lines, with no frames noted.
 struct RecordText {
   Json header;
   std::set<int> written;
+  bool failed = false;
 };
 
 bool isHeader(const Json &record) {
@@ -82,6 +87,7 @@ std::optional<RecordText> readRecord(const std::string &text) {
     const std::size_t next = text.find('\n', at + 1);
     const std::string_view line(text.data() + at + 1, (next == std::string::npos ? text.size() : next) - at - 1);
     if (const std::optional<std::size_t> frame = written_frame(line)) read.written.insert(static_cast<int>(*frame));
+    else if (line == kFailedLine) read.failed = true;
     at = next;
   }
   return read;
@@ -115,10 +121,16 @@ Taken takeStopped(const QString &place) {
   if (found.folder.fd < 0) return found;
   for (const std::string &name : folder_entries(found.folder.fd)) {
     if (!isRecordName(name)) continue;
-    Descriptor held(take_if_ended(found.folder.fd, name.c_str(), false));
-    if (held.fd < 0) continue;
     const QString path = place + '/' + QString::fromStdString(name);
     auto unreadable = [&](const QString &why) { found.unreadable.push_back(UnreadableRecord{path, why}); };
+    Descriptor held(take_if_ended(found.folder.fd, name.c_str(), false));
+    if (held.fd < 0) {
+      // Something else in a record's place says nothing of an export either.
+      struct stat entry {};
+      if (::fstatat(found.folder.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(entry.st_mode))
+        unreadable(notAFile(S_ISDIR(entry.st_mode)));
+      continue;
+    }
     struct stat status {};
     if (::fstat(held.fd, &status) != 0) {
       unreadable(QString::fromLocal8Bit(std::strerror(errno)));
@@ -167,34 +179,73 @@ void removePartsOf(const Json &record) {
   }
 }
 
+// A frame of a record, with the files of its pictures that were in place
+// when the export started, by format: {"tiff": [device, inode]}.
+struct RecordedFrame {
+  ExportedFrame frame;
+  Json before;
+};
+
 // The frames of a record, in its order, with their raws.
-std::vector<ExportedFrame> framesOf(const Json &record) {
-  std::vector<ExportedFrame> frames;
+std::vector<RecordedFrame> recordedFrames(const Json &record) {
+  std::vector<RecordedFrame> frames;
   for (const Json &frame : record["frames"])
     if (frame.is_object() && frame.contains("frame") && frame["frame"].is_number_integer() && frame.contains("raw") &&
         frame["raw"].is_string())
-      frames.push_back(ExportedFrame{frame["frame"].get<int>(), qtext(frame["raw"].get<std::string>())});
+      frames.push_back({ExportedFrame{frame["frame"].get<int>(), qtext(frame["raw"].get<std::string>())},
+                        frame.contains("before") ? frame["before"] : Json()});
   return frames;
 }
 
+std::vector<ExportedFrame> framesOf(const std::vector<RecordedFrame> &recorded) {
+  std::vector<ExportedFrame> frames;
+  for (const RecordedFrame &one : recorded) frames.push_back(one.frame);
+  return frames;
+}
+
+// The file at `path`, not followed should it be a link, as a record names
+// it: its device and inode; none when there is none.
+std::optional<Json> fileAt(const QString &path) {
+  struct stat status {};
+  if (::lstat(QFile::encodeName(path).constData(), &status) != 0) return std::nullopt;
+  return Json::array({static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)});
+}
+
+// A picture of a frame: its format and its path.
+struct Picture {
+  std::string format;
+  QString path;
+};
+
 // The pictures an export of the frames `frames` into `out` writes, frame by
-// frame.
-std::vector<QStringList> picturesOf(const QString &out, const QStringList &formats,
-                                    const std::vector<ExportedFrame> &frames) {
+// frame, in those of `formats` it writes.
+std::vector<std::vector<Picture>> picturesOf(const QString &out, const QStringList &formats,
+                                             const std::vector<ExportedFrame> &frames) {
+  QStringList written;
+  for (const QString &format : formats)
+    if (format == QLatin1String("tiff") || format == QLatin1String("jpeg")) written << format;
   QStringList raws;
   for (const ExportedFrame &frame : frames) raws << frame.raw;
-  const QStringList all = exportPictures(out, formats, raws);
-  std::vector<QStringList> each;
-  for (qsizetype at = 0; at < static_cast<qsizetype>(frames.size()); ++at)
-    each.push_back(all.mid(at * formats.size(), formats.size()));
+  const QStringList all = exportPictures(out, written, raws);
+  std::vector<std::vector<Picture>> each(frames.size());
+  for (qsizetype at = 0; at < all.size(); ++at)
+    each[static_cast<std::size_t>(at / written.size())].push_back(
+        {utf8(written[at % written.size()]), all[at]});
   return each;
 }
 
-bool anyInPlace(const QStringList &pictures) {
-  return std::any_of(pictures.begin(), pictures.end(), [](const QString &picture) {
-    struct stat status {};
-    return ::lstat(QFile::encodeName(picture).constData(), &status) == 0;
-  });
+// Whether some of a frame's `pictures` are in place and each of them is
+// the file that was there when its export started (`before`): no export
+// has put a picture of its own there since.
+bool onlyOlderInPlace(const std::vector<Picture> &pictures, const Json &before) {
+  bool any = false;
+  for (const Picture &picture : pictures) {
+    const std::optional<Json> now = fileAt(picture.path);
+    if (!now) continue;
+    any = true;
+    if (!before.is_object() || !before.contains(picture.format) || before[picture.format] != *now) return false;
+  }
+  return any;
 }
 
 StoppedExport toldOf(const Stopped &stopped) {
@@ -203,13 +254,15 @@ StoppedExport toldOf(const Stopped &stopped) {
   told.record = stopped.path;
   told.out = qtext(record["out"].get<std::string>());
   told.startedAt = stopped.started;
-  const std::vector<ExportedFrame> frames = framesOf(record);
-  const std::vector<QStringList> pictures = picturesOf(told.out, formatsOf(record), frames);
+  told.failed = stopped.record.failed;
+  const std::vector<RecordedFrame> frames = recordedFrames(record);
+  const QStringList formats = formatsOf(record);
+  const std::vector<std::vector<Picture>> pictures = picturesOf(told.out, formats, framesOf(frames));
   told.frames = static_cast<int>(frames.size());
   for (std::size_t i = 0; i < frames.size(); ++i) {
-    if (stopped.record.written.contains(frames[i].frame)) continue;
-    told.notWritten.push_back(frames[i]);
-    if (anyInPlace(pictures[i])) told.olderPictures.push_back(frames[i]);
+    if (stopped.record.written.contains(frames[i].frame.frame)) continue;
+    told.notWritten.push_back(frames[i].frame);
+    if (onlyOlderInPlace(pictures[i], frames[i].before)) told.olderPictures.push_back(frames[i].frame);
   }
   return told;
 }
@@ -267,9 +320,19 @@ QString ExportRecord::folder() { return programState() + QStringLiteral("/export
 QStringList ExportRecord::folders() { return {folder(), native::programCache() + QStringLiteral("/exports")}; }
 
 ExportRecord::ExportRecord(const QString &rollFolder, const QString &out, const QStringList &formats,
-                           const std::vector<ExportedFrame> &frames) {
+                           const std::vector<ExportedFrame> &frames)
+    : out_(out), formats_(formats), frames_(frames) {
+  // The pictures of an earlier export that this one replaces, by their
+  // files: whichever export then puts its own in their place, they are not
+  // these.
+  const std::vector<std::vector<Picture>> pictures = picturesOf(out, formats, frames);
   Json list = Json::array();
-  for (const ExportedFrame &frame : frames) list.push_back(Json{{"frame", frame.frame}, {"raw", utf8(frame.raw)}});
+  for (std::size_t i = 0; i < frames.size(); ++i) {
+    Json frame{{"frame", frames[i].frame}, {"raw", utf8(frames[i].raw)}};
+    for (const Picture &picture : pictures[i])
+      if (std::optional<Json> there = fileAt(picture.path)) frame["before"][picture.format] = *there;
+    list.push_back(std::move(frame));
+  }
   Json names = Json::array();
   for (const QString &format : formats) names.push_back(utf8(format));
   // One line, which the frames' lines follow.
@@ -294,13 +357,17 @@ ExportRecord::ExportRecord(const QString &rollFolder, const QString &out, const 
 ExportRecord::~ExportRecord() { remove(); }
 
 ExportRecord::ExportRecord(ExportRecord &&other) noexcept
-    : path_(std::exchange(other.path_, QString())), refusals_(std::exchange(other.refusals_, {})),
+    : path_(std::exchange(other.path_, QString())), out_(std::move(other.out_)), formats_(std::move(other.formats_)),
+      frames_(std::move(other.frames_)), refusals_(std::exchange(other.refusals_, {})),
       lock_(std::exchange(other.lock_, -1)) {}
 
 ExportRecord &ExportRecord::operator=(ExportRecord &&other) noexcept {
   if (this != &other) {
     remove();
     path_ = std::exchange(other.path_, QString());
+    out_ = std::move(other.out_);
+    formats_ = std::move(other.formats_);
+    frames_ = std::move(other.frames_);
     refusals_ = std::exchange(other.refusals_, {});
     lock_ = std::exchange(other.lock_, -1);
   }
@@ -314,6 +381,18 @@ std::set<int> ExportRecord::noted() const {
   return record ? record->written : std::set<int>();
 }
 
+void ExportRecord::failed() {
+  if (lock_ < 0) return;
+  // Where the line cannot be added, the record still tells the frames, as
+  // a stopped export's.
+  Descriptor record(::open(QFile::encodeName(path_).constData(), O_WRONLY | O_APPEND | O_NOFOLLOW | O_CLOEXEC));
+  if (record.fd >= 0) writeSynced(record.fd, std::string(kFailedLine) + '\n');
+  // Let go, it is one whose export has ended, for every clean-up and open.
+  ::close(lock_);
+  lock_ = -1;
+  path_.clear();
+}
+
 void ExportRecord::remove() {
   if (lock_ < 0) return;
   // Gone while still locked, so that no clean-up takes it for stopped meanwhile.
@@ -324,34 +403,30 @@ void ExportRecord::remove() {
   path_.clear();
 }
 
-QString StoppedExport::told(const QStringList &raws) const {
+QString framesNamed(const std::vector<ExportedFrame> &frames, const QStringList &raws) {
   constexpr qsizetype kNamed = 5;
-  // A frame as the window numbers it now, with its raw.
-  auto frameNamed = [&](const ExportedFrame &frame) {
-    const qsizetype at = raws.indexOf(frame.raw);
-    return at < 0 ? frame.raw + QStringLiteral(" (no longer in the roll)")
-                  : QStringLiteral("%1 (%2)").arg(at + 1).arg(frame.raw);
-  };
   QStringList named;
-  for (const ExportedFrame &frame : notWritten) named << frameNamed(frame);
+  for (const ExportedFrame &frame : frames) {
+    const qsizetype at = raws.indexOf(frame.raw);
+    named << (at < 0 ? frame.raw + QStringLiteral(" (no longer in the roll)")
+                     : QStringLiteral("%1 (%2)").arg(at + 1).arg(frame.raw));
+  }
+  return (frames.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
+         listed(firstNamed(named, kNamed));
+}
+
+QString StoppedExport::told(const QStringList &raws) const {
   const bool one = notWritten.size() == 1;
-  QString text = QStringLiteral("The export of %1 to %2 on %3 stopped before its end: %4 %5 not exported")
+  QString text = QStringLiteral("The export of %1 to %2 on %3 %4: %5 %6 not exported")
                      .arg(counted(frames, QStringLiteral("frame")), out,
                           startedAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")),
-                          (one ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
-                              listed(firstNamed(named, kNamed)),
-                          one ? QStringLiteral("was") : QStringLiteral("were"));
+                          failed ? QStringLiteral("failed") : QStringLiteral("stopped before its end"),
+                          framesNamed(notWritten, raws), one ? QStringLiteral("was") : QStringLiteral("were"));
   if (olderPictures.empty()) return text;
   // What is in the folder under their names is not this export's.
-  QString which;
-  if (olderPictures.size() == notWritten.size()) {
-    which = one ? QStringLiteral("this frame") : QStringLiteral("these frames");
-  } else {
-    QStringList older;
-    for (const ExportedFrame &frame : olderPictures) older << frameNamed(frame);
-    which = (olderPictures.size() == 1 ? QStringLiteral("frame ") : QStringLiteral("frames ")) +
-            listed(firstNamed(older, kNamed));
-  }
+  const QString which = olderPictures.size() == notWritten.size()
+                            ? (one ? QStringLiteral("this frame") : QStringLiteral("these frames"))
+                            : framesNamed(olderPictures, raws);
   return text + QStringLiteral("; the pictures of %1 in that folder are older ones, from an earlier export").arg(which);
 }
 
@@ -390,10 +465,11 @@ std::vector<UnreadableRecord> unreadableExportRecords() {
 
 void coverStoppedExports(const QString &rollFolder, const QString &out, const QStringList &formats,
                          const std::vector<ExportedFrame> &frames, const std::set<int> &wrote) {
-  std::set<QString> written;
-  const std::vector<QStringList> placed = picturesOf(out, formats, frames);
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    if (wrote.contains(frames[i].frame)) written.insert(placed[i].begin(), placed[i].end());
+  // By their raws: the names each export gives its pictures are its own.
+  std::set<QString> raws;
+  for (const ExportedFrame &frame : frames)
+    if (wrote.contains(frame.frame)) raws.insert(frame.raw);
+  if (raws.empty()) return;
   const std::string roll = utf8(resolvedFolder(rollFolder));
   for (const QString &place : ExportRecord::folders()) {
     Taken taken = takeStopped(place);
@@ -401,16 +477,17 @@ void coverStoppedExports(const QString &rollFolder, const QString &out, const QS
       const Json &record = stopped.record.header;
       if (record["roll"] != roll || QDir::cleanPath(qtext(record["out"].get<std::string>())) != QDir::cleanPath(out))
         continue;
-      const std::vector<ExportedFrame> theirs = framesOf(record);
-      const std::vector<QStringList> pictures = picturesOf(out, formatsOf(record), theirs);
+      // Its frames are written where this one wrote them in every format it was to.
+      const QStringList theirFormats = formatsOf(record);
+      if (theirFormats.isEmpty() ||
+          !std::all_of(theirFormats.begin(), theirFormats.end(),
+                       [&](const QString &format) { return formats.contains(format); }))
+        continue;
       std::string lines;
       bool every = true;
-      for (std::size_t i = 0; i < theirs.size(); ++i) {
-        if (stopped.record.written.contains(theirs[i].frame)) continue;
-        const bool covered =
-            !pictures[i].isEmpty() && std::all_of(pictures[i].begin(), pictures[i].end(),
-                                                  [&](const QString &picture) { return written.contains(picture); });
-        if (covered) lines += written_line(static_cast<std::size_t>(theirs[i].frame));
+      for (const RecordedFrame &theirs : recordedFrames(record)) {
+        if (stopped.record.written.contains(theirs.frame.frame)) continue;
+        if (raws.contains(theirs.frame.raw)) lines += written_line(static_cast<std::size_t>(theirs.frame.frame));
         else every = false;
       }
       const std::string name = nameOf(stopped.path);
@@ -431,7 +508,17 @@ void dropStoppedExport(const QString &record) {
   Descriptor folder = openFolder(place);
   if (folder.fd < 0) return;
   Descriptor held(take_if_ended(folder.fd, name.c_str(), false));
-  if (held.fd >= 0) removeRecord(folder.fd, name);
+  if (held.fd >= 0) {
+    removeRecord(folder.fd, name);
+    return;
+  }
+  // A folder, a FIFO or a link in a record's place goes too, as the user
+  // chose; a record a running export holds stays.
+  struct stat entry {};
+  if (::fstatat(folder.fd, name.c_str(), &entry, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISREG(entry.st_mode)) {
+    removeEntry(record);
+    syncNames(folder.fd);
+  }
 }
 
 }  // namespace korvel

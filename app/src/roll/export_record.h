@@ -17,7 +17,16 @@
 // The export itself notes in it each frame whose files it has put in place
 // (written_frames.h), one line a frame after the first: which frames a
 // stopped export wrote is what it noted, never what the pictures' times
-// say.
+// say. An export that fails leaves its record as one that stopped does,
+// noting that it failed, so that the frames it did not write are told.
+//
+// Frames are named by their raws (their place in the roll and their file
+// name): a later export covers a frame of its raw, whatever name each
+// export gives its picture (two raws of one stem get "-2" only within one
+// export). Which pictures under the export's names were in place when it
+// started is noted by their files (device and inode), so that a picture
+// told as an earlier export's is the very file that was there: one that
+// this export or any other put in its place since is not.
 //
 // What a stopped export left is then looked after: at each start and before
 // each export, its pictures' parts in the export folder's TIFF and JPEG
@@ -62,8 +71,15 @@ class ExportRecord {
 
   // The record's file, empty when there is none.
   const QString &path() const { return path_; }
+  // The export's folder, formats and frames, as recorded.
+  const QString &out() const { return out_; }
+  const QStringList &formats() const { return formats_; }
+  const std::vector<ExportedFrame> &frames() const { return frames_; }
   // The frames the export has noted in it as written so far.
   std::set<int> noted() const;
+  // The export failed: the record says so and stays, as a stopped
+  // export's does, for the roll's opens to tell what it did not write.
+  void failed();
   // Why it is not in the state folder, as "<folder>: <system text>" for
   // each folder that refused it; none when it is there.
   const QStringList &refusals() const { return refusals_; }
@@ -78,6 +94,9 @@ class ExportRecord {
   void remove();
 
   QString path_;
+  QString out_;
+  QStringList formats_;
+  std::vector<ExportedFrame> frames_;
   QStringList refusals_;
   int lock_ = -1;  // holds the record's lock while the export runs
 };
@@ -90,17 +109,25 @@ struct StoppedExport {
   QDateTime startedAt;
   int frames = 0;                         // frames the export was to write
   std::vector<ExportedFrame> notWritten;  // those it did not note as written
-  // Those of them whose pictures of an earlier export are in the folder,
-  // under the names this one was to write.
+  // Those of them whose every picture in the folder, under the names this
+  // one was to write, is the file that was there when it started: an
+  // earlier export's.
   std::vector<ExportedFrame> olderPictures = {};
+  bool failed = false;  // it failed, rather than being stopped
   bool operator==(const StoppedExport &) const = default;
 
   // "The export of 8 frames to <out> on 2027-01-01 16:53 stopped before its
-  // end: frames 3 (c.dng) and 8 (h.dng) were not exported", numbering the
-  // frames as the roll of the raws `raws` numbers them now, and saying
-  // which of them have older pictures in the folder.
+  // end: frames 3 (c.dng) and 8 (h.dng) were not exported" ("failed" for
+  // one that failed), numbering the frames as the roll of the raws `raws`
+  // numbers them now, and saying which of them have older pictures in the
+  // folder.
   QString told(const QStringList &raws) const;
 };
+
+// Frames named as the roll of the raws `raws` numbers them now, with their
+// raws: "frame 3 (c.dng)", "frames 2 (b.dng), 3 (c.dng) and h.dng (no
+// longer in the roll)", the first few named and the rest counted.
+QString framesNamed(const std::vector<ExportedFrame> &frames, const QStringList &raws);
 
 // A record in a folder of records that says nothing of its export.
 struct UnreadableRecord {
@@ -124,10 +151,10 @@ std::vector<StoppedExport> stoppedExportsOf(const QString &rollFolder);
 std::vector<UnreadableRecord> unreadableExportRecords();
 
 // An export of the frames `frames` of the roll `rollFolder` into `out` in
-// `formats` has put in place the pictures of those of them in `wrote`: the
-// stopped exports of the roll into that folder note each of their frames
-// whose every picture it wrote as written, and those whose every frame is
-// written go.
+// `formats` has put in place the pictures of those of them in `wrote` (so
+// far, while it runs): the stopped exports of the roll into that folder in
+// none but those formats note each of their frames of the same raw as
+// written, and those whose every frame is written go.
 void coverStoppedExports(const QString &rollFolder, const QString &out, const QStringList &formats,
                          const std::vector<ExportedFrame> &frames, const std::set<int> &wrote);
 

@@ -13,6 +13,8 @@
 #include <cerrno>
 #include <cstring>
 
+#include "common/not_a_file.h"
+#include "common/remove_entry.h"
 #include "common/replace_file.h"
 #include "common/resolved_folder.h"
 #include "common/state_folder.h"
@@ -37,7 +39,20 @@ QString rollHash(const std::map<QString, QString> &raws) {
   return hashOf(all);
 }
 
-const char *whyName(KeptEdits::Why why) { return why == KeptEdits::Why::TakenOver ? "taken over" : "ended"; }
+const char *whyName(KeptEdits::Why why) {
+  switch (why) {
+    case KeptEdits::Why::TakenOver: return "taken over";
+    case KeptEdits::Why::Chosen: return "chosen";
+    case KeptEdits::Why::Ended: break;
+  }
+  return "ended";
+}
+
+KeptEdits::Why whyNamed(const QString &name) {
+  for (KeptEdits::Why why : {KeptEdits::Why::TakenOver, KeptEdits::Why::Chosen})
+    if (name == QLatin1String(whyName(why))) return why;
+  return KeptEdits::Why::Ended;
+}
 
 KeptEdits::Change changeOf(const Json &value, const std::string &what) {
   if (!value.is_object() || !value.contains("base") || !value.contains("kept"))
@@ -71,8 +86,7 @@ KeptEdits parseKept(const QByteArray &bytes, const QString &file) {
     readWholeSession(textMember(json, "session"), kept);
     return kept;
   }
-  kept.why = textMember(json, "why") == QLatin1String(whyName(KeptEdits::Why::TakenOver)) ? KeptEdits::Why::TakenOver
-                                                                                          : KeptEdits::Why::Ended;
+  kept.why = whyNamed(textMember(json, "why"));
   const Json &raws = member(json, "raws");
   if (!raws.is_object()) throw FormatError("\"raws\" is not an object");
   for (const auto &[name, print] : raws.items()) {
@@ -174,8 +188,7 @@ KeptEdits::Found KeptEdits::all() {
   const QDir::Filters entries = QDir::Files | QDir::Dirs | QDir::System | QDir::NoDotAndDotDot;
   for (const QFileInfo &entry : QDir(place()).entryInfoList({QStringLiteral("*.json")}, entries, QDir::Name)) {
     if (!entry.isFile()) {
-      found.unreadable.push_back({entry.filePath(), entry.isDir() ? QStringLiteral("a folder, not a file")
-                                                                  : QStringLiteral("not a regular file")});
+      found.unreadable.push_back({entry.filePath(), notAFile(entry.isDir())});
       continue;
     }
     try {
@@ -205,13 +218,7 @@ bool KeptEdits::namedFor(const QString &file, const QString &folder, const std::
 
 bool KeptEdits::sameFolder(const QString &a, const QString &b) { return resolvedFolder(a) == resolvedFolder(b); }
 
-void KeptEdits::drop(const QString &file) {
-  // A folder in a kept file's place goes whole once the user deletes it;
-  // a link is removed, never what it leads to.
-  const QFileInfo entry(file);
-  if (entry.isDir() && !entry.isSymLink()) QDir(file).removeRecursively();
-  else QFile::remove(file);
-}
+void KeptEdits::drop(const QString &file) { removeEntry(file); }
 
 bool KeptEdits::restoredAt(const QString &at) const {
   const QString resolved = resolvedFolder(at);

@@ -26,7 +26,10 @@
 namespace korvel {
 
 struct KeptEdits {
-  enum class Why { Ended, TakenOver };
+  // Why they were kept: the session ended with no one to ask, the window
+  // took the roll over, or the user chose to keep them when leaving the
+  // roll ("Keep edits and quit").
+  enum class Why { Ended, TakenOver, Chosen };
   // One thing the window changed: what roll.json held of it when the
   // window last read or saved it (a frame object or a roll-wide value of
   // the session; null when not known: edits kept by an earlier version,

@@ -41,8 +41,13 @@ QString KeptOffer::what() const {
   std::sort(choices.begin(), choices.end());
   QString edited = frames() > 0 ? counted(frames(), QStringLiteral("frame")) : QString();
   if (!choices.empty()) edited += (edited.isEmpty() ? QString() : QStringLiteral(" and of ")) + listOf({}, choices);
-  QString where = madeIn.isEmpty() ? QString() : QStringLiteral(" in ") + madeIn;
-  return QStringLiteral("Edits of %1 made on %2%3 could not be saved in the roll").arg(edited, when(), where);
+  QString text = madeIn.isEmpty()
+                     ? QStringLiteral("Edits of %1 made on %2 could not be saved in the roll").arg(edited, when())
+                     : QStringLiteral("Edits of %1 made on %2 to the roll at %3 could not be saved there")
+                           .arg(edited, when(), madeIn);
+  const auto raws = static_cast<int>(kept.raws.size());
+  if (rawsHere < raws) text += QStringLiteral(" (this folder holds %1 of its %2 raws)").arg(rawsHere).arg(raws);
+  return text;
 }
 
 QString KeptOffer::named(const std::vector<int> &frames, const std::vector<std::string> &choices) {

@@ -24,6 +24,9 @@ struct KeptOffer {
   // The roll folder they were made in when the roll has moved since; empty
   // where they were made here.
   QString madeIn;
+  // How many of the raws of the roll they were made in this folder holds
+  // (of `kept.raws`): fewer, it holds only part of that roll.
+  int rawsHere = 0;
 
   int frames() const { return static_cast<int>(putBack.size() + changedSince.size()); }
   bool empty() const { return frames() == 0 && choicesPutBack.empty() && choicesChangedSince.empty(); }
@@ -32,8 +35,10 @@ struct KeptOffer {
   // "2027-01-01 16:53", as every text about the offer names it.
   QString when() const { return kept.keptAt.toString(QStringLiteral("yyyy-MM-dd HH:mm")); }
   // "Edits of 3 frames made on <when> could not be saved in the roll",
-  // naming the roll-wide choices too, and the folder they were made in
-  // when the roll has moved since.
+  // naming the roll-wide choices too; made in another folder, "... made on
+  // <when> to the roll at <folder> could not be saved there"; and "(this
+  // folder holds 2 of its 6 raws)" where this folder holds only part of
+  // that roll.
   QString what() const;
   // "frames 2 and 5 and the export formats": what a restore puts back of
   // the roll that has not changed since; and what the roll changed since.

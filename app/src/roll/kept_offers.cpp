@@ -85,6 +85,14 @@ QString noteOf(const std::vector<KeptOffer> &offers) {
       .arg(when);
 }
 
+// Whether the folder the keep was made in still holds a raw of it: the roll
+// is still there, whatever other folder holds its raws too.
+bool heldWhereMade(const KeptEdits &kept) {
+  return std::any_of(kept.raws.begin(), kept.raws.end(), [&](const auto &raw) {
+    return !raw.second.isEmpty() && RawPrint::of(kept.folder + '/' + raw.first).matches(raw.second);
+  });
+}
+
 }  // namespace
 
 std::optional<QString> KeptOffers::open(const QString &folder, const std::vector<QString> &raws, const Json &now,
@@ -107,7 +115,7 @@ std::optional<QString> KeptOffers::open(const QString &folder, const std::vector
       continue;
     }
     const bool madeHere = KeptEdits::sameFolder(kept.folder, folder_);
-    if (!madeHere) elsewhere_.insert(kept.file);
+    if (!madeHere) elsewhere_.emplace(kept.file, kept);
     // Equal to the roll: they go, where they were made; another folder of
     // the roll's raws may still want them.
     if (!offer && madeHere) KeptEdits::drop(kept.file);
@@ -157,11 +165,15 @@ void KeptOffers::dropRestored() {
 }
 
 void KeptOffers::settle(const QString &file) {
-  // Restored in a copy or a moved roll: the folder they were made in, or
-  // another copy, may want them still; this one is not offered them again.
-  // Where the note cannot be written, they stay as they were: offered here
-  // again rather than lost elsewhere.
-  if (elsewhere_.contains(file)) KeptEdits::noteRestored(file, folder_);
+  // Restored in a copy while the folder they were made in still holds the
+  // roll: it, or another copy, may want them still; this one is not offered
+  // them again. Where the note cannot be written, they stay as they were:
+  // offered here again rather than lost elsewhere. Restored where they were
+  // made, or in the roll moved from there (its raws are no longer there: it
+  // went to another disk by a copy and a removal), they are taken for good,
+  // as nowhere else would they be offered.
+  auto made = elsewhere_.find(file);
+  if (made != elsewhere_.end() && heldWhereMade(made->second)) KeptEdits::noteRestored(file, folder_);
   else KeptEdits::drop(file);
 }
 
@@ -210,15 +222,14 @@ bool KeptOffers::ours(const KeptEdits &kept) const {
   // them while that folder still holds their raws and can save them; where
   // it cannot (a card, a read-only share), a copy is where they can be.
   if (kept.restoredAt(folder_)) return false;
-  const bool thereStill = std::any_of(kept.raws.begin(), kept.raws.end(), [&](const auto &raw) {
-    return !raw.second.isEmpty() && RawPrint::of(kept.folder + '/' + raw.first).matches(raw.second);
-  });
-  return !thereStill || sessionWriteError(kept.folder).error != 0;
+  return !heldWhereMade(kept) || sessionWriteError(kept.folder).error != 0;
 }
 
 std::optional<KeptOffer> KeptOffers::offerOf(const KeptEdits &kept, const Json &now) const {
   KeptOffer offer{kept, {}, {}, {}, {}, {}};
   if (!KeptEdits::sameFolder(kept.folder, folder_)) offer.madeIn = kept.folder;
+  for (const auto &[name, print] : kept.raws)
+    if (sameRaw(name, print, kept.folder)) ++offer.rawsHere;
   std::map<QString, int> index;
   for (std::size_t i = 0; i < names_.size(); ++i) index[names_[i]] = static_cast<int>(i);
   bool elsewhere = false;  // a kept frame of a raw this roll does not have

@@ -14,13 +14,14 @@
 // still there. Another film put in the folder under the same raw names is
 // never offered them.
 //
-// A restore takes them for good only in the folder they were made in. A
-// restore in another folder (the roll moved, a copy) leaves the kept file,
-// noting that folder in it: it is not offered them again, and the folder
-// they were made in and every other copy still are, each told where they
-// were made. So no folder's restore takes what another may still want; a
-// discard, the user's word that they are not wanted, drops them
-// everywhere.
+// A restore takes them for good in the folder they were made in, and in the
+// roll moved from there (that folder holds none of their raws any more). A
+// restore in a copy while the folder they were made in still holds the
+// roll leaves the kept file, noting that copy in it: it is not offered them
+// again, and the folder they were made in and every other copy still are,
+// each told where they were made. So no copy's restore takes what the roll
+// may still want, and none stays for a roll that is nowhere; a discard,
+// the user's word that they are not wanted, drops them everywhere.
 #pragma once
 
 #include <QString>
@@ -104,7 +105,7 @@ class KeptOffers {
   std::vector<KeptOffer> offers_;
   std::vector<KeptEdits::Unreadable> problems_;
   QStringList restored_;
-  std::set<QString> elsewhere_;  // the kept files found that were made in another folder
+  std::map<QString, KeptEdits> elsewhere_;  // the keeps found that were made in another folder, by file
 };
 
 }  // namespace korvel

@@ -134,13 +134,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
     scans.push_back(Scan{textMember(item, "name"), integerMember(item, "w"), integerMember(item, "h"),
                          Box::fromJson(member(item, "box"))});
   }
-  const Json &leftOutList = member(reply, "left_out");
-  if (!leftOutList.is_array()) throw FormatError("the reply's \"left_out\" is not a list");
-  QStringList leftOut;
-  for (const Json &name : leftOutList) {
-    if (!name.is_string()) throw FormatError("a name left out is not a text");
-    leftOut << qtext(name.get<std::string>());
-  }
+  LeftOut leftOut = LeftOut::of(reply);
 
   folder_ = path;
   scans_ = std::move(scans);
@@ -190,7 +184,7 @@ void Roll::clearRoll() {
   folder_.reset();
   place_ = RollPlace();
   scans_.clear();
-  leftOut_.clear();
+  leftOut_ = {};
   boxes_.clear();
   cutBoxes_.reset();
   upright_.clear();

@@ -33,6 +33,7 @@
 #include "roll/export_record.h"
 #include "roll/file_stamp.h"
 #include "roll/kept_offers.h"
+#include "roll/left_out_note.h"
 #include "roll/picture_cache.h"
 #include "roll/roll_hold.h"
 #include "roll/roll_place.h"
@@ -366,6 +367,9 @@ class Roll : public QObject {
   // folder inside it goes with it); where it is gone and the export would
   // go inside it, the failure to tell instead of making its folders again.
   std::optional<ExportFailure> exportIntoGoneFolder();
+  // The frames the running export has noted in its record so far cover
+  // those of the roll's stopped exports, which the window tells at once.
+  void coverStoppedExportsSoFar();
   // roll.json is no longer what this window last read or wrote there.
   bool changedOnDisk(int folder) const;
   // Notes what roll.json holds now, as this window's own.
@@ -374,9 +378,9 @@ class Roll : public QObject {
   Step step_ = Step::Open;
   std::optional<QString> folder_;
   std::vector<Scan> scans_;
-  // The roll folder's files the open left out for their names, told once
-  // after the restore (left_out_note.h).
-  QStringList leftOut_;
+  // The roll folder's files the open left out, told once after the restore
+  // (left_out_note.h).
+  LeftOut leftOut_;
   std::vector<Box> boxes_;
   std::optional<std::vector<Box>> cutBoxes_;
   std::vector<int> upright_;
@@ -405,6 +409,7 @@ class Roll : public QObject {
   bool colourLock_ = false;
   int exporting_ = 0;
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
+  std::size_t exportNotes_ = 0;               // the frames it has noted, as covered so far
   std::optional<QString> exportRecordProblem_;
   std::vector<StoppedExport> stoppedExports_;
   QStringList replacing_;

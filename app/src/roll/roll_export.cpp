@@ -5,6 +5,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QPromise>
 #include <algorithm>
 #include <cerrno>
@@ -136,6 +137,7 @@ QFuture<void> Roll::exportFrames() {
   // files it writes itself are none of them.
   replacing_ = picturesInPlace(folder, formats_, raws);
   exportRecord_.emplace(folder_.value_or(QString()), folder, formats_, named);
+  exportNotes_ = 0;
   exportRecordProblem_ = recordProblem(*exportRecord_);
   if (exportRecordProblem_) notice_ = *exportRecordProblem_;
   exporting_ = static_cast<int>(n);
@@ -165,18 +167,26 @@ QFuture<void> Roll::exportFrames() {
               {"adjusted", adjusted}};
 
   auto promise = detail::newPromise<void>();
-  const QStringList exportedFormats = formats_;
-  detail::whenDone(native::exportFrames(request, progress()), this,
-                   [this, clock, report, promise, folder, exportedFormats, named](QFuture<Json> done) mutable {
+  // Each frame it notes in its record leaves the stopped exports' notices
+  // as it comes, not only at its end.
+  QPointer<Roll> self(this);
+  native::Progress shown = progress();
+  auto progressed = [self, shown](const QString &step, double fraction) {
+    if (self) self->coverStoppedExportsSoFar();
+    shown(step, fraction);
+  };
+  detail::whenDone(native::exportFrames(request, progressed), this,
+                   [this, clock, report, promise, named](QFuture<Json> done) mutable {
     // The frames it put in place, which stopped exports of them need no
     // longer tell: all of them when it ended well, else those it noted.
     std::set<int> wrote = exportRecord_->noted();
+    ExportRecord record = std::move(*exportRecord_);
     exportRecord_.reset();
     exporting_ = 0;
     replacing_.clear();
     auto cover = [&] {
       if (!folder_) return;
-      coverStoppedExports(*folder_, folder, exportedFormats, named, wrote);
+      korvel::coverStoppedExports(*folder_, record.out(), record.formats(), record.frames(), wrote);
       stoppedExports_ = stoppedExportsOf(*folder_);
     };
     try {
@@ -187,9 +197,18 @@ QFuture<void> Roll::exportFrames() {
       report["seconds"] = clock.elapsed() / 1000;
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
+      // Its record stays, as a stopped export's, for the frames it did not
+      // write: the next open tells them, and a later export covers them.
+      exportFailure_ = ExportFailure::of(failure.message());
+      if (!record.path().isEmpty()) {
+        record.failed();
+        std::vector<ExportedFrame> left;
+        for (const ExportedFrame &frame : named)
+          if (!wrote.contains(frame.frame)) left.push_back(frame);
+        exportFailure_->notWritten = std::move(left);
+      }
       cover();
       error_ = failure.message();
-      exportFailure_ = ExportFailure::of(failure.message());
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
     } catch (...) {
       endBusyOnFailure();
@@ -201,6 +220,15 @@ QFuture<void> Roll::exportFrames() {
     promise->finish();
   });
   return promise->future();
+}
+
+void Roll::coverStoppedExportsSoFar() {
+  if (!exportRecord_ || !folder_) return;
+  const std::set<int> noted = exportRecord_->noted();
+  if (noted.size() == exportNotes_) return;
+  exportNotes_ = noted.size();
+  korvel::coverStoppedExports(*folder_, exportRecord_->out(), exportRecord_->formats(), exportRecord_->frames(), noted);
+  stoppedExports_ = stoppedExportsOf(*folder_);
 }
 
 void Roll::findStoppedExports() {

@@ -373,7 +373,7 @@ void Roll::followMove(const QString &path) {
   if (!quietSave_) notifyQuietly();
 }
 
-bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_); }
+bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Chosen, &keepFailure_); }
 
 void Roll::saveBeforeEnd() {
   quietSave_ = true;

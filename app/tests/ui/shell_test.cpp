@@ -61,6 +61,10 @@ class ShellTest : public UiFixture {
       return chosen;
     });
     setAnswerer([this](const Question &question) { return answer(question); });
+    ASSERT_NO_FATAL_FAILURE(newShell());
+  }
+  // A new window, shown and active.
+  void newShell() {
     shell = std::make_unique<Shell>();
     shell->resize(1440, 900);
     shell->show();
@@ -68,6 +72,15 @@ class ShellTest : public UiFixture {
     // Window-wide shortcuts act in the active window.
     shell->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(shell.get()));
+  }
+  // Should a box a test answers never come to what it waits for, Escape
+  // closes it once `guard` times out, rather than leaving it open for ever.
+  static void escapeWhenLate(QTimer &guard) {
+    guard.setSingleShot(true);
+    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
+      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
+    });
+    guard.start(30000);
   }
   void TearDown() override {
     shell.reset();
@@ -241,14 +254,14 @@ TEST_F(ShellTest, CommandOOpensTheChosenFolderAndShowsTheFramesStep) {
 // only to a standard error the user does not see.
 TEST_F(ShellTest, TheOpenTellsTheFilesLeftOutInAToast) {
   Json reply = scansReply({"a.dng"});
-  reply["left_out"] = Json::array({"a.jpg", "b.x3f"});
+  reply["left_out"] = Json::array({"a.jpg", "b.tif"});
   fake().script("pf_open", replyOf(reply));
   chosen = folder;
   key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
   ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
   drainEvents();
   EXPECT_TRUE(shell->toast()->isVisible());
-  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw by its name: b.x3f");
+  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw by its name: b.tif");
 }
 
 TEST_F(ShellTest, CommandReturnGoesForwardAndExportNeedsFramesAndAFormat) {
@@ -743,7 +756,8 @@ TEST_F(ShellTest, OpeningAnotherFolderWithUnsavedEditsAsksFirst) {
 
 // The question itself: a box of three answers, each named for what it
 // does: the default keeps the edits and is marked as the window's main
-// button, Escape goes back, and the one that drops them is marked so.
+// button, Escape answers "not now" (the window stays, as going back does),
+// and the one that drops them is marked so.
 TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked) {
   setAnswerer({});
   struct Case {
@@ -755,7 +769,7 @@ TEST_F(ShellTest, TheQuestionKeepsByDefaultGoesBackOnEscapeAndDropsOnlyWhenAsked
                {Leaving::Quit, "Keep edits and quit", Answer::Yes},
                {Leaving::Quit, "Return", Answer::Yes},
                {Leaving::Open, "Open without saving", Answer::Drop},
-               {Leaving::Open, "Escape", Answer::No}};
+               {Leaving::Open, "Escape", Answer::None}};
   const QString why =
       "Could not save the session: Cannot write the file: No space left on device (/r/inversion/roll.json)";
   for (const Case &c : cases) {
@@ -843,8 +857,43 @@ TEST_F(ShellTest, AQuestionShowsItsViewBetweenItsWordsAndItsButtons) {
            view->geometry().top() >= box->findChild<QLabel *>("qt_msgbox_informativelabel")->geometry().bottom();
     QTest::keyClick(box, Qt::Key_Escape);
   });
-  EXPECT_EQ(ask(shell.get(), question), Answer::Yes);
+  // Escape is "not now", also where the default answer acts.
+  EXPECT_EQ(ask(shell.get(), question), Answer::None);
   EXPECT_TRUE(seen);
+}
+
+// Escape on the offer of kept edits, whose default restores them, restores
+// nothing and writes nothing: they are offered again at the next open. So
+// does the box's own close button.
+TEST_F(ShellTest, EscapeOnTheOfferOfKeptEditsIsNotNow) {
+  openWithShortcut({"a.dng"});
+  ASSERT_NO_FATAL_FAILURE(keepEditOfASecondWindow(6));
+  const QStringList kept = keptEditFiles();
+  ASSERT_EQ(kept.size(), 1);
+  setAnswerer({});
+  for (const char *how : {"Escape", "close"}) {
+    SCOPED_TRACE(how);
+    QString offered;
+    QTimer look;
+    QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+      auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+      if (box == nullptr || !offered.isEmpty()) return;
+      offered = box->text();
+      if (QString(how) == "Escape") QTest::keyClick(box, Qt::Key_Escape);
+      else box->close();
+    });
+    look.start(0);
+    fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+    await(model().open(folder));
+    ASSERT_TRUE(waitUntil([&] { return !offered.isEmpty() && QApplication::activeModalWidget() == nullptr; }));
+    look.stop();
+    drainEvents();
+    EXPECT_TRUE(offered.endsWith(": restore them?")) << offered.toStdString();
+    EXPECT_EQ(model().boxes()[0].angle(), 0);
+    EXPECT_EQ(keptEditFiles(), kept);
+    EXPECT_FALSE(QFileInfo::exists(model().sessionFile()));
+    EXPECT_EQ(model().keptOffer(), nullptr);
+  }
 }
 
 // A roll folder removed while open (or whose disk went away) is told at the
@@ -893,14 +942,15 @@ TEST_F(ShellTest, KeepingTheEditsAtAQuitDoesWhatALogoutDoes) {
   shell.reset();
   QFile::remove(folder + "/inversion");
 
-  Roll next;
-  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
-  await(next.open(folder));
-  ASSERT_NE(next.keptOffer(), nullptr);
-  EXPECT_EQ(next.keptOffer()->putBack, std::vector<int>{0});
-  await(next.restoreKept());
-  EXPECT_EQ(next.boxes()[0].angle(), 2);
-  next.dispose();
+  // The next window offers them, saying that the user chose to keep them.
+  ASSERT_NO_FATAL_FAILURE(newShell());
+  otherAnswer = Answer::Yes;
+  openWithShortcut({"a.dng"});
+  ASSERT_TRUE(waitUntil([&] { return !otherQuestions.empty() && !model().keptOffer(); }));
+  EXPECT_TRUE(otherQuestions[0].information.startsWith(
+      "They were kept in your state folder when you chose to keep them, as the roll could not save them. "))
+      << otherQuestions[0].information.toStdString();
+  ASSERT_TRUE(waitUntil([&] { return model().boxes()[0].angle() == 2; }));
 }
 
 TEST_F(ShellTest, EditsThatCannotBeKeptEitherAreAskedForAgain) {
@@ -935,7 +985,7 @@ TEST_F(ShellTest, AQuestionsLoopEndedFromOutsideGivesNoAnswer) {
   struct Case {
     const char *press;  // the button's text; "Escape"; or none for the loop ended from outside
     Answer answer;
-  } cases[] = {{"Do it", Answer::Yes}, {"Leave it", Answer::No}, {"Escape", Answer::No}, {nullptr, Answer::None}};
+  } cases[] = {{"Do it", Answer::Yes}, {"Leave it", Answer::No}, {"Escape", Answer::None}, {nullptr, Answer::None}};
   for (const Case &c : cases) {
     bool shown = false;
     QTimer::singleShot(0, qApp, [&] {
@@ -1089,14 +1139,8 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
       }
     });
     look.start(0);
-    // Should the box never say that the export ended, Escape ends the test
-    // rather than leaving it open for ever.
     QTimer guard;
-    guard.setSingleShot(true);
-    QObject::connect(&guard, &QTimer::timeout, qApp, [] {
-      if (QWidget *box = QApplication::activeModalWidget()) QTest::keyClick(box, Qt::Key_Escape);
-    });
-    guard.start(30000);
+    escapeWhenLate(guard);
     const bool quits = QString(press) == "Stop and quit";
     EXPECT_EQ(shell->close(), quits);
     EXPECT_TRUE(guard.isActive());
@@ -1125,6 +1169,59 @@ TEST_F(ShellTest, TheExportQuestionFollowsItsExportAndStaysOnceItHasEnded) {
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::ControlModifier);
     EXPECT_EQ(model().checked().size(), 2u);
   }
+}
+
+// An export that fails while the quit's question follows it is told there
+// as failed, with the frame it did not write, and not as one that ended
+// well; "Quit" quits, and its record stays for the roll's next open.
+TEST_F(ShellTest, TheExportQuestionTellsAFailedExportAsFailed) {
+  setAnswerer({});
+  openWithShortcut({"a.dng", "b.dng"});
+  fake().script("pf_frame", replyOf(frameReply({0, 0})));
+  await(model().go(Step::Export));
+  FakeReply held = failure("/tmp/out/TIFF/b.tif: No space left on device");
+  held.hold = true;
+  held.before = notesWritten({0});
+  fake().script("pf_export", held);
+  QFuture<void> exported = model().exportFrames();
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  QString running, endedText, endedInformation, under;
+  QPoint aim;  // the middle of "Stop and quit", in the box
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, qApp, [&] {
+    auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+    if (box == nullptr) return;
+    if (running.isEmpty()) {
+      running = box->text();
+      for (QAbstractButton *button : box->buttons())
+        if (button->text() == "Stop and quit") aim = button->mapTo(box, button->rect().center());
+      fake().release("pf_export");
+    } else if (model().exporting() == 0 && endedText.isEmpty()) {
+      endedText = box->text();
+      endedInformation = box->informativeText();
+      // Its longer words move no button: "Quit" is where "Stop and quit" was.
+      QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+      box->layout()->activate();
+      auto *button = qobject_cast<QPushButton *>(box->childAt(aim));
+      under = button ? button->text() : QString();
+      if (button) QTest::mouseClick(button, Qt::LeftButton, Qt::NoModifier, button->mapFrom(box, aim));
+    }
+  });
+  look.start(0);
+  QTimer guard;
+  escapeWhenLate(guard);
+  EXPECT_TRUE(shell->close());
+  look.stop();
+  await(exported);
+  EXPECT_EQ(running, "An export of 2 frames is running: stop it and quit?");
+  EXPECT_EQ(endedText, "The export failed: frame 2 (b.dng) was not exported: quit now?");
+  EXPECT_EQ(under, "Quit");
+  EXPECT_EQ(endedInformation,
+            "/tmp/out/TIFF/b.tif: No space left on device. The roll's next open names the frames it did not write. "
+            "Quit ends the program; Stay keeps the window open.");
+  ASSERT_EQ(model().stoppedExports().size(), 1u);
+  EXPECT_TRUE(model().stoppedExports()[0].failed);
+  EXPECT_EQ(model().stoppedExports()[0].notWritten, (std::vector<ExportedFrame>{{1, "b.dng"}}));
 }
 
 // A second window on the roll says so at its open; its edits are not saved
@@ -1802,7 +1899,8 @@ TEST_F(ShellTest, AStoppedExportsNoticeStaysUntilItIsDismissed) {
 }
 
 // A full export of the frames a stopped export did not write takes its
-// notice away in that window, and no later open tells it.
+// notice away in that window, each frame as the export writes it, and no
+// later open tells it.
 TEST_F(ShellTest, AStoppedExportsNoticeGoesOnceALaterExportWritesItsFrames) {
   const QString out = dir.path() + "/out";
   const Json record{{"roll", QFileInfo(folder).canonicalFilePath().toStdString()},
@@ -1818,8 +1916,20 @@ TEST_F(ShellTest, AStoppedExportsNoticeGoesOnceALaterExportWritesItsFrames) {
   fake().script("pf_frame", replyOf(frameReply({0, 0})));
   await(model().go(Step::Export));
   model().setExportDir(out);
-  fake().script("pf_export", replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}}));
+  FakeReply held = replyOf(Json{{"ok", true}, {"folder", out.toStdString()}, {"count", 2}});
+  held.hold = true;
+  held.before = notesWritten({0});
+  fake().script("pf_export", held);
   key(shell->screen(), Qt::Key_Return, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return fake().held("pf_export") == 1; }));
+  // Its first frame written, the notice names the second alone.
+  fake().lastCallback()(fake().newText("Exported frame 1/2"), 0.5);
+  ASSERT_TRUE(waitUntil([&] {
+    drainEvents();
+    return bar->count() == 1 && bar->text(0)->text().endsWith(": frame 2 (b.dng) was not exported");
+  })) << (bar->count() == 1 ? bar->text(0)->text().toStdString() : "");
+  EXPECT_EQ(model().exporting(), 2);
+  fake().release("pf_export");
   ASSERT_TRUE(waitUntil([&] { return model().lastExport().has_value(); }));
   drainEvents();
   EXPECT_FALSE(bar->isVisible());

@@ -18,6 +18,7 @@ TEST(RawFolder, RecognisesRawExtensions) {
   struct Case {
     const char *name;
     bool raw;
+    bool unread = false;  // a raw of a kind the decoder has no reader for
   } cases[] = {
       {"IMG_0001.CR2", true}, {"img_0002.cr2", true}, {"a.DnG", true},    {"x.3fr", true},
       {"b.tar.nef", true},    {"notes.txt", false},   {"dng", false},     {".dng", false},
@@ -28,9 +29,12 @@ TEST(RawFolder, RecognisesRawExtensions) {
       {"p.raw", true},        {"c.cap", true},        {"k.dcs", true},     {"k.k25", true},
       {"p.ptx", true},        {"o.ori", true},        {"c.bay", true},     {"a.ari", true},
       // Sigma's, which this decoder is built without.
-      {"s.x3f", false},       {"side.xmp", false},
+      {"s.x3f", false, true}, {"S.X3F", false, true}, {"side.xmp", false},
   };
-  for (const auto &c : cases) EXPECT_EQ(has_raw_extension(c.name), c.raw) << c.name;
+  for (const auto &c : cases) {
+    EXPECT_EQ(has_raw_extension(c.name), c.raw) << c.name;
+    EXPECT_EQ(has_unread_raw_extension(c.name), c.unread) << c.name;
+  }
 }
 
 std::vector<std::string> names(const std::vector<fs::path> &paths) {

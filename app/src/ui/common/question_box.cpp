@@ -3,6 +3,7 @@
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
@@ -112,6 +113,28 @@ class LiveBox : public QObject, public QuestionLive {
   QProgressBar *bar_;
 };
 
+// Escape and the box's own close button mean "not now": the box ends with
+// no answer, as a question that the session's end closed does, so that
+// nothing it asks about is done, whichever answer is its default.
+class NotNow : public QObject {
+ public:
+  explicit NotNow(QMessageBox &box) : QObject(&box), box_(box) { box.installEventFilter(this); }
+
+ protected:
+  bool eventFilter(QObject *watched, QEvent *event) override {
+    if (watched != &box_) return false;
+    const bool escape = event->type() == QEvent::KeyPress &&
+                        static_cast<QKeyEvent *>(event)->matches(QKeySequence::Cancel);
+    if (!escape && event->type() != QEvent::Close) return false;
+    box_.done(QMessageBox::RejectRole);
+    event->accept();
+    return true;
+  }
+
+ private:
+  QMessageBox &box_;
+};
+
 // The least room between the answer that drops the work and the others.
 constexpr int kApart = 40;
 
@@ -158,7 +181,7 @@ Answer ask(QWidget *parent, const Question &question) {
   QPushButton *no = box.addButton(question.no, QMessageBox::RejectRole);
   QPushButton *safe = question.yesIsSafe ? yes : no;
   box.setDefaultButton(safe);
-  box.setEscapeButton(three ? no : safe);
+  new NotNow(box);
   // The default is marked as the window's main button is; an answer that
   // drops the user's work is marked as such.
   QPushButton *dropping = three ? drop : question.warning && !question.yesIsSafe ? yes : nullptr;
@@ -173,9 +196,8 @@ Answer ask(QWidget *parent, const Question &question) {
     const ReturnedFocus focus(parent);
     box.exec();
   }
-  // Escape and the box's own close button click the escape answer; a loop
-  // ended from outside (QCoreApplication::exit at a signal), or the end of
-  // what the box followed, clicks nothing.
+  // Escape, the box's own close button and a loop ended from outside
+  // (QCoreApplication::exit at a signal) click nothing.
   if (box.property("dropped").toBool()) return Answer::Drop;
   if (box.clickedButton() == nullptr) return Answer::None;
   if (box.clickedButton() == yes) return Answer::Yes;

@@ -1,12 +1,12 @@
 // A question in a modal box, as desktop programs ask: the answer that loses
 // nothing is the default, marked as the window's main button is, and what
-// Return does; a hurried key loses nothing. With two answers, Escape (or
-// closing the box) gives the safe one too. With a third, an answer that
+// Return does; a hurried key loses nothing. With a third answer, one that
 // drops the user's work, the box has a way to go back beside a default
-// that keeps it, and Escape goes back. An end of the session while the box
-// is open (a logout, Ctrl+C in the terminal, the display gone) ends its
-// loop with no answer at all, which no caller takes for any: what the
-// question was about stays as it is, and the question comes again.
+// that keeps it. Escape (or closing the box) means "not now" on every
+// question: it gives no answer at all, as an end of the session while the
+// box is open does (a logout, Ctrl+C in the terminal, the display gone),
+// which no caller takes for any: what the question was about stays as it
+// is, and the question comes again.
 //
 // A question about something that goes on while it is asked (a running
 // export) follows it: its progress is shown in the box, and once what it
@@ -54,8 +54,7 @@ struct Question {
   bool yesIsSafe = false;  // `yes` loses nothing, and is the default; else `no` is
   bool warning = false;    // an answer drops the user's work: the box shows a warning
   // A third answer, which drops the user's work (Answer::Drop); with one,
-  // `yes` keeps the work and is the default, and `no` goes back and is what
-  // Escape does.
+  // `yes` keeps the work and is the default, and `no` goes back.
   QString drop = {};
   // Run as the box opens, to follow what it asks about.
   std::function<void(QuestionLive &)> follow = {};
@@ -64,7 +63,8 @@ struct Question {
   std::function<QWidget *()> view = nullptr;
 };
 
-// What the user chose; None when the question's loop ended with no answer.
+// What the user chose; None for "not now": Escape, the box closed, or its
+// loop ended with no answer.
 enum class Answer { Yes, No, Drop, None };
 
 Answer ask(QWidget *parent, const Question &question);

@@ -172,13 +172,9 @@ bool Shell::mayStopExport() {
   // the export has ended the box says so and asks again, with its buttons
   // where they were: a click meant for "Stop and quit" quits, one meant for
   // "Keep exporting" stays.
-  const QString exported = counted(frames, QStringLiteral("frame"));
-  const Question ended{QStringLiteral("The export of %1 has ended: quit now?").arg(exported),
-                       QStringLiteral("Nothing is left to stop. Quit ends the program; Stay keeps the window open."),
-                       QStringLiteral("Quit"), QStringLiteral("Stay")};
-  auto follow = [this, ended](QuestionLive &live) {
-    auto update = [this, &live, ended] {
-      if (roll_->exporting() == 0) live.end(ended);
+  auto follow = [this, frames](QuestionLive &live) {
+    auto update = [this, &live, frames] {
+      if (roll_->exporting() == 0) live.end(exportEndedQuestion(frames));
       else if (const auto &busy = roll_->busy()) live.showProgress(busy->step, busy->fraction);
     };
     connect(roll_.get(), &Roll::changed, live.context(), update);
@@ -189,6 +185,35 @@ bool Shell::mayStopExport() {
                                    "the roll says which. Keep exporting lets it finish; quit again once it is done."),
                     QStringLiteral("Stop and quit"), QStringLiteral("Keep exporting"), false, true, QString(), follow};
   return ask(window(), question) == Answer::Yes;
+}
+
+Question Shell::exportEndedQuestion(int frames) const {
+  const QString quit = QStringLiteral("Quit ends the program; Stay keeps the window open.");
+  const std::optional<ExportFailure> &failure = roll_->exportFailure();
+  if (!failure)
+    return {QStringLiteral("The export of %1 has ended: quit now?").arg(counted(frames, QStringLiteral("frame"))),
+            QStringLiteral("Nothing is left to stop. ") + quit, QStringLiteral("Quit"), QStringLiteral("Stay")};
+  // Told as it failed, with the frames it did not write where it noted
+  // them; the roll's next open tells them again.
+  QString what = QStringLiteral("The export of %1 failed").arg(counted(frames, QStringLiteral("frame")));
+  QString after = QStringLiteral("It could not be recorded, so which frames it wrote is not known.");
+  if (const auto &left = failure->notWritten; left && left->empty()) {
+    after = QStringLiteral("Every frame of it was written.");
+  } else if (left) {
+    QStringList raws;
+    for (const Scan &scan : roll_->scans()) raws << scan.name;
+    if (left->size() == 1)
+      what = QStringLiteral("The export failed: %1 was not exported").arg(framesNamed(*left, raws));
+    else if (static_cast<int>(left->size()) == frames)
+      what = QStringLiteral("The export of %1 failed: none was exported").arg(counted(frames, QStringLiteral("frame")));
+    else
+      what = QStringLiteral("The export failed: %1 of its %2 were not exported")
+                 .arg(left->size())
+                 .arg(counted(frames, QStringLiteral("frame")));
+    after = QStringLiteral("The roll's next open names the frames it did not write.");
+  }
+  return {what + QStringLiteral(": quit now?"), failure->message + QStringLiteral(". ") + after + ' ' + quit,
+          QStringLiteral("Quit"), QStringLiteral("Stay")};
 }
 
 bool Shell::mayQuit() {
@@ -314,11 +339,20 @@ void Shell::offerKept() {
   offering_ = false;
   if (!roll_->keptOffer() || roll_->busy()) return;
   const KeptOffer offer = *roll_->keptOffer();
-  QString why = offer.kept.why == KeptEdits::Why::TakenOver
-                    ? QStringLiteral("They were kept in your state folder when the window that made them took the "
-                                     "roll over.")
-                    : QStringLiteral("They were kept in your state folder when the session that made them ended "
-                                     "without saving them in the roll.");
+  QString why;
+  switch (offer.kept.why) {
+    case KeptEdits::Why::TakenOver:
+      why = QStringLiteral("They were kept in your state folder when the window that made them took the roll over.");
+      break;
+    case KeptEdits::Why::Chosen:
+      why = QStringLiteral("They were kept in your state folder when you chose to keep them, as the roll could not "
+                           "save them.");
+      break;
+    case KeptEdits::Why::Ended:
+      why = QStringLiteral("They were kept in your state folder when the session that made them ended without "
+                           "saving them in the roll.");
+      break;
+  }
   const bool one = offer.changedSinceCount() == 1;
   QStringList does{why};
   if (!offer.putBack.empty() || !offer.choicesPutBack.empty())

@@ -141,6 +141,10 @@ class Shell : public QWidget {
   // stop one, so the end's wait for it is all it gets, and the frames it has
   // not written by then are not exported (the next open says which).
   bool mayStopExport();
+  // What the question before a quit asks once the export of `frames`
+  // frames it follows has ended: finished, or failed with the frames it
+  // did not write.
+  Question exportEndedQuestion(int frames) const;
   void rebuild();
   void buildScreen();
   // The card of a long operation that ended on the Frames step stays until
