@@ -2,10 +2,13 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "failure.h"
+#include "raw_cut_short.h"
 #include "raw_damaged.h"
+#include "raw_jpeg_check.h"
 #include "raw_loader.h"
 
 namespace korvel {
@@ -29,12 +32,24 @@ void check_radc_raw(LibRaw &raw, const std::string &where) {
                                               text(s.height) + " photosites from the raw's first"));
 }
 
-// Whether the file holds a JPEG's start of image at `at`, its bytes
-// swapped in pairs.
-bool starts_as_swapped_jpeg(const RawFile &file, std::uint64_t at) {
-  if (at > file.size() || file.size() - at < 2) return false;
-  const std::vector<std::uint8_t> start = file.bytes(at, 2);
-  return start[0] == 0xD8 && start[1] == 0xFF;
+// The DC120's JPEG as its loader reads it: its data's bytes, swapped back
+// in pairs, a JPEG of the picture's width and half its rows, each pixel two
+// rows' colours. The loader leaves the library's memory behind wherever it
+// throws (a read that finds the end of the file, a JPEG that does not
+// decode, a frame of another size), and takes what the library makes of
+// data that end early: the JPEG is decoded whole first.
+void check_dc120_jpeg(LibRaw &raw, const RawFile &file, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  const auto at = static_cast<std::uint64_t>(std::max<INT64>(unpacker.data_offset, 0));
+  const std::uint64_t bytes = unpacker.data_size;
+  if (at > file.size() || bytes > file.size() - at) throw Failure(raw_cut_short_text(where));
+  std::vector<std::uint8_t> jpeg = file.bytes(at, bytes);
+  for (std::size_t i = 0; i + 1 < jpeg.size(); i += 2) std::swap(jpeg[i], jpeg[i + 1]);
+  if (jpeg.size() < 2 || jpeg[0] != 0xFF || jpeg[1] != 0xD8) throw Failure(where + ": the raw data is not JPEG");
+  const libraw_image_sizes_t &s = raw.imgdata.sizes;
+  const std::uint64_t rows = s.height / 2;
+  if (s.height % 2 != 0 || !lossy_jpeg_decodes_whole(jpeg, PieceFrame{s.width, rows, rows}))
+    throw Failure(raw_damaged_text(where));
 }
 
 }  // namespace
@@ -42,11 +57,9 @@ bool starts_as_swapped_jpeg(const RawFile &file, std::uint64_t at) {
 void check_kodak_raw(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
                      const std::string &where) {
   if (raw_loader_is(raw, "kodak_radc_load_raw()")) check_radc_raw(raw, where);
-  const bool swapped_jpeg_loader = raw_loader_is(raw, "kodak_jpeg_load_raw()");
-  const auto data_offset =
-      static_cast<std::uint64_t>(std::max<INT64>(raw.get_internal_data_pointer()->unpacker_data.data_offset, 0));
-  if (swapped_jpeg_loader ? !starts_as_swapped_jpeg(file, data_offset)
-                          : layout && layout->pieces_start == RawLayout::PieceStart::swapped_jpeg)
+  if (raw_loader_is(raw, "kodak_jpeg_load_raw()"))
+    check_dc120_jpeg(raw, file, where);
+  else if (layout && layout->pieces_start == RawLayout::PieceStart::swapped_jpeg)
     throw Failure(where + ": the raw data is not JPEG");
 }
 

@@ -11,7 +11,9 @@
 //
 // The DC120's JPEG coding lies in the file byte-swapped in 16-bit words
 // (its data start D8 FF), and the decoder's loader of it swaps it back
-// before decoding it; no other loader reads a JPEG so.
+// before decoding it; no other loader reads a JPEG so. That loader makes
+// what the JPEG library makes of data that end early, and leaves the
+// library's memory behind where it fails.
 #pragma once
 
 #include <libraw/libraw.h>
@@ -32,7 +34,10 @@ namespace korvel {
 //   raw, ..." for a raw of the RADC coding;
 // - "...: the raw data is not JPEG" when the DC120's JPEG loader would read
 //   data that are no byte-swapped JPEG, or another loader reads data that
-//   are one.
+//   are one; "...: the file is cut short: ..." when that JPEG runs past the
+//   end of the file, and "...: the raw data is damaged" when it does not
+//   decode whole into the frame the loader takes (the picture's width and
+//   half its rows).
 // Raws of other codings pass untouched.
 void check_kodak_raw(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
                      const std::string &where);

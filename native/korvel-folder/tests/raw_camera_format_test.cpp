@@ -1038,7 +1038,9 @@ Bytes swapped(Bytes bytes) {
 // of it swaps it back before decoding: such a file opens as one picture
 // whatever the team and the heap. The same JPEG written as it is, which the
 // loader would swap into no JPEG, and the swapped one read by the
-// lossless-JPEG loader of another Kodak camera, are not JPEG.
+// lossless-JPEG loader of another Kodak camera, are not JPEG; one cut
+// short, or that does not decode whole into the loader's frame, is refused
+// by name.
 TEST(RawCameraFormat, AKodakDc120OfJpegCodingOpensAsItsLoaderReadsIt) {
   TempDir dir;
   const fs::path path = dir / "a.kdc";
@@ -1059,8 +1061,17 @@ TEST(RawCameraFormat, AKodakDc120OfJpegCodingOpensAsItsLoaderReadsIt) {
   const std::string not_jpeg = path.string() + ": the raw data is not JPEG";
   EXPECT_EQ(ending_text(path, dc120(jpeg)), not_jpeg) << "as it is";
   EXPECT_EQ(ending_text(path, dc120(swapped(jpeg), "KODAK DCS460")), not_jpeg) << "another camera's";
+  // Refused before the loader runs, which would leave the JPEG library's
+  // memory behind, or take what the library makes up.
   EXPECT_EQ(ending_text(path, cut(whole, jpeg.size() / 2)),
             path.string() + ": the file is cut short: its raw data end before its picture does");
+  Bytes short_jpeg(jpeg.begin(), jpeg.end() - static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  short_jpeg.insert(short_jpeg.end(), {0xFF, 0xD9});
+  const std::string damaged = path.string() + ": the raw data is damaged";
+  EXPECT_EQ(ending_text(path, dc120(swapped(short_jpeg))), damaged) << "its codes cut short in its middle";
+  const std::vector<std::uint16_t> half(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2));
+  EXPECT_EQ(ending_text(path, dc120(swapped(syn::lossy_jpeg(half, kDc120Width / 2, kDc120Height / 2)))), damaged)
+      << "a JPEG of half the picture's width";
 }
 
 // The CR3 loader decodes its planes in a parallel loop and throws out of
