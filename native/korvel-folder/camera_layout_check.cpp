@@ -3,6 +3,7 @@
 #include "cr3_raw_check.h"
 #include "fujifilm_raw_check.h"
 #include "hasselblad_raw_check.h"
+#include "kodak_raw_check.h"
 #include "lossless_jpeg_raw_check.h"
 #include "panasonic_raw_check.h"
 #include "picture_inside_raw.h"
@@ -28,6 +29,8 @@ void CameraLayoutCheck::watch(LibRaw &raw) {
 void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout,
                               RawStream &stream, const std::string &where) const {
   refuse_staggered_mosaic(raw, where);
+  // Kodak's byte-swapped JPEG is no JPEG to the lossless-JPEG loader.
+  check_kodak_raw(raw, file, layout, where);
   check_lossless_jpeg_raw(raw, file, layout, where);
   // A CR3 the decoder takes for one of Canon's older small raws is the CR3
   // room's to name.

@@ -1,10 +1,11 @@
 // Where a CR3's track keeps the header of its coding (its "CMP1" box),
 // found as the decoder's parser finds it. The parser reads at most 85
 // bytes of the box into a buffer of its own and the coding's header from
-// it, fields past the box's end included: a box shorter than the fields
-// its flags promise leaves them as the buffer held them (what another
-// track's box left there, or nothing the file gave), so the box is judged
-// by its size in the file itself, which the decoder does not keep.
+// it, a field just past the box's end included: a box shorter than the
+// fields its flags promise leaves them unread or as the buffer held them
+// (what another track's box left there, or nothing the file gave), so the
+// box is judged by its size in the file itself, which the decoder does not
+// keep.
 #pragma once
 
 #include <cstdint>
@@ -22,9 +23,7 @@ struct Cr3CodingBox {
 };
 
 // The box of the coding of the track numbered `track` (from 0) of the CR3
-// `file`, walked as the decoder's parser walks its boxes (the containers
-// it opens, the headers it skips before a container's boxes, its tracks
-// counted wherever it meets one, at most 16, and no deeper than it goes):
+// `file`, walked as the decoder's parser walks its boxes (see cr3_boxes.h):
 // the last such box of the track, as the last is the one it keeps; none
 // when the walk meets none.
 std::optional<Cr3CodingBox> cr3_coding_box(const RawFile &file, int track);

@@ -361,13 +361,16 @@ void walk_bands(const std::vector<CodedBand> &coded, const RawFile &file, const 
 // The parser's buffer for a coding's header, and the fields it reads
 // there beyond the 33 bytes it always reads: with the flag of an extended
 // header (byte 32's top bit) and four planes, byte 56, whose flag then
-// says whether byte 84 holds the samples' median bits.
+// says whether byte 84 holds the samples' median bits. It reads each only
+// from a box that reaches it (and from one that ends just before it).
 constexpr std::int64_t kCodingBuffer = 85, kAlwaysRead = 33, kMedianFlagAt = 56, kMedianBitsAt = 84;
 
 // Refuses the coding's header the decoder's parser read from the box
-// `box` of `file` (as `coding`) when a field it read lies past what the box
-// gave: its median bits, or their flag, are then what the parser's buffer
-// held before, from another track's box or from none.
+// `box` of `file` (as `coding`) when a field its flags promise lies past
+// what the box gave: the parser then takes for its median bits the
+// samples' own bits (where the box ends short of the field) or what its
+// buffer held before, from another track's box or from none (where it
+// ends just before it), and the picture is not the one the file codes.
 void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, const RawFile &file,
                       const std::string &where) {
   // What the parser reads: the box's bytes up to its buffer's, as many of
@@ -380,7 +383,8 @@ void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, 
   const auto refuse = [&](std::int64_t at, const std::string &field, const std::string &promise) {
     if (given < read) throw Failure(raw_cut_short_text(where));
     damaged(where, "its coding's header of " + std::to_string(box.bytes) + " bytes ends before " + field +
-                       ", its byte " + std::to_string(at) + ", which " + promise + " and the decoder reads");
+                       ", its byte " + std::to_string(at) + ", which " + promise +
+                       (read == at ? " and the decoder reads" : ""));
   };
   if (given < kAlwaysRead) refuse(kAlwaysRead - 1, "the flag of its extended header", "every header holds");
   // The box is the one whose fields the parser took.
@@ -394,11 +398,10 @@ void check_coding_box(const crx_data_header_t &coding, const Cr3CodingBox &box, 
                     static_cast<std::int32_t>(big_endian(&h[28], 4)) == coding.mdatHdrSize;
   if (!same) damaged(where, "its coding's header is not the one its boxes hold");
   const bool extended = h[32] >> 7 != 0;
-  if (!extended || coding.nPlanes != 4 || read < kMedianFlagAt) return;
+  if (!extended || coding.nPlanes != 4) return;
   if (given <= kMedianFlagAt) refuse(kMedianFlagAt, "the flag of its median bits", "its extended header holds");
   const bool median_given = (h[kMedianFlagAt] >> 6 & 1) != 0;
-  if (median_given && read >= kMedianBitsAt && given <= kMedianBitsAt)
-    refuse(kMedianBitsAt, "its median bits", "its flags say it holds");
+  if (median_given && given <= kMedianBitsAt) refuse(kMedianBitsAt, "its median bits", "its flags say it holds");
 }
 
 }  // namespace

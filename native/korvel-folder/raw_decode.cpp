@@ -23,6 +23,7 @@
 #include "camera_layout_check.h"
 #include "cfa_pattern.h"
 #include "colour_difference_median.h"
+#include "cr3_boxes.h"
 #include "decoder_error_text.h"
 #include "develop_room.h"
 #include "dng_for_decoder.h"
@@ -345,6 +346,7 @@ void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout
   state.stream = stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
   state.layout_check.watch(raw);
+  check_cr3_boxes(file, state.where);
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
   // A DNG names its version in its first directory, where the road looks
   // for it; one the decoder finds elsewhere would pass unchecked.

@@ -20,17 +20,8 @@ struct TurboJpegFree {
   void operator()(void *handle) const { tjDestroy(handle); }
 };
 
-// Whether a frame of `columns` and `rows` is what a piece of `piece_columns`
-// and `piece_rows` rows, of which `needed` lie in the image, holds.
-struct PieceFrame {
-  std::uint64_t piece_columns, piece_rows, needed;
-  bool fits(std::uint64_t columns, std::uint64_t rows) const {
-    return columns == piece_columns && rows >= needed && rows <= piece_rows;
-  }
-};
+}  // namespace
 
-// Whether a lossy JPEG strip or tile decodes whole in three colours, as the
-// decoder takes it, into a frame that fits its piece.
 bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFrame &piece) {
   std::unique_ptr<void, TurboJpegFree> handle(tjInitDecompress());
   if (!handle) return false;
@@ -45,8 +36,6 @@ bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFra
   // A warning (data cut short, a bad code) is data the library made up.
   return tjDecompress2(handle.get(), bytes, size, pixels.data(), width, 0, height, TJPF_RGB, TJFLAG_STOPONWARNING) == 0;
 }
-
-}  // namespace
 
 void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where) {
   if (layout.compression != kLosslessJpeg && layout.compression != kLossyJpeg) return;

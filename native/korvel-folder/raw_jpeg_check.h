@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 #include <string>
 
 #include "raw_layout.h"
@@ -23,5 +24,19 @@ namespace korvel {
 // before anything is decoded or made for it, and each piece is read alone.
 // Does nothing for other compressions.
 void check_raw_jpeg_data(const RawFile &file, const RawLayout &layout, const std::string &where);
+
+// Whether a frame of `columns` and `rows` is what a piece of `piece_columns`
+// and `piece_rows` rows, of which `needed` lie in the image, holds.
+struct PieceFrame {
+  std::uint64_t piece_columns, piece_rows, needed;
+  bool fits(std::uint64_t columns, std::uint64_t rows) const {
+    return columns == piece_columns && rows >= needed && rows <= piece_rows;
+  }
+};
+
+// Whether the lossy JPEG `data` decodes whole in three colours (a warning,
+// data the library made up, is no whole decode), as the decoder's loaders
+// take it, into a frame that fits `piece`.
+bool lossy_jpeg_decodes_whole(std::span<const std::uint8_t> data, const PieceFrame &piece);
 
 }  // namespace korvel

@@ -154,11 +154,21 @@ RawLayout layout_of(const RawFile &file, bool big_endian, const TiffDirectory &r
   layout.offsets = whole(raw.numbers(offsets->tag));
   layout.byte_counts = whole(raw.numbers(byte_counts->tag));
   if (!is_jpeg(layout.compression, RawReader::dng) && !is_jpeg(layout.compression, RawReader::camera)) return layout;
-  layout.pieces_start_as_jpeg = std::all_of(layout.offsets.begin(), layout.offsets.end(), [&](std::uint64_t at) {
-    if (at > file.size() || file.size() - at < 2) return false;
+  bool jpeg = true, swapped = true;
+  for (std::size_t i = 0; i < layout.offsets.size(); ++i) {
+    const std::uint64_t at = layout.offsets[i], in_file = at < file.size() ? file.size() - at : 0;
+    if (in_file < 2) {
+      // One the file ends before the start of is told cut short (see
+      // RawLayout::check); one of fewer bytes is none.
+      if (layout.byte_counts[i] <= in_file) jpeg = swapped = false;
+      continue;
+    }
     const std::vector<std::uint8_t> start = file.bytes(at, 2);
-    return start[0] == 0xFF && start[1] == 0xD8;
-  });
+    jpeg = jpeg && start[0] == 0xFF && start[1] == 0xD8;
+    swapped = swapped && start[0] == 0xD8 && start[1] == 0xFF;
+  }
+  layout.pieces_start = jpeg ? RawLayout::PieceStart::jpeg
+                             : swapped ? RawLayout::PieceStart::swapped_jpeg : RawLayout::PieceStart::other;
   return layout;
 }
 
@@ -303,6 +313,9 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size, RawRead
       // what its picture needs: whether that is in the file the stream
       // tells (see raw_stream.h).
       if (as_dng) throw Failure(raw_cut_short_text(where));
+      // What of it the file holds is the piece's all the same: a piece
+      // that starts inside another is that one's data read twice.
+      if (offsets[i] < file_size) pieces.push_back({offsets[i], file_size});
       continue;
     }
     for (const auto &[start, end] : reserved)
@@ -326,7 +339,15 @@ void RawLayout::check(const std::string &where, std::uint64_t file_size, RawRead
   std::sort(pieces.begin(), pieces.end());
   for (std::size_t i = 1; i < pieces.size(); ++i)
     if (pieces[i].first < pieces[i - 1].second) throw Failure(where + ": the raw image's strips or tiles overlap");
-  if (is_jpeg(compression, reader) && !pieces_start_as_jpeg) throw Failure(where + ": the raw data is not JPEG");
+  if (!is_jpeg(compression, reader)) return;
+  // A piece whose start the file ends before is one of a copy cut short,
+  // whatever the pieces before it hold.
+  for (std::size_t i = 0; i < offsets.size(); ++i) {
+    const std::uint64_t in_file = offsets[i] < file_size ? file_size - offsets[i] : 0;
+    if (in_file < 2 && byte_counts[i] > in_file) throw Failure(raw_cut_short_text(where));
+  }
+  const bool swapped_for_loader = !as_dng && pieces_start == PieceStart::swapped_jpeg;
+  if (pieces_start != PieceStart::jpeg && !swapped_for_loader) throw Failure(where + ": the raw data is not JPEG");
 }
 
 bool RawLayout::has_dng_compression() const { return is_dng_compression(compression); }

@@ -45,9 +45,13 @@ class RawLayout {
   // one of its colours, names one twice or one other than red, green and
   // blue; an active area not inside the image; levels the format does not
   // allow (see raw_levels.h); pieces inside the file of `file_size` bytes
-  // over its header, directory or values, or over each other;
+  // over its header, directory or values, or over each other (a piece
+  // whose count runs past the end of the file as far as the file goes);
   // uncompressed ones of fewer bytes than the sizes and bits need; JPEG
-  // pieces that are not JPEG. Read as a DNG, also: pieces past the end of
+  // pieces that are not JPEG (read by a camera's loader, a JPEG
+  // byte-swapped is left to the loader, see kodak_raw_check.h), or that
+  // the file ends before the start of ("<where>: the file is cut short:
+  // ..."). Read as a DNG, also: pieces past the end of
   // the file ("<where>: the file is cut short: ..."); a mosaic that is not
   // rectangular or states no pattern; samples of fewer than 8 or more than
   // 16 bits, of several sizes, or not of unsigned integers; separate
@@ -87,8 +91,13 @@ class RawLayout {
   // A tile, or a strip of `piece_length` rows as wide as the image.
   std::uint32_t piece_width = 0, piece_length = 0;
   std::vector<std::uint64_t> offsets, byte_counts;  // one per strip or tile
-  // Every piece begins with a JPEG's start of image (FF D8).
-  bool pieces_start_as_jpeg = false;
+  // How the pieces that begin inside the file (two bytes of them there)
+  // begin: every one with a JPEG's start of image (FF D8), every one with
+  // it byte-swapped (D8 FF: Kodak's DC120 writes its JPEG so, in 16-bit
+  // words of the other order, and the decoder's loader of it reads it so),
+  // or otherwise.
+  enum class PieceStart { other, jpeg, swapped_jpeg };
+  PieceStart pieces_start = PieceStart::other;
   // Whether the first directory's EXIF directory holds a camera's maker
   // note, which the decoder reads a camera's own format by.
   bool has_maker_note = false;

@@ -42,12 +42,7 @@ std::vector<std::uint64_t> loader_offsets(const RawFile &file, std::uint64_t at,
   if (at > file.size() || 4 * count > file.size() - at) throw Failure(raw_cut_short_text(where));
   const std::vector<std::uint8_t> bytes = file.bytes(at, 4 * count);
   std::vector<std::uint64_t> offsets(count);
-  for (std::uint64_t i = 0; i < count; ++i) {
-    const std::uint8_t *b = &bytes[4 * i];
-    offsets[i] = most_significant_first
-                     ? korvel::big_endian(b, 4)
-                     : std::uint64_t{b[3]} << 24 | std::uint64_t{b[2]} << 16 | std::uint64_t{b[1]} << 8 | b[0];
-  }
+  for (std::uint64_t i = 0; i < count; ++i) offsets[i] = number_in_order(&bytes[4 * i], 4, most_significant_first);
   return offsets;
 }
 
@@ -129,6 +124,27 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
   }
 }
 
+// The older compressed coding's loader decodes the picture's rows of the
+// raw from its first, each in blocks of 32 photosites (a run of 16 of the
+// even columns, then one of the odd) coded in 32 bytes, as many whole
+// blocks as the raw's width holds: the columns after the last whole block,
+// and the rows of a picture that starts below the raw's first, stay as the
+// heap held them.
+constexpr std::uint64_t kArw2Block = 32;
+
+void check_arw2_raw(LibRaw &raw, const std::string &where) {
+  const libraw_image_sizes_t &s = raw.imgdata.sizes;
+  const std::uint64_t columns_left = s.raw_width % kArw2Block;
+  if (s.left_margin + std::uint64_t{s.width} > s.raw_width - columns_left)
+    throw Failure(raw_damaged_text(where, "its raw of " + text(s.raw_width) + " columns ends in " + text(columns_left) +
+                                              " columns short of a block of 32 photosites, which the loader of its "
+                                              "coding leaves undecoded"));
+  if (s.top_margin != 0)
+    throw Failure(raw_damaged_text(where, "its picture starts at row " + text(s.top_margin) + " of its raw, and the "
+                                              "loader of its coding decodes only its picture's " + text(s.height) +
+                                              " rows from the raw's first"));
+}
+
 }  // namespace
 }  // namespace sony_room
 
@@ -167,6 +183,7 @@ void SonyRawCheck::check(LibRaw &raw, const RawFile &file, const std::optional<R
     throw Failure(where + ": a lossless compressed Sony ARW of four tiles whose directory the decoder reads as "
                           "four shots of a Sinar back");
   if (raw_loader_is(raw, "sony_ljpeg_load_raw()")) sony_room::check_tiles(raw, file, layout, where);
+  if (raw_loader_is(raw, "sony_arw2_load_raw()")) sony_room::check_arw2_raw(raw, where);
 }
 
 }  // namespace korvel

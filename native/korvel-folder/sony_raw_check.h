@@ -14,6 +14,13 @@
 // raw's last row or column of an odd count. Each tile is judged before the
 // loader runs.
 //
+// Its loader of the older compressed coding (most Sony bodies', 32767 in
+// the raw's directory, one byte a photosite) decodes each row in blocks of
+// 32 photosites and only whole ones: the columns after the last whole
+// block stay as the heap held them. It decodes as many rows as the
+// picture has, from the raw's first. A picture that reads photosites it
+// leaves so is refused before it runs.
+//
 // The decoder also takes any raw directory of exactly four tile offsets for
 // a Sinar back's four shots, whatever its maker, and reads such a Sony raw
 // as four uncompressed pictures that the file does not hold: told of every
@@ -53,7 +60,10 @@ class SonyRawCheck {
   //   units of 2 x 2 photosites, the picture reads an odd last row or
   //   column of the raw, a tile's frame is not of its tile's size, of four
   //   components and of the raw's bits, or its data do not decode whole
-  //   and end, at an end of image, inside the tile's bytes;
+  //   and end, at an end of image, inside the tile's bytes, or the
+  //   picture of its older compressed coding reads columns after the last
+  //   whole block of 32 photosites of the raw, or starts below its first
+  //   row;
   // - "...: a lossless compressed Sony ARW of four tiles ..." when the
   //   decoder still takes it for four shots (its directory's entries read
   //   so that the choice was never undone).

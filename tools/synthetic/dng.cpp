@@ -191,8 +191,8 @@ void put_row(std::uint8_t *out, const std::vector<std::uint16_t> &values, unsign
   if (held > 0) *out = static_cast<std::uint8_t>(buffer << (8 - held));
 }
 
-// A lossy JPEG of 8-bit RGB samples, of the best quality and no chroma
-// subsampling.
+}  // namespace
+
 std::vector<std::uint8_t> lossy_jpeg(const std::vector<std::uint16_t> &samples, std::uint32_t columns,
                                      std::uint32_t rows) {
   std::vector<unsigned char> pixels(samples.begin(), samples.end());
@@ -208,6 +208,8 @@ std::vector<std::uint8_t> lossy_jpeg(const std::vector<std::uint16_t> &samples, 
   if (failed != 0) throw std::runtime_error("lossy_jpeg: the samples do not compress");
   return out;
 }
+
+namespace {
 
 void put_le(std::vector<std::uint8_t> &out, std::size_t at, std::uint32_t v, int size) {
   for (int i = 0; i < size; ++i) out[at + i] = static_cast<std::uint8_t>(v >> (8 * i));

@@ -99,6 +99,11 @@ std::vector<std::uint8_t> mono_dng(const FilmStrip &strip, const DngOptions &opt
 // Writes bytes to a file, replacing it.
 void write_file(const std::filesystem::path &path, std::span<const std::uint8_t> bytes);
 
+// A lossy JPEG of `columns` x `rows` 8-bit RGB samples (row-major, three a
+// pixel), of the best quality and no chroma subsampling.
+std::vector<std::uint8_t> lossy_jpeg(const std::vector<std::uint16_t> &samples, std::uint32_t columns,
+                                     std::uint32_t rows);
+
 enum class RawKind { camera, linear };
 
 // Writes one raw per strip, named roll_01.dng, roll_02.dng, ..., into

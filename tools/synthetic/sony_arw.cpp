@@ -11,7 +11,7 @@
 namespace korvel::synthetic {
 namespace {
 
-constexpr std::uint16_t kSonyTileByteCounts = 325;
+constexpr std::uint16_t kSonyTileOffsets = 324, kSonyTileByteCounts = 325;
 
 std::uint32_t read_le32(const std::vector<std::uint8_t> &b, std::size_t at) {
   return std::uint32_t{b[at]} | std::uint32_t{b[at + 1]} << 8 | std::uint32_t{b[at + 2]} << 16 |
@@ -121,6 +121,11 @@ SonyArwFile sony_lossless_arw(const SonyLosslessArw &arw) {
   if (arw.stated_bytes) {
     const std::size_t counts = tile_values_of(out.bytes, kSonyTileByteCounts);
     for (std::size_t i = 0; i < tiles.size(); ++i) write_le32(out.bytes, counts + 4 * i, arw.stated_bytes(i, sizes[i]));
+  }
+  if (arw.stated_offset) {
+    const std::size_t offsets = tile_values_of(out.bytes, kSonyTileOffsets);
+    for (std::size_t i = 0; i < tiles.size(); ++i)
+      write_le32(out.bytes, offsets + 4 * i, arw.stated_offset(i, out.tile_offsets));
   }
   if (arw.in_sub_directory) add_sony_first_directory(out.bytes, 8);
   return out;

@@ -27,6 +27,9 @@ struct SonyLosslessArw {
   std::function<std::vector<std::uint8_t>(std::size_t tile, std::vector<std::uint8_t> coded)> edit_tile;
   // The byte count the directory states for a tile of `bytes` bytes.
   std::function<std::uint64_t(std::size_t tile, std::uint64_t bytes)> stated_bytes;
+  // The offset the directory states for a tile, given the offsets every
+  // tile is written at.
+  std::function<std::uint64_t(std::size_t tile, const std::vector<std::uint64_t> &offsets)> stated_offset;
 };
 
 struct SonyArwFile {

@@ -939,6 +939,141 @@ TEST(RawCameraFormat, APanasonicRawOpensWhenItsLoaderDecodesEveryRowAndColumnOfI
   }
 }
 
+// Apple's QuickTake 150 raw as the decoder knows it: "qktn", the picture's
+// height and width at byte 544, then from byte 736 its data in Kodak's RADC
+// coding. Any bytes decode in that coding but for a group of rows whose
+// multiplier, six of its bits, is 0, which the loader refuses: two bits set
+// in every byte leave no six bits in a row unset.
+constexpr std::uint32_t kQuickTakeDataAt = 736;
+Bytes quicktake_150(std::uint32_t width, std::uint32_t height) {
+  Bytes file(kQuickTakeDataAt, 0);
+  const std::string magic = "qktn";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  const auto put_be16 = [&](std::size_t at, std::uint32_t v) {
+    file[at] = static_cast<std::uint8_t>(v >> 8), file[at + 1] = static_cast<std::uint8_t>(v);
+  };
+  put_be16(544, height);
+  put_be16(546, width);
+  std::uint32_t state = 12345;
+  for (std::uint32_t i = 0; i < width * height; ++i) {
+    state = state * 1103515245u + 12345u;
+    file.push_back(static_cast<std::uint8_t>(state >> 16) | 0x24);
+  }
+  return file;
+}
+
+// The RADC loader decodes four columns of its picture at a time: a
+// QuickTake raw of a width of whole groups opens as one picture whatever
+// the team and the heap, of any height (its rows are decoded in groups of
+// four past the picture's end, into the rows the decoder keeps spare);
+// one of another width, whose last column the loader never writes (an odd
+// width) or whose first columns it never decodes and before whose buffer
+// it writes (an odd half width), is refused by name.
+TEST(RawCameraFormat, AQuickTakeRawOpensWhenItsLoaderDecodesEveryColumnOfItsPicture) {
+  TempDir dir;
+  const fs::path path = dir / "a.raw";
+  const auto refused = [&](unsigned width) {
+    return path.string() + ": the raw data is damaged: its picture of " + std::to_string(width) +
+           " columns is no multiple of four, the columns the loader of its coding decodes at a time, and would keep "
+           "columns it never decoded";
+  };
+  const struct {
+    std::uint32_t width, height;
+    std::string text;  // empty: the picture opens
+  } cases[] = {
+      {640, 480, ""}, {644, 482, ""}, {640, 479, ""}, {641, 480, refused(641)}, {639, 480, refused(639)},
+      {642, 480, refused(642)}, {643, 481, refused(643)},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height));
+    const Bytes file = quicktake_150(c.width, c.height);
+    const RawEnding one = raw_ending_on(1, path, file);
+    if (!c.text.empty()) {
+      EXPECT_EQ(one.text, c.text);
+      continue;
+    }
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.width} * c.height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    for (int threads : kTeams) EXPECT_EQ(raw_ending_on(threads, path, file).samples, one.samples) << threads;
+    for (int byte : {165, 90}) {
+      const HeapFill fill(byte);
+      EXPECT_EQ(raw_ending_on(1, path, file).samples, one.samples) << "the heap filled with " << byte;
+    }
+  }
+}
+
+// Kodak's DC120 as the decoder knows it: a TIFF naming the camera (and
+// holding a maker note, as the camera's files do) over one strip of a JPEG
+// of 848 x 488 pixels, each pixel two rows' colours of the raw's 848 x 976,
+// written as `jpeg` gives it.
+constexpr std::uint32_t kDc120Width = 848, kDc120Height = 976, kDc120DataAt = 512;
+Bytes dc120(const Bytes &jpeg, const std::string &model = "KODAK DC120 ZOOM DIGITAL CAMERA") {
+  constexpr std::uint32_t exif_at = 400, note_at = 480;
+  Bytes file(kDc120DataAt, 0);
+  const std::string magic = "II*";
+  std::copy(magic.begin(), magic.end(), file.begin());
+  put(file, 4, 8, 4);
+  put_directory(file, 8,
+                {{254, 4, 1, 0}, {256, 4, 1, kDc120Width}, {257, 4, 1, kDc120Height}, {258, 3, 1, 8}, {259, 3, 1, 7},
+                 {262, 3, 1, 32803}, ascii(271, "Eastman Kodak Company"), ascii(272, model),
+                 {273, 4, 1, kDc120DataAt}, {277, 3, 1, 1}, {278, 4, 1, kDc120Height},
+                 {279, 4, 1, static_cast<std::uint32_t>(jpeg.size())}, {34665, 4, 1, exif_at}});
+  put_directory(file, exif_at, {{37500, 7, 32, note_at}});
+  const std::string note = "KDK";
+  std::copy(note.begin(), note.end(), file.begin() + note_at);
+  file.insert(file.end(), jpeg.begin(), jpeg.end());
+  return file;
+}
+
+// The 16-bit words of `bytes` with their bytes swapped (a last odd byte as
+// it is).
+Bytes swapped(Bytes bytes) {
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) std::swap(bytes[i], bytes[i + 1]);
+  return bytes;
+}
+
+// The DC120's JPEG lies in the file byte-swapped, and the decoder's loader
+// of it swaps it back before decoding: such a file opens as one picture
+// whatever the team and the heap. The same JPEG written as it is, which the
+// loader would swap into no JPEG, and the swapped one read by the
+// lossless-JPEG loader of another Kodak camera, are not JPEG; one cut
+// short, or that does not decode whole into the loader's frame, is refused
+// by name.
+TEST(RawCameraFormat, AKodakDc120OfJpegCodingOpensAsItsLoaderReadsIt) {
+  TempDir dir;
+  const fs::path path = dir / "a.kdc";
+  std::vector<std::uint16_t> pixels(std::size_t{kDc120Width} * (kDc120Height / 2) * 3);
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint16_t>(40 + (i / 3 % kDc120Width * 5 + i / 3 / kDc120Width * 3 + i % 3 * 60) % 180);
+  const Bytes jpeg = syn::lossy_jpeg(pixels, kDc120Width, kDc120Height / 2);
+  const Bytes whole = dc120(swapped(jpeg));
+  const RawEnding one = raw_ending_on(1, path, whole);
+  ASSERT_TRUE(one.samples) << one.text;
+  EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+            *std::min_element(one.samples->begin(), one.samples->end()));
+  for (int threads : kTeams) EXPECT_EQ(raw_ending_on(threads, path, whole).samples, one.samples) << threads;
+  for (int byte : {165, 90}) {
+    const HeapFill fill(byte);
+    EXPECT_EQ(raw_ending_on(1, path, whole).samples, one.samples) << "the heap filled with " << byte;
+  }
+  const std::string not_jpeg = path.string() + ": the raw data is not JPEG";
+  EXPECT_EQ(ending_text(path, dc120(jpeg)), not_jpeg) << "as it is";
+  EXPECT_EQ(ending_text(path, dc120(swapped(jpeg), "KODAK DCS460")), not_jpeg) << "another camera's";
+  // Refused before the loader runs, which would leave the JPEG library's
+  // memory behind, or take what the library makes up.
+  EXPECT_EQ(ending_text(path, cut(whole, jpeg.size() / 2)),
+            path.string() + ": the file is cut short: its raw data end before its picture does");
+  Bytes short_jpeg(jpeg.begin(), jpeg.end() - static_cast<std::ptrdiff_t>(jpeg.size() / 2));
+  short_jpeg.insert(short_jpeg.end(), {0xFF, 0xD9});
+  const std::string damaged = path.string() + ": the raw data is damaged";
+  EXPECT_EQ(ending_text(path, dc120(swapped(short_jpeg))), damaged) << "its codes cut short in its middle";
+  const std::vector<std::uint16_t> half(pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(pixels.size() / 2));
+  EXPECT_EQ(ending_text(path, dc120(swapped(syn::lossy_jpeg(half, kDc120Width / 2, kDc120Height / 2)))), damaged)
+      << "a JPEG of half the picture's width";
+}
+
 // The CR3 loader decodes its planes in a parallel loop and throws out of
 // it when a read finds nothing: a whole CR3 opens as one picture on one
 // processor and on several, a cut one is refused as cut short before the

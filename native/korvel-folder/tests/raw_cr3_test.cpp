@@ -846,23 +846,25 @@ TEST(RawCr3, ACrawOfTheSecondVersionDamagedIsRefusedByNameBeforeItsLoaderRuns) {
 }
 
 // The decoder's parser reads a coding's header box into a buffer of its
-// own, 85 bytes, and its fields from there whatever the box gave: the flag
-// of its median bits at byte 56 once its extended header's flag is set,
-// and the median bits at byte 84 once that flag is. A box that ends before
-// a field its flags promise leaves it as the buffer held it (what an
-// earlier track's box left there): it is refused by name, whatever the
-// other tracks hold; its whole twin opens as one picture, the same beside
-// any other track.
+// own, 85 bytes, and its fields from there: the flag of its median bits at
+// byte 56 once its extended header's flag is set, and the median bits at
+// byte 84 once that flag is, each from a box that reaches it or ends just
+// before it. A box that ends before a field its flags promise, at any
+// length, leaves it unread (the samples' own bits taken for the median
+// bits) or as the buffer held it (what an earlier track's box left there):
+// it is refused by name, whatever the other tracks hold; its whole twin
+// opens as one picture, the same beside any other track, and so does one
+// whose extended header promises no median bits, ending before them.
 TEST(RawCr3, ACodingHeaderEndingBeforeAFieldItsFlagsPromiseIsRefusedByName) {
   TempDir dir;
   const fs::path path = dir / "a.cr3";
   const std::string damaged = path.string() + ": the raw data is damaged: its coding's header of ";
   cr3::Coding main = coding_of(64, 48, 64, 48, 0);
-  main.encoding = 3, main.median_bits = 14;
+  main.encoding = 3, main.median_bits = 9;
   // An earlier track of fewer bits, whose header leaves other median bits
   // in the parser's buffer.
   cr3::Coding earlier = main;
-  earlier.bits = 10, earlier.median_bits = 9;
+  earlier.bits = 10, earlier.median_bits = 12;
   const auto with_header = [&](std::uint32_t bytes, const std::vector<cr3::Coding> &others) {
     cr3::Coding coding = main;
     coding.header_bytes = bytes;
@@ -870,38 +872,135 @@ TEST(RawCr3, ACodingHeaderEndingBeforeAFieldItsFlagsPromiseIsRefusedByName) {
   };
   const RawEnding whole = opened(path, with_header(85, {}), 1);
   ASSERT_TRUE(whole.samples) << whole.text;
-  const struct {
-    const char *what;
-    std::uint32_t bytes;
-    std::string text;  // empty: the whole picture
-  } cases[] = {
-      {"whole", 85, ""},
-      {"padded", 100, ""},
-      {"ending before its median bits", 84,
-       damaged + "84 bytes ends before its median bits, its byte 84, which its flags say it holds and the decoder "
-                 "reads"},
-      {"ending before the flag of its median bits", 56,
-       damaged + "56 bytes ends before the flag of its median bits, its byte 56, which its extended header holds "
-                 "and the decoder reads"},
+  const auto refused = [&](std::uint32_t bytes) {
+    const bool before_flag = bytes <= 56;
+    const std::uint32_t at = before_flag ? 56 : 84;
+    return damaged + std::to_string(bytes) + " bytes ends before " +
+           (before_flag ? "the flag of its median bits, its byte 56, which its extended header holds"
+                        : "its median bits, its byte 84, which its flags say it holds") +
+           (bytes == at ? " and the decoder reads" : "");
   };
-  for (const auto &c : cases)
+  std::vector<std::pair<std::uint32_t, std::string>> cases = {{85, ""}, {100, ""}};
+  // From the least box the parser reads.
+  for (std::uint32_t bytes = 40; bytes <= 84; ++bytes) cases.emplace_back(bytes, refused(bytes));
+  for (const auto &[bytes, text] : cases)
     for (const auto &others : {std::vector<cr3::Coding>{}, std::vector<cr3::Coding>{earlier}})
       for (int threads : {1, 4}) {
-        SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(others.size()) + " other tracks, " +
+        SCOPED_TRACE(std::to_string(bytes) + " bytes, " + std::to_string(others.size()) + " other tracks, " +
                      std::to_string(threads) + " threads");
-        const RawEnding ending = opened(path, with_header(c.bytes, others), threads);
-        if (c.text.empty())
+        const RawEnding ending = opened(path, with_header(bytes, others), threads);
+        if (text.empty())
           EXPECT_EQ(ending.samples, whole.samples) << ending.text;
         else
-          EXPECT_EQ(ending.text, c.text);
+          EXPECT_EQ(ending.text, text);
       }
-  // A box too short for the byte of the median bits' flag to be read, or
-  // for the median bits to be, holds its own samples' bits for them.
-  for (std::uint32_t bytes : {55u, 57u, 83u}) {
-    SCOPED_TRACE(std::to_string(bytes) + " bytes");
-    const RawEnding ending = opened(path, with_header(bytes, {earlier}), 1);
-    EXPECT_TRUE(ending.samples) << ending.text;
+  // The median bits' flag cleared: the samples' own 14 bits about whose
+  // middle encoding 3 puts them, here the picture of a coding of 14.
+  cr3::Coding fourteen = main;
+  fourteen.median_bits = 14;
+  const RawEnding of_fourteen = opened(path, cr3::file(fourteen, craw_tiles(fourteen)), 1);
+  ASSERT_TRUE(of_fourteen.samples) << of_fourteen.text;
+  for (std::uint32_t bytes : {57u, 60u, 84u}) {
+    SCOPED_TRACE(std::to_string(bytes) + " bytes, no median bits promised");
+    Bytes file = with_header(bytes, {earlier});
+    const auto name = std::find_end(file.begin(), file.end(), std::begin("CMP1"), std::end("CMP1") - 1);
+    ASSERT_NE(name, file.end());
+    name[4 + 56] = 0;
+    EXPECT_EQ(opened(path, file, 1).samples, of_fourteen.samples);
   }
+}
+
+// The decoder's parser goes from box to box by their sizes, taken on
+// trust: a box whose size points back (a 64-bit one the parser takes for
+// a negative number) sends it over the movie's box again and again, each
+// time counting its track anew until its count wraps and it writes before
+// its table of tracks, which ends the program (or its memory pool runs
+// out, by the run). Such a box, one smaller than its own header, one that
+// runs past the box it lies in, and one of size 0 below the top level, is
+// refused by name before the parser runs, on every run; a box of a sound
+// size in its place opens as the picture without it.
+TEST(RawCr3, ACr3WhoseBoxesPointBackOrPastTheBoxTheyLieInIsRefusedByNameBeforeTheParserRuns) {
+  TempDir dir;
+  const fs::path path = dir / "a.cr3";
+  const std::string damaged = path.string() + ": the raw's header is damaged: ";
+  const Bytes whole = craw(coding_of(64, 48, 64, 48, 0));
+  const RawEnding picture = opened(path, whole, 1);
+  ASSERT_TRUE(picture.samples) << picture.text;
+  const auto at_of = [&](const char *name) {
+    const auto found = std::search(whole.begin(), whole.end(), name, name + 4);
+    return static_cast<std::uint64_t>(found - whole.begin()) - 4;
+  };
+  const std::uint64_t movie = at_of("moov"), track = at_of("trak"), end = whole.size();
+  // The file with a box of `size` (a 64-bit one after a 32-bit 1, where
+  // `long_size`) and `contents` bytes of zeros after its header at its end.
+  const auto with_last_box = [&](std::uint64_t size, bool long_size, std::size_t contents) {
+    Bytes file = whole;
+    cr3::put_be(file, file.size(), long_size ? 1 : static_cast<std::uint32_t>(size), 4);
+    file.insert(file.end(), {'f', 'r', 'e', 'e'});
+    if (long_size) {
+      cr3::put_be(file, file.size(), static_cast<std::uint32_t>(size >> 32), 4);
+      cr3::put_be(file, file.size(), static_cast<std::uint32_t>(size), 4);
+    }
+    file.resize(file.size() + contents, 0);
+    return file;
+  };
+  // The file with the 32-bit size of its box at `at` written as `size`.
+  const auto with_size = [&](std::uint64_t at, std::uint32_t size) {
+    Bytes file = whole;
+    cr3::put_be(file, at, size, 4);
+    return file;
+  };
+  const auto number_at = [&](std::uint64_t at) {
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i) v = v << 8 | whole[at + i];
+    return std::uint64_t{v};
+  };
+  // A track's box as long as to end 4 bytes past the movie's, and the 64-bit
+  // size its first 8 bytes of contents (its media's box's size and name)
+  // make.
+  const std::uint64_t past_movie = movie + number_at(movie) - track + 4;
+  const std::uint64_t track_long_size = number_at(track + 8) << 32 | number_at(track + 12);
+  const std::string free_box = "its box \"free\" at byte " + std::to_string(end);
+  const struct {
+    const char *what;
+    Bytes bytes;
+    std::string text;  // empty: the picture
+  } cases[] = {
+      {"a last box of a sound 64-bit size", with_last_box(24, true, 8), ""},
+      {"a last box of a sound size", with_last_box(16, false, 8), ""},
+      {"a last box of size 0, to the end of the file", with_last_box(0, false, 8), ""},
+      {"a 64-bit size back to the movie's box", with_last_box(0 - (end - movie), true, 0),
+       damaged + free_box + " gives a size of " + std::to_string(0 - (end - movie)) +
+           " bytes, which the decoder reads as one that points back"},
+      {"a 64-bit size of its own box's start", with_last_box(0, true, 0),
+       damaged + free_box + " gives a size of 0 bytes, smaller than its own header of 16"},
+      {"a 64-bit size past any file", with_last_box(0x7FFFFFFFFFFFFFF0, true, 0),
+       damaged + free_box + " gives a size of 9223372036854775792 bytes, which the decoder reads as one that points "
+                            "back"},
+      {"a 64-bit size smaller than its header", with_last_box(8, true, 0),
+       damaged + free_box + " gives a size of 8 bytes, smaller than its own header of 16"},
+      {"a size smaller than its header", with_last_box(4, false, 0),
+       damaged + free_box + " gives a size of 4 bytes, smaller than its own header of 8"},
+      {"its track's box past the movie's", with_size(track, static_cast<std::uint32_t>(past_movie)),
+       damaged + "its box \"trak\" at byte " + std::to_string(track) + " of " + std::to_string(past_movie) +
+           " bytes runs past the end of the box \"moov\" at byte " + std::to_string(movie) + " it lies in"},
+      {"its track's box of size 0", with_size(track, 0),
+       damaged + "its box \"trak\" at byte " + std::to_string(track) +
+           " gives size 0, which only a box of the file's top level may give, for one that runs to the end of the "
+           "file"},
+      {"its track's box of a 64-bit size its contents make", with_size(track, 1),
+       damaged + "its box \"trak\" at byte " + std::to_string(track) + " of " + std::to_string(track_long_size) +
+           " bytes runs past the end of the box \"moov\" at byte " + std::to_string(movie) + " it lies in"},
+  };
+  for (const auto &c : cases)
+    for (int threads : {1, 4}) {
+      SCOPED_TRACE(std::string(c.what) + ", " + std::to_string(threads) + " threads");
+      const RawEnding ending = opened(path, c.bytes, threads);
+      if (c.text.empty())
+        EXPECT_EQ(ending.samples, picture.samples) << ending.text;
+      else
+        EXPECT_EQ(ending.text, c.text);
+    }
 }
 
 // The decoder's open takes a camera's raw of 15-bit samples for one of

@@ -361,6 +361,19 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
     three_by_three = with_entry_of(with_entry_of(three_by_three, entry(33421, 3, 2, 0x00030003)),
                                    entry(33422, 1, 9, at));
   }
+  // Its samples in two strips of 32 rows, the second where `second` says
+  // and counted `second_bytes`.
+  const auto two_strips = [&](std::uint32_t second, std::uint32_t second_bytes) {
+    std::uint32_t first = 0;
+    for (const Entry &e : entries_of(noted))
+      if (tag_of(e) == 273) first = get(Bytes(e.begin(), e.end()), 8, 4);
+    constexpr std::uint32_t strip = 96 * 32 * 2;
+    Bytes file = noted;
+    const std::uint32_t offsets = append_longs(file, {first, first + second});
+    const std::uint32_t counts = append_longs(file, {strip, second_bytes});
+    return with_entry_of(with_entry_of(with_entry_of(file, entry(273, 4, 2, offsets)), entry(279, 4, 2, counts)),
+                         entry(278, 4, 1, 32));
+  };
   const std::string not_read = ", which neither the road nor the decoder's camera formats read";
   const std::string unwritten = "the decoder did not decode the raw data: its loader returned without reading the picture";
   const struct {
@@ -371,6 +384,11 @@ TEST(RawReading, EveryTiffRawIsCheckedWhicheverReaderItsRouteNames) {
       {"maker note, uncompressed", noted, ""},
       {"maker note, its strip counted past the end of the file", with_entry_of(noted, entry(279, 4, 1, 0xFFFFFFF0)),
        ""},
+      {"maker note, two strips", two_strips(96 * 32 * 2, 96 * 32 * 2), ""},
+      {"maker note, two strips, the second counted past the end of the file", two_strips(96 * 32 * 2, 0xFFFFFFF0),
+       ""},
+      {"maker note, two strips, the second inside the first and counted past the end of the file",
+       two_strips(96 * 2, 0xFFFFFFF0), "the raw image's strips or tiles overlap"},
       // The camera's loader of lossless JPEG reads a byte more after a
       // frame header of one component (as one camera writes it), misses
       // the markers that follow and returns with the picture unwritten.

@@ -4,8 +4,10 @@
 // the picture of the samples its tiles code, one picture whatever the team
 // of threads and whatever the heap held; one of exactly four tiles, which
 // the decoder alone takes for another maker's four shots, opens as the
-// same Sony raw; one cut short, or with a tile short, damaged or of a frame
-// that does not fit it, is refused by name before the loader runs.
+// same Sony raw; one cut short, or with a tile short, damaged, of a frame
+// that does not fit it or where another is, is refused by name before the
+// loader runs. An older compressed ARW opens where its loader writes every
+// photosite of its picture and is refused by name elsewhere.
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
 
@@ -22,6 +24,7 @@
 #include "raw_cut_short.h"
 #include "sony_arw.h"
 #include "temp_dir.h"
+#include "tiff_builder.h"
 
 // A namespace of its own: the suite's files are built as one unit.
 namespace korvel::raw_sony {
@@ -171,6 +174,16 @@ TEST(RawSony, ALosslessArwWhoseTilesTheLoaderCannotDecodeWholeIsRefusedByName) {
     std::string text;
   } cases[] = {
       {"cut inside its last tile", {}, [](std::uint64_t o, std::uint64_t b) { return o + b / 2; }, cut_short},
+      {"cut where its last tile begins", {}, [](std::uint64_t o, std::uint64_t) { return o; }, cut_short},
+      {"cut a byte into its last tile", {}, [](std::uint64_t o, std::uint64_t) { return o + 1; }, cut_short},
+      {"its second tile where its last is, its count past the end of the file",
+       [](syn::SonyLosslessArw &a) {
+         a.stated_offset = [](std::size_t tile, const std::vector<std::uint64_t> &offsets) {
+           return tile == 1 ? offsets.back() : offsets[tile];
+         };
+         a.stated_bytes = [](std::size_t tile, std::uint64_t bytes) { return tile == 1 ? 1u << 30 : bytes; };
+       },
+       {}, "the raw image's strips or tiles overlap"},
       {"a tile without its end of image",
        [&](syn::SonyLosslessArw &a) { a.edit_tile = edited(1, [](Bytes b) { return Bytes(b.begin(), b.end() - 2); }); },
        {}, undecoded},
@@ -232,6 +245,77 @@ TEST(RawSony, ALosslessArwWhoseTilesTheLoaderCannotDecodeWholeIsRefusedByName) {
       EXPECT_FALSE(ending.samples) << threads << " threads";
       EXPECT_EQ(ending.text, path.string() + ": " + c.text) << threads << " threads";
     }
+  }
+}
+
+// Sony's older compressed ARW as the decoder knows it (compression 32767,
+// a byte a photosite, as most Sony bodies write it): a directory naming the
+// camera over one strip of `width` x `height` bytes, blocks of 32
+// photosites coded in 32 bytes, any of which decode; the picture the
+// active area `active` gives (top, left, bottom, right), or the raw.
+Bytes older_arw(std::uint32_t width, std::uint32_t height, const std::vector<std::uint32_t> &active = {}) {
+  syn::TiffBuilder tiff;
+  tiff.add_longs(254, {0});
+  tiff.add_longs(256, {width});
+  tiff.add_longs(257, {height});
+  tiff.add_shorts(258, {12});
+  tiff.add_shorts(259, {32767});
+  tiff.add_shorts(262, {32803});
+  tiff.add_ascii(271, "SONY");
+  tiff.add_ascii(272, "ILCE-7M3");
+  tiff.add_shorts(277, {1});
+  tiff.add_shorts(33421, {2, 2});
+  tiff.add_bytes(33422, {0, 1, 1, 2});
+  if (!active.empty()) tiff.add_longs(50829, active);
+  Bytes file = tiff.head(std::uint64_t{width} * height);
+  for (std::uint32_t i = 0; i < width * height; ++i) file.push_back(static_cast<std::uint8_t>(i * 151 + i / width * 7));
+  return file;
+}
+
+// The loader of the older compressed coding decodes each row in blocks of
+// 32 photosites, whole ones only, and the picture's rows from the raw's
+// first: a raw of whole blocks opens as one picture whatever the team and
+// the heap; one whose picture reads columns after its last whole block, or
+// starts below the raw's first row, is refused by name; columns after the
+// last block in a margin the picture does not read open.
+TEST(RawSony, AnOlderCompressedArwOpensWhenItsLoaderDecodesEveryColumnOfItsPicture) {
+  TempDir dir;
+  const fs::path path = dir / "a.arw";
+  const std::string damaged = path.string() + ": the raw data is damaged: ";
+  const auto columns_left = [&](unsigned width, unsigned left) {
+    return damaged + "its raw of " + std::to_string(width) + " columns ends in " + std::to_string(left) +
+           " columns short of a block of 32 photosites, which the loader of its coding leaves undecoded";
+  };
+  const struct {
+    std::uint32_t width, height;
+    std::vector<std::uint32_t> active;
+    std::uint32_t picture_width, picture_height;
+    std::string text;  // empty: the picture opens
+  } cases[] = {
+      {1024, 64, {}, 1024, 64, ""},
+      {1024, 64, {0, 0, 60, 1024}, 1024, 60, ""},
+      {1000, 64, {0, 0, 64, 992}, 992, 64, ""},
+      {1000, 64, {}, 0, 0, columns_left(1000, 8)},
+      {1023, 64, {}, 0, 0, columns_left(1023, 31)},
+      {1000, 64, {0, 0, 64, 993}, 0, 0, columns_left(1000, 8)},
+      {1024, 64, {2, 0, 64, 1024}, 0, 0,
+       damaged + "its picture starts at row 2 of its raw, and the loader of its coding decodes only its picture's 62 "
+                 "rows from the raw's first"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(std::to_string(c.width) + " x " + std::to_string(c.height) + ", " +
+                 std::to_string(c.active.size()) + " values of an active area");
+    const Bytes file = older_arw(c.width, c.height, c.active);
+    const RawEnding one = opened(path, file, 1);
+    if (!c.text.empty()) {
+      EXPECT_EQ(one.text, c.text);
+      continue;
+    }
+    ASSERT_TRUE(one.samples) << one.text;
+    EXPECT_EQ(one.samples->size(), std::size_t{c.picture_width} * c.picture_height * 3);
+    EXPECT_GT(*std::max_element(one.samples->begin(), one.samples->end()),
+              *std::min_element(one.samples->begin(), one.samples->end()));
+    expect_one_picture(path, file, one);
   }
 }
 
