@@ -129,16 +129,28 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
 // even columns, then one of the odd) coded in 32 bytes, as many whole
 // blocks as the raw's width holds: the columns after the last whole block,
 // and the rows of a picture that starts below the raw's first, stay as the
-// heap held them.
+// heap held them. Real bodies write such raws (the decoder's table gives
+// the DSLR-A290's, A350's and A380's pictures all 4600 columns of raws that
+// hold 143 whole blocks and 24 columns more), so a picture that reaches
+// past the last whole block loses the columns no block decodes, as one
+// whose margins push it past its raw does (picture_inside_raw.h), while it
+// keeps three quarters of its width; a narrower rest is a damaged header's.
 constexpr std::uint64_t kArw2Block = 32;
+constexpr std::uint64_t kLeastShare = 3, kWholeShare = 4;
 
 void check_arw2_raw(LibRaw &raw, const std::string &where) {
-  const libraw_image_sizes_t &s = raw.imgdata.sizes;
+  libraw_image_sizes_t &s = raw.imgdata.sizes;
   const std::uint64_t columns_left = s.raw_width % kArw2Block;
-  if (s.left_margin + std::uint64_t{s.width} > s.raw_width - columns_left)
-    throw Failure(raw_damaged_text(where, "its raw of " + text(s.raw_width) + " columns ends in " + text(columns_left) +
-                                              " columns short of a block of 32 photosites, which the loader of its "
-                                              "coding leaves undecoded"));
+  const std::uint64_t decoded = s.raw_width - columns_left;
+  if (s.left_margin + std::uint64_t{s.width} > decoded) {
+    if (s.left_margin >= decoded || (decoded - s.left_margin) * kWholeShare < std::uint64_t{s.width} * kLeastShare)
+      throw Failure(raw_damaged_text(where, "its raw of " + text(s.raw_width) + " columns ends in " +
+                                                text(columns_left) +
+                                                " columns short of a block of 32 photosites, which the loader of "
+                                                "its coding leaves undecoded"));
+    // Before the unpack, which copies these sizes for the develop.
+    s.width = static_cast<ushort>(decoded - s.left_margin);
+  }
   if (s.top_margin != 0)
     throw Failure(raw_damaged_text(where, "its picture starts at row " + text(s.top_margin) + " of its raw, and the "
                                               "loader of its coding decodes only its picture's " + text(s.height) +

@@ -61,9 +61,10 @@ class SonyRawCheck {
   //   column of the raw, a tile's frame is not of its tile's size, of four
   //   components and of the raw's bits, or its data do not decode whole
   //   and end, at an end of image, inside the tile's bytes, or the
-  //   picture of its older compressed coding reads columns after the last
-  //   whole block of 32 photosites of the raw, or starts below its first
-  //   row;
+  //   picture of its older compressed coding would lose more than a
+  //   quarter of its width to the columns after the last whole block of
+  //   32 photosites of the raw (less is cut away: the picture ends with
+  //   the last whole block), or starts below its first row;
   // - "...: a lossless compressed Sony ARW of four tiles ..." when the
   //   decoder still takes it for four shots (its directory's entries read
   //   so that the choice was never undone).

@@ -6,8 +6,9 @@
 // the decoder alone takes for another maker's four shots, opens as the
 // same Sony raw; one cut short, or with a tile short, damaged, of a frame
 // that does not fit it or where another is, is refused by name before the
-// loader runs. An older compressed ARW opens where its loader writes every
-// photosite of its picture and is refused by name elsewhere.
+// loader runs. An older compressed ARW opens as the photosites its loader
+// writes: its picture ends with the raw's last whole block, and one that
+// would keep too little of its width is refused by name.
 #include <gtest/gtest.h>
 #include <libraw/libraw.h>
 
@@ -275,10 +276,12 @@ Bytes older_arw(std::uint32_t width, std::uint32_t height, const std::vector<std
 // The loader of the older compressed coding decodes each row in blocks of
 // 32 photosites, whole ones only, and the picture's rows from the raw's
 // first: a raw of whole blocks opens as one picture whatever the team and
-// the heap; one whose picture reads columns after its last whole block, or
-// starts below the raw's first row, is refused by name; columns after the
-// last block in a margin the picture does not read open.
-TEST(RawSony, AnOlderCompressedArwOpensWhenItsLoaderDecodesEveryColumnOfItsPicture) {
+// the heap; one whose picture reads columns after its last whole block
+// opens without them (as the DSLR-A350's 4600 columns do, 24 past the last
+// block), one that would lose more than a quarter of its width to them, or
+// that starts below the raw's first row, is refused by name; columns after
+// the last block in a margin the picture does not read open.
+TEST(RawSony, AnOlderCompressedArwOpensAsTheColumnsItsLoaderDecodes) {
   TempDir dir;
   const fs::path path = dir / "a.arw";
   const std::string damaged = path.string() + ": the raw data is damaged: ";
@@ -295,9 +298,12 @@ TEST(RawSony, AnOlderCompressedArwOpensWhenItsLoaderDecodesEveryColumnOfItsPictu
       {1024, 64, {}, 1024, 64, ""},
       {1024, 64, {0, 0, 60, 1024}, 1024, 60, ""},
       {1000, 64, {0, 0, 64, 992}, 992, 64, ""},
-      {1000, 64, {}, 0, 0, columns_left(1000, 8)},
-      {1023, 64, {}, 0, 0, columns_left(1023, 31)},
-      {1000, 64, {0, 0, 64, 993}, 0, 0, columns_left(1000, 8)},
+      {1000, 64, {}, 992, 64, ""},
+      {1023, 64, {}, 992, 64, ""},
+      {1000, 64, {0, 0, 64, 993}, 992, 64, ""},
+      {4600, 32, {}, 4576, 32, ""},
+      {2000, 64, {0, 1940, 64, 2000}, 0, 0, columns_left(2000, 16)},
+      {60, 32, {}, 0, 0, columns_left(60, 28)},
       {1024, 64, {2, 0, 64, 1024}, 0, 0,
        damaged + "its picture starts at row 2 of its raw, and the loader of its coding decodes only its picture's 62 "
                  "rows from the raw's first"},
