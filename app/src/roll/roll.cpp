@@ -166,6 +166,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   stoppedExports_.clear();
   exportDir_.reset();
   scanImages_.clear();
+  ++opened_;
   newRenders();
   step_ = Step::Frames;
   saved_.reset();
@@ -209,6 +210,7 @@ void Roll::clearRoll() {
   colourLock_ = false;
   picking_ = false;
   scanImages_.clear();
+  ++opened_;
   newRenders();
   step_ = Step::Open;
   saved_.reset();

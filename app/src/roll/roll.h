@@ -96,6 +96,10 @@ class Roll : public QObject {
   // Counts the opens, cuts, engine switches and colour-lock changes; pictures
   // of an older generation are not kept.
   int generation() const { return generation_; }
+  // Counts the rolls opened in this model (and its going back to none):
+  // a picture of a raw asked before the last one is of another roll, even
+  // where that roll had a raw at the same place.
+  int opened() const { return opened_; }
 
   bool isOpen() const { return !scans_.empty(); }
   // True unless the last cut was made with exactly the present boxes.
@@ -411,6 +415,7 @@ class Roll : public QObject {
   std::vector<UnreadableRecord> unreadableRecords_;
 
   int generation_ = 0;
+  int opened_ = 0;
   PictureCache renders_{kCacheSize};
   QHash<QString, QFuture<QByteArray>> pending_;
   QHash<QString, QFuture<QByteArray>> scanImages_;

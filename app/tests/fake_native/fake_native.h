@@ -22,6 +22,9 @@ struct FakeReply {
   bool nullBytes = false;      // byte calls: return NULL with `lastError`
   std::string bytes;           // byte calls: the block returned
   bool echo = false;           // byte calls: the block names the call instead
+  // Byte calls: the block made from the call's arguments instead, as the
+  // library makes each picture of what it has open.
+  std::function<std::string(const std::vector<std::string> &args)> bytesOf;
   std::string lastError;
   std::vector<std::pair<std::string, double>> progress;  // sent before returning
   int progressThreads = 0;     // 0: from the calling thread; n: every step from each of n threads
