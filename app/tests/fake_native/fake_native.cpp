@@ -66,6 +66,8 @@ char *pf_open(const char *resources, const char *work, const char *folder, Progr
   return textCall("pf_open", {text(resources), text(work), text(folder)}, progress);
 }
 
+char *pf_follow(const char *folder) { return textCall("pf_follow", {text(folder)}); }
+
 void pf_close(void) { fake().answer("pf_close", {}); }
 
 char *pf_frame(const char *boxes_json, const char *engine_id, ProgressCallback progress) {

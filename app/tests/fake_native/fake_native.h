@@ -1,4 +1,4 @@
-// A stand-in for the native library korvel_invert: the twelve pf_ functions
+// A stand-in for the native library korvel_invert: the thirteen pf_ functions
 // answer replies that a test scripts, record every call with its arguments
 // and thread, and count every text and byte block they hand out so a test can
 // check that each one is given back exactly once.
