@@ -128,6 +128,18 @@ TEST_F(RollOpen, AFailedOpenLeavesTheOpenRollAndItsStepAsTheyWere) {
   }
 }
 
+// A path that ends in "/" (as a shell completes it) names the folder: the
+// roll is called by its folder's name, and its export folder has no "//".
+TEST_F(RollOpen, APathEndingInASlashNamesTheFolderItself) {
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(roll.open(folder + "/"));
+  EXPECT_EQ(roll.folder(), folder);
+  EXPECT_EQ(fake().calls("pf_open").back().args[2], folder.toStdString());
+  EXPECT_EQ(roll.quotedName(), "\u201Croll7\u201D");
+  EXPECT_EQ(roll.exportTo(), folder + "/positives");
+  EXPECT_EQ(Roll::shortName("/rolls/roll7/"), "roll7");
+}
+
 TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
   Json leftOutNoList = scansReply({"a.dng"}), leftOutNotTexts = leftOutNoList, noLeftOut = leftOutNoList;
   leftOutNoList["left_out"] = "notes.txt";
@@ -425,6 +437,76 @@ TEST_F(RollExport, AnEngineWithoutSlidersSendsNoSliderKeysAndNoSharpening) {
   std::string request = fake().calls("pf_export")[0].args[0];
   EXPECT_NE(request.find(R"("edits":[{}],"sharpen":"off")"), std::string::npos) << request;
   EXPECT_NE(request.find(R"("out":")" + (dir.path() + "/out").toStdString()), std::string::npos);
+}
+
+// A roll folder renamed while its export runs: the library writes the
+// pictures where it is now and says so, and the window follows it there.
+TEST_F(RollExport, AnExportFollowsTheRollFolderMovedWhileItRuns) {
+  open({"a.dng", "b.dng"});
+  cut({0, 0}, Step::Export);
+  const QString moved = dir.path() + "/roll8";
+  FakeReply held = replyOf(exportReply(moved + "/positives", 2));
+  held.hold = true;
+  fake().script("pf_export", held);
+  QFuture<void> exporting = roll.exportFrames();
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_export") == 1; }));
+  ASSERT_TRUE(QDir().rename(folder, moved));
+  fake().release("pf_export");
+  await(exporting);
+  EXPECT_EQ(Json::parse(fake().calls("pf_export")[0].args[0])["out"], (folder + "/positives").toStdString());
+  ASSERT_TRUE(roll.lastExport().has_value()) << roll.error().value_or("").toStdString();
+  EXPECT_EQ(roll.lastExport()->folder, moved + "/positives");
+  EXPECT_EQ(roll.folder(), moved);
+  EXPECT_EQ(roll.exportTo(), moved + "/positives");
+  EXPECT_EQ(fake().calls("pf_follow").back().args[0], moved.toStdString());
+  EXPECT_EQ(roll.notice(), "\u201Croll7\u201D was moved to " + moved + " while it was open: its edits are saved there");
+  EXPECT_FALSE(roll.error().has_value());
+}
+
+// An export whose folder goes while it runs (the roll folder it writes
+// into, or an export folder elsewhere) stops, and the frames it did not
+// write are told.
+TEST_F(RollExport, AnExportWhoseFolderGoesStopsAndTellsTheFramesNotWritten) {
+  struct Case {
+    const char *what;
+    bool intoRoll;
+    std::vector<int> written;
+    QString told;  // after the folder
+  };
+  const QString out = dir.path() + "/prints";
+  const std::vector<Case> cases{
+      {"the roll folder", true, {0},
+       ": removed, moved where this window cannot follow it, or its disk taken away; frames 2 and 3 were not "
+       "exported"},
+      {"an export folder elsewhere", false, {0, 1}, "/TIFF: the folder was removed while the export ran; frame 3 was not exported"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir().mkpath(folder);
+    open({"a.dng", "b.dng", "c.dng"});
+    cut({0, 0, 0}, Step::Export);
+    if (!c.intoRoll) {
+      QDir().mkpath(out + "/TIFF");
+      roll.setExportDir(out);
+    }
+    const QString gone = c.intoRoll ? folder : out;
+    FakeReply held = failure(c.intoRoll ? (folder + "/positives/TIFF/b.tif: No such file or directory").toStdString()
+                                        : (out + "/TIFF: the folder was removed while the export ran").toStdString());
+    held.before = notesWritten(c.written);
+    held.hold = true;
+    fake().script("pf_export", held);
+    QFuture<void> exporting = roll.exportFrames();
+    ASSERT_TRUE(waitUntil([] { return fake().held("pf_export") == 1; }));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    fake().release("pf_export");
+    await(exporting);
+    ASSERT_TRUE(roll.exportFailure().has_value());
+    const QString told = (c.intoRoll ? "The roll's folder is gone from " : "") + gone + c.told;
+    EXPECT_EQ(roll.exportFailure()->message, told);
+    EXPECT_EQ(roll.error(), told);
+    EXPECT_EQ(roll.exportFailure()->title, "Export stopped: its folder is gone");
+    EXPECT_FALSE(roll.lastExport().has_value());
+  }
 }
 
 TEST_F(RollExport, BusyTitleCountsFramesAndFailuresShowTheMessage) {
