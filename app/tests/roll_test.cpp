@@ -478,7 +478,7 @@ TEST_F(RollExport, AnExportWhoseFolderGoesStopsAndTellsTheFramesNotWritten) {
       {"the roll folder", true, {0},
        ": removed, moved where this window cannot follow it, or its disk taken away; frames 2 and 3 were not "
        "exported"},
-      {"an export folder elsewhere", false, {0, 1}, "/TIFF: the folder was removed while the export ran; frame 3 was not exported"},
+      {"an export folder elsewhere", false, {0, 1}, "/TIFF: the folder is gone (removed, or its disk taken away); frame 3 was not exported"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);
@@ -491,7 +491,7 @@ TEST_F(RollExport, AnExportWhoseFolderGoesStopsAndTellsTheFramesNotWritten) {
     }
     const QString gone = c.intoRoll ? folder : out;
     FakeReply held = failure(c.intoRoll ? (folder + "/positives/TIFF/b.tif: No such file or directory").toStdString()
-                                        : (out + "/TIFF: the folder was removed while the export ran").toStdString());
+                                        : (out + "/TIFF: the folder is gone (removed, or its disk taken away)").toStdString());
     held.before = notesWritten(c.written);
     held.hold = true;
     fake().script("pf_export", held);

@@ -318,11 +318,12 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   for (std::size_t k = 0; k < plan.formats.size(); ++k) {
     const ExportFormat format = plan.formats[k];
     const int held = context.folders[k];
-    const fs::path folder = folder_now(held, fs::path(plan.out) / export_folder_name(format));
-    // Nothing is written into a folder linked nowhere, where no one would
-    // ever find it.
-    if (folder_removed(held)) throw Failure(utf8_lossy(folder.native()) + ": the folder was removed while the export ran");
-    const fs::path final = folder / export_file_name(plan.stems[position], format);
+    const fs::path known = fs::path(plan.out) / export_folder_name(format);
+    // Nothing is written into a folder no one would find: one linked
+    // nowhere, or on a disk unmounted under it.
+    const std::optional<fs::path> folder = folder_now(held, known);
+    if (!folder) throw Failure(utf8_lossy(known.native()) + ": " + kExportFolderGone);
+    const fs::path final = *folder / export_file_name(plan.stems[position], format);
     write_into_place(held, final, [&](int fd) {
       if (format == ExportFormat::tiff) {
         write_tiff(fd, final, rendered.image);
@@ -389,7 +390,8 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   }
   // Where the folder of format k is now.
   auto folder_of = [&](std::size_t k) {
-    return folder_now(context.folders[k], fs::path(plan.out) / export_folder_name(plan.formats[k]));
+    const fs::path known = fs::path(plan.out) / export_folder_name(plan.formats[k]);
+    return folder_now(context.folders[k], known).value_or(known);
   };
   context.roll = export_render_context(settings, plan, ribbon.view, context.boxes, progress);
   if (plan.input.has_infrared) {
@@ -530,7 +532,7 @@ Json export_roll(const char *request_json, const Progress &progress) {
     count += frame_files.size();
   }
   report_progress(progress, "Done", 1.0);
-  const std::string folder = out_folder.fd < 0 ? out : utf8_lossy(folder_now(out_folder.fd, out).native());
+  const std::string folder = out_folder.fd < 0 ? out : utf8_lossy(folder_now(out_folder.fd, out).value_or(out).native());
   return ok_reply({{"count", count / plan.formats.size()}, {"files", std::move(files)}, {"folder", folder}});
 }
 

@@ -5,14 +5,14 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 
 namespace korvel {
 
-// The path the system gives the folder of the descriptor `fd` now; `known`
-// where it gives none (no /proc) or the folder was removed.
-std::filesystem::path folder_now(int fd, const std::filesystem::path &known);
-
-// Whether the folder of the descriptor was removed (it is linked nowhere).
-bool folder_removed(int fd);
+// The path the system gives the folder of the descriptor `fd` now, when it
+// leads to that very folder; `known` where the system gives no name (no
+// /proc). None when the folder is gone: removed, or on a disk unmounted
+// under it, whose folders are named from the disk's own root then.
+std::optional<std::filesystem::path> folder_now(int fd, const std::filesystem::path &known);
 
 }  // namespace korvel

@@ -633,7 +633,7 @@ TEST_F(ExportTest, AnExportFollowsItsFolderMovedWhileItRunsAndStopsWhereItIsRemo
       EXPECT_EQ(names_in(now / "positives/TIFF"), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
       EXPECT_EQ(names_in(now / "positives/JPEG"), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
     } else {
-      EXPECT_EQ(reply["error"], (roll / "positives/TIFF").string() + ": the folder was removed while the export ran");
+      EXPECT_EQ(reply["error"], (roll / "positives/TIFF").string() + ": the folder is gone (removed, or its disk taken away)");
     }
     EXPECT_FALSE(fs::exists(roll)) << "no folder is made in the old place";
     pf_close();

@@ -182,6 +182,7 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   view_ = AdjustView::One;
   lastExport_.reset();
   exportFailure_.reset();
+  toldFailure_.reset();
   exportRecordProblem_.reset();
   stoppedExports_.clear();
   exportDir_.reset();
@@ -224,6 +225,7 @@ void Roll::clearRoll() {
   copiedBox_.reset();
   lastExport_.reset();
   exportFailure_.reset();
+  toldFailure_.reset();
   exportRecordProblem_.reset();
   stoppedExports_.clear();
   exportDir_.reset();

@@ -41,7 +41,7 @@ std::optional<QString> recordProblem(const ExportRecord &record) {
 
 // The library's failure of an export whose folder was removed while it ran.
 bool folderRemoved(const QString &message) {
-  return message.endsWith(QStringLiteral(": the folder was removed while the export ran"));
+  return message.endsWith(QStringLiteral(": the folder is gone (removed, or its disk taken away)"));
 }
 
 // An export stopped by its folder gone, told as `message`, with the frames
