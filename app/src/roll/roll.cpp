@@ -309,11 +309,7 @@ QFuture<void> Roll::keepAfterFailedOpen() {
       afterCut(detail::finished(true));
       return;
     }
-    const std::vector<Box> shown = boxes_;
-    boxes_ = cutWith;
-    QFuture<bool> cutting = cut();
-    boxes_ = shown;
-    detail::whenDone(cutting, this, afterCut);
+    detail::whenDone(cut(cutWith), this, afterCut);
   });
   return promise->future();
 }
@@ -358,7 +354,7 @@ QFuture<void> Roll::go(Step step) {
   picking_ = false;
   if ((step == Step::Adjust || step == Step::Export) && boxesChanged()) {
     auto promise = detail::newPromise<void>();
-    detail::whenDone(cut(), this, [this, step, promise](QFuture<bool> done) {
+    detail::whenDone(cut(boxes_), this, [this, step, promise](QFuture<bool> done) {
       try {
         if (done.result()) {
           step_ = step;
@@ -376,7 +372,7 @@ QFuture<void> Roll::go(Step step) {
   return detail::finished();
 }
 
-QFuture<bool> Roll::cut() {
+QFuture<bool> Roll::cut(const std::vector<Box> &sent) {
   notice_.reset();
   error_.reset();
   toldFailure_.reset();
@@ -394,7 +390,6 @@ QFuture<bool> Roll::cut() {
 
   // The boxes sent are the boxes recorded as cut: a box changed while the cut
   // runs stays changed, so the next step cuts again.
-  std::vector<Box> sent = boxes_;
   std::vector<std::array<double, 5>> wire;
   for (const Box &box : sent) wire.push_back({box.rect().left, box.rect().top, box.rect().right, box.rect().bottom, box.angle()});
 

@@ -319,7 +319,9 @@ class Roll : public QObject {
   void takeOpenReply(const QString &path, const Json &reply);
   void clearRoll();
   void finishOpen(const QString &path, qint64 startedMs);
-  QFuture<bool> cut();
+  // Cuts the frames with the boxes `sent`, the present ones but when a roll
+  // is cut again as it was.
+  QFuture<bool> cut(const std::vector<Box> &sent);
   void readEngines(const Json &reply);
   // The roll's names, and `more`, are kept from the reports.
   void setScrubNames(const QStringList &more = {});
