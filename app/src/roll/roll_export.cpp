@@ -196,7 +196,6 @@ QFuture<void> Roll::exportFrames() {
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
       cover();
-      error_ = failure.message();
       exportFailure_ = ExportFailure::of(failure.message());
       // Its folder gone, the export stopped: the frames it did not write are
       // told, as they are the user's to export again.
