@@ -281,6 +281,29 @@ TEST_F(RollFraming, TheCutReadsTheRawsWhereTheRollFolderIsNow) {
   EXPECT_EQ(roll.toldFailure()->told(), gone + ". Put the folder back where it was, or open the roll again where it is now");
 }
 
+// A roll folder moved while the cut reads its raws: the cut that failed
+// for it is made again where the folder is now.
+TEST_F(RollFraming, ACutThatFailsForTheFolderMovedUnderItIsMadeAgainThere) {
+  open({"a.dng"});
+  const QString to = dir.path() + "/roll8";
+  FakeReply held = failure((folder + "/a.dng: No such file or directory").toStdString());
+  held.hold = true;
+  fake().script("pf_frame", held);
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  QFuture<void> going = roll.go(Step::Adjust);
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_frame") == 1; }));
+  ASSERT_TRUE(QDir().rename(folder, to));
+  fake().release("pf_frame");
+  await(going);
+  EXPECT_EQ(roll.step(), Step::Adjust);
+  EXPECT_FALSE(roll.error().has_value()) << roll.error()->toStdString();
+  EXPECT_EQ(roll.folder(), to);
+  EXPECT_EQ(fake().count("pf_frame"), 2);
+  EXPECT_EQ(fake().calls("pf_follow").back().args[0], to.toStdString());
+  EXPECT_EQ(roll.notice(), "\u201Croll7\u201D was moved to " + to + " while it was open: its edits are saved there");
+  EXPECT_TRUE(reportsNamed("CutFailed").empty());
+}
+
 TEST_F(RollFraming, StepsNeedAnOpenRoll) {
   await(roll.go(Step::Frames));
   EXPECT_EQ(roll.step(), Step::Open);

@@ -425,9 +425,28 @@ QFuture<bool> Roll::cut(const std::vector<Box> &sent) {
       promise->addResult(true);
       promise->finish();
     } catch (const KorvelError &failure) {
+      const RollPlace::State where = lookWhere();
+      // The folder moved while the cut read its raws: it is cut again where
+      // it is now, which the library reads from now on.
+      if (where == RollPlace::State::Moved) {
+        // The user is told of the move, which the cut's start would clear.
+        detail::whenDone(cut(sent), this, [this, moved = notice_, promise](QFuture<bool> again) {
+          try {
+            if (!notice_ && moved) {
+              notice_ = moved;
+              notify();
+            }
+            promise->addResult(again.result());
+            promise->finish();
+          } catch (...) {
+            detail::fail(*promise, std::current_exception());
+          }
+        });
+        return;
+      }
       error_ = failure.message();
       // A folder that went while the cut read it: that is what the user is told.
-      if (lookWhere() == RollPlace::State::Lost) {
+      if (where == RollPlace::State::Lost) {
         toldFailure_ = cutWithoutFolder(goneFrom(*folder_) + QStringLiteral(" while its frames were cut"));
         error_ = toldFailure_->message;
       }
