@@ -263,8 +263,14 @@ QFuture<void> Roll::keepAfterFailedOpen() {
   const bool locked = colourLock_;
   const std::vector<Box> cutWith = cutBoxes_.value_or(std::vector<Box>());
   auto promise = detail::newPromise<void>();
+  // Where it cannot be had again, the edits that are in no file yet go to
+  // the state folder, which offers them where the roll is opened again.
+  auto drop = [this] {
+    keepUnsaved();
+    clearRoll();
+  };
   detail::whenDone(native::openFolder(*folder_, progress()), this,
-                   [this, wasCut, locked, cutWith, promise](QFuture<Json> done) {
+                   [this, wasCut, locked, cutWith, promise, drop](QFuture<Json> done) {
     try {
       const Json reply = done.result();
       const Json &list = member(reply, "scans");
@@ -273,13 +279,13 @@ QFuture<void> Roll::keepAfterFailedOpen() {
       if (!same) {
         // Its raws changed meanwhile: the roll as the library has it now is
         // not the one shown, and none is shown.
-        clearRoll();
+        drop();
         promise->finish();
         return;
       }
     } catch (const KorvelError &) {
       // It cannot be read where it is either: nothing of it can be shown.
-      clearRoll();
+      drop();
       promise->finish();
       return;
     } catch (...) {
