@@ -82,6 +82,63 @@ class Kept : public RollFixture {
   double savedAngle(int frame) const { return saved()["frames"][frame]["box"][4]; }
 };
 
+// A roll opened through a symbolic link (a "current roll" link) is the
+// folder the link led to at its open: pointed at a copy later, the link
+// takes nothing of it. Its saves go to the folder it opened, the edits it
+// cannot save are kept as made there, and are offered there as its own and
+// to the copy as a copy's.
+TEST_F(Kept, ARollOpenedThroughALinkIsTheFolderItLedToWhateverTheLinkLeadsToLater) {
+  const QString original = QFileInfo(folder).canonicalFilePath();
+  const QString copy = dir.path() + "/copy", away = dir.path() + "/away", link = dir.path() + "/current";
+  copyRoll(original, copy);
+  ASSERT_TRUE(QFile::link(original, link));
+  folder = link;
+  openIn(roll);
+  EXPECT_EQ(roll.folder(), original);
+  EXPECT_EQ(fake().calls("pf_open").back().args[2], original.toStdString());
+  ASSERT_TRUE(QFile::remove(link));
+  ASSERT_TRUE(QFile::link(copy, link));
+  turn(roll, 0, 3);
+  roll.saveSession();
+  EXPECT_FALSE(roll.unsaved()) << roll.saveError().toStdString();
+  folder = original;
+  EXPECT_EQ(savedAngle(0), 3);
+  EXPECT_FALSE(QFileInfo::exists(copy + "/inversion"));
+  // The folder taken away whole (copied elsewhere, then removed): the edit
+  // that cannot be saved is kept as made in the folder the roll opened.
+  copyRoll(original, away);
+  ASSERT_TRUE(QDir().mkpath(away + "/inversion"));
+  ASSERT_TRUE(QFile::copy(original + "/inversion/roll.json", away + "/inversion/roll.json"));
+  ASSERT_TRUE(QDir(original).removeRecursively());
+  turn(roll, 1, 4);
+  roll.saveBeforeEnd();
+  ASSERT_TRUE(roll.unsaved());
+  roll.dispose();
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  const Json kept = Json::parse(readFile(KeptEdits::place() + '/' + keptEditFiles().front()).toStdString());
+  EXPECT_EQ(kept["folder"], original.toStdString());
+
+  // Through the link, the copy is offered them as a copy's.
+  folder = link;
+  {
+    Roll viaLink;
+    openIn(viaLink);
+    ASSERT_TRUE(viaLink.keptOffer());
+    EXPECT_EQ(viaLink.keptOffer()->madeIn, original);
+    viaLink.dispose();
+  }
+  // Put back where it was, the folder they were made in has them as its own.
+  ASSERT_TRUE(QDir().rename(away, original));
+  folder = original;
+  Roll back;
+  openIn(back);
+  ASSERT_TRUE(back.keptOffer());
+  EXPECT_EQ(back.keptOffer()->madeIn, QString());
+  await(back.restoreKept());
+  EXPECT_EQ(savedAngle(1), 4);
+  back.dispose();
+}
+
 // Two windows that end with edits they could not save, and a third that
 // takes the roll over after them: three keeps, none replacing another,
 // each offered in turn and put back.

@@ -124,4 +124,43 @@ TEST_F(RealNative, ASyntheticRollOpensAndEveryStepAnswers) {
   roll.dispose();
 }
 
+// A roll folder renamed while open is cut and exported where it is now, by
+// the library as by the window; an open that fails afterwards, whether the
+// library refuses it before reading (a folder of no raw) or drops the roll
+// once it has begun (a raw it cannot read), leaves the roll as it was, cut
+// and on its step, its frames still rendered.
+TEST_F(RealNative, AMovedRollIsWorkedWhereItIsAndAFailedOpenKeepsIt) {
+  QTemporaryDir place;
+  const QString folder = place.path() + "/roll", moved = place.path() + "/roll2";
+  korvel::synthetic::write_roll(folder.toStdString(), 3, 900, 600, korvel::synthetic::RawKind::camera, {0.0, 1.5, -2.0});
+  Roll roll;
+  await(roll.open(folder));
+  ASSERT_TRUE(roll.isOpen()) << roll.error().value_or("").toStdString();
+  ASSERT_TRUE(QDir().rename(folder, moved));
+  await(roll.go(Step::Adjust));
+  ASSERT_EQ(roll.step(), Step::Adjust) << roll.error().value_or("").toStdString();
+  EXPECT_EQ(roll.folder(), moved);
+  await(roll.go(Step::Export));
+  await(roll.exportFrames());
+  ASSERT_TRUE(roll.lastExport().has_value()) << roll.error().value_or("").toStdString();
+  EXPECT_EQ(roll.lastExport()->folder, moved + "/positives");
+  for (const char *name : {"roll_01.tif", "roll_02.tif", "roll_03.tif"})
+    EXPECT_TRUE(QFileInfo::exists(moved + "/positives/TIFF/" + name)) << name;
+  EXPECT_FALSE(QFileInfo::exists(folder));
+
+  QTemporaryDir empty, unreadable;
+  writeFile(unreadable.path() + "/frame.dng", "not really a raw");
+  for (const QString &other : {empty.path(), unreadable.path()}) {
+    SCOPED_TRACE(other.toStdString());
+    await(roll.open(other));
+    EXPECT_TRUE(roll.error().has_value());
+    EXPECT_EQ(roll.folder(), moved);
+    EXPECT_EQ(roll.step(), Step::Export);
+    EXPECT_FALSE(roll.boxesChanged());
+    const QByteArray picture = await(roll.render(0, roll.edits()[0], 400));
+    EXPECT_TRUE(picture.startsWith("\xFF\xD8"));
+  }
+  roll.dispose();
+}
+
 }  // namespace

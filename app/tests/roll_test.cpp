@@ -50,8 +50,7 @@ TEST_F(RollOpen, ReportsTheDistinctRawTypes) {
   EXPECT_TRUE(props["seconds"].is_number_integer());
 }
 
-TEST_F(RollOpen, AFailedOpenClearsToTheOpenStep) {
-  open({"a.dng", "b.dng"});
+TEST_F(RollOpen, AFailedOpenWithNoRollOpenShowsTheOpenStep) {
   QString other = dir.path() + "/Holiday 2024";
   fake().script("pf_open", failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + other.toStdString()));
   await(roll.open(other));
@@ -76,6 +75,69 @@ TEST_F(RollOpen, AFailedOpenClearsToTheOpenStep) {
   // Later steps are refused instead of failing with "no roll open".
   await(roll.go(Step::Adjust));
   EXPECT_EQ(fake().count("pf_frame"), 0);
+}
+
+// An open that fails leaves the roll that was open as it was, on its step
+// with its edits: where the library kept it (a folder of no raw is refused
+// before it reads one), nothing more is asked of it; where it dropped it (a
+// raw that cannot be read), it opens it again where it is and cuts it with
+// the boxes it was cut with, its colour lock on again.
+TEST_F(RollOpen, AFailedOpenLeavesTheOpenRollAndItsStepAsTheyWere) {
+  for (const bool dropped : {false, true}) {
+    SCOPED_TRACE(dropped ? "the library dropped it" : "the library kept it");
+    open({"a.dng", "b.dng"});
+    cut({0, 90});
+    const std::string cutBoxes = fake().calls("pf_frame").back().args[0];
+    roll.stepSlider("cr", 3);
+    fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"on", true}, {"colour", nullptr}}));
+    await(roll.setColourLock(true));
+    roll.setBox(1, Box({0.2, 0.2, 0.8, 0.8}, dropped ? 1.0 : 0.0));  // moved since the cut
+    const std::vector<Box> boxes = roll.boxes();
+    const std::vector<Edit> edits = roll.edits();
+    settleNativeCalls();
+    const int opens = fake().count("pf_open"), cuts = fake().count("pf_frame");
+    const QString other = dir.path() + "/jpegs";
+    QDir().mkpath(other);
+    if (dropped) {
+      fake().script("pf_follow", failure("no roll open"));
+      fake().script("pf_open", failure(other.toStdString() + "/x.dng: not a raw"));
+      fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+      fake().script("pf_frame", replyOf(frameReply({0, 90})));
+      fake().script("pf_set_colour_lock", replyOf(Json{{"ok", true}, {"on", true}, {"colour", nullptr}}));
+    } else {
+      fake().script("pf_open", failure("no raw files (DNG, NEF, ARW, CR2, ...) in " + other.toStdString()));
+    }
+    await(roll.open(other));
+    EXPECT_EQ(roll.error(), dropped ? other + "/x.dng: not a raw"
+                                    : "no raw files (DNG, NEF, ARW, CR2, ...) in " + other);
+    EXPECT_EQ(roll.folder(), folder);
+    EXPECT_EQ(roll.step(), Step::Adjust);
+    EXPECT_EQ(roll.scans().size(), 2u);
+    EXPECT_EQ(roll.boxes(), boxes);
+    EXPECT_EQ(roll.edits(), edits);
+    EXPECT_TRUE(roll.colourLock());
+    EXPECT_TRUE(roll.boxesChanged());  // the box moved since the cut is still to be cut
+    EXPECT_FALSE(roll.busy().has_value());
+    ASSERT_EQ(fake().count("pf_open"), opens + (dropped ? 2 : 1));
+    EXPECT_EQ(fake().calls("pf_open").back().args[2], (dropped ? folder : other).toStdString());
+    ASSERT_EQ(fake().count("pf_frame"), cuts + (dropped ? 1 : 0));
+    if (dropped) {
+      EXPECT_EQ(fake().calls("pf_frame").back().args[0], cutBoxes);
+      EXPECT_EQ(fake().calls("pf_set_colour_lock").back().args[0], "true");
+    }
+  }
+}
+
+// A path that ends in "/" (as a shell completes it) names the folder: the
+// roll is called by its folder's name, and its export folder has no "//".
+TEST_F(RollOpen, APathEndingInASlashNamesTheFolderItself) {
+  fake().script("pf_open", replyOf(scansReply({"a.dng"})));
+  await(roll.open(folder + "/"));
+  EXPECT_EQ(roll.folder(), folder);
+  EXPECT_EQ(fake().calls("pf_open").back().args[2], folder.toStdString());
+  EXPECT_EQ(roll.quotedName(), "\u201Croll7\u201D");
+  EXPECT_EQ(roll.exportTo(), folder + "/positives");
+  EXPECT_EQ(Roll::shortName("/rolls/roll7/"), "roll7");
 }
 
 TEST_F(RollOpen, AMalformedReplyClearsBusyAndFailsTheFuture) {
@@ -190,6 +252,63 @@ TEST_F(RollFraming, AFailedCutKeepsTheStepAndTheEdits) {
   EXPECT_EQ(roll.edits()[0]["cr"], 3);
   EXPECT_FALSE(roll.busy().has_value());
   EXPECT_EQ(reportsNamed("CutFailed").size(), 1u);
+}
+
+// A roll folder renamed or moved while open is cut where it is now: the
+// library is told before the cut reads the raws, and an export folder
+// inside the roll goes with it. A folder gone is told in the window's own
+// words, and nothing is asked of the library.
+TEST_F(RollFraming, TheCutReadsTheRawsWhereTheRollFolderIsNow) {
+  open({"a.dng"});
+  roll.setExportDir(folder + "/prints");
+  const QString to = dir.path() + "/roll8";
+  ASSERT_TRUE(QDir().rename(folder, to));
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  await(roll.go(Step::Adjust));
+  EXPECT_EQ(roll.step(), Step::Adjust);
+  EXPECT_EQ(roll.folder(), to);
+  EXPECT_EQ(roll.exportTo(), to + "/prints");
+  std::vector<std::string> order;
+  for (const FakeCall &call : fake().calls())
+    if (call.function == "pf_follow" || call.function == "pf_frame") order.push_back(call.function);
+  EXPECT_EQ(order, (std::vector<std::string>{"pf_follow", "pf_frame"}));
+  EXPECT_EQ(fake().calls("pf_follow").front().args[0], to.toStdString());
+
+  await(roll.go(Step::Frames));
+  roll.setBox(0, Box({0.2, 0.2, 0.8, 0.8}, 0));
+  ASSERT_TRUE(QDir(to).removeRecursively());
+  await(roll.go(Step::Adjust));
+  EXPECT_EQ(roll.step(), Step::Frames);
+  EXPECT_EQ(fake().count("pf_frame"), 1);
+  const QString gone = "The roll's folder is gone from " + to +
+                       ": removed, moved where this window cannot follow it, or its disk taken away";
+  EXPECT_EQ(roll.error(), gone);
+  ASSERT_TRUE(roll.toldFailure().has_value());
+  EXPECT_EQ(roll.toldFailure()->title, "Cannot cut the frames: the roll's folder is gone");
+  EXPECT_EQ(roll.toldFailure()->told(), gone + ". Put the folder back where it was, or open the roll again where it is now");
+}
+
+// A roll folder moved while the cut reads its raws: the cut that failed
+// for it is made again where the folder is now.
+TEST_F(RollFraming, ACutThatFailsForTheFolderMovedUnderItIsMadeAgainThere) {
+  open({"a.dng"});
+  const QString to = dir.path() + "/roll8";
+  FakeReply held = failure((folder + "/a.dng: No such file or directory").toStdString());
+  held.hold = true;
+  fake().script("pf_frame", held);
+  fake().script("pf_frame", replyOf(frameReply({0})));
+  QFuture<void> going = roll.go(Step::Adjust);
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_frame") == 1; }));
+  ASSERT_TRUE(QDir().rename(folder, to));
+  fake().release("pf_frame");
+  await(going);
+  EXPECT_EQ(roll.step(), Step::Adjust);
+  EXPECT_FALSE(roll.error().has_value()) << roll.error()->toStdString();
+  EXPECT_EQ(roll.folder(), to);
+  EXPECT_EQ(fake().count("pf_frame"), 2);
+  EXPECT_EQ(fake().calls("pf_follow").back().args[0], to.toStdString());
+  EXPECT_EQ(roll.notice(), "\u201Croll7\u201D was moved to " + to + " while it was open: its edits are saved there");
+  EXPECT_TRUE(reportsNamed("CutFailed").empty());
 }
 
 TEST_F(RollFraming, StepsNeedAnOpenRoll) {
@@ -348,6 +467,76 @@ TEST_F(RollExport, AnEngineWithoutSlidersSendsNoSliderKeysAndNoSharpening) {
   std::string request = fake().calls("pf_export")[0].args[0];
   EXPECT_NE(request.find(R"("edits":[{}],"sharpen":"off")"), std::string::npos) << request;
   EXPECT_NE(request.find(R"("out":")" + (dir.path() + "/out").toStdString()), std::string::npos);
+}
+
+// A roll folder renamed while its export runs: the library writes the
+// pictures where it is now and says so, and the window follows it there.
+TEST_F(RollExport, AnExportFollowsTheRollFolderMovedWhileItRuns) {
+  open({"a.dng", "b.dng"});
+  cut({0, 0}, Step::Export);
+  const QString moved = dir.path() + "/roll8";
+  FakeReply held = replyOf(exportReply(moved + "/positives", 2));
+  held.hold = true;
+  fake().script("pf_export", held);
+  QFuture<void> exporting = roll.exportFrames();
+  ASSERT_TRUE(waitUntil([] { return fake().held("pf_export") == 1; }));
+  ASSERT_TRUE(QDir().rename(folder, moved));
+  fake().release("pf_export");
+  await(exporting);
+  EXPECT_EQ(Json::parse(fake().calls("pf_export")[0].args[0])["out"], (folder + "/positives").toStdString());
+  ASSERT_TRUE(roll.lastExport().has_value()) << roll.error().value_or("").toStdString();
+  EXPECT_EQ(roll.lastExport()->folder, moved + "/positives");
+  EXPECT_EQ(roll.folder(), moved);
+  EXPECT_EQ(roll.exportTo(), moved + "/positives");
+  EXPECT_EQ(fake().calls("pf_follow").back().args[0], moved.toStdString());
+  EXPECT_EQ(roll.notice(), "\u201Croll7\u201D was moved to " + moved + " while it was open: its edits are saved there");
+  EXPECT_FALSE(roll.error().has_value());
+}
+
+// An export whose folder goes while it runs (the roll folder it writes
+// into, or an export folder elsewhere) stops, and the frames it did not
+// write are told.
+TEST_F(RollExport, AnExportWhoseFolderGoesStopsAndTellsTheFramesNotWritten) {
+  struct Case {
+    const char *what;
+    bool intoRoll;
+    std::vector<int> written;
+    QString told;  // after the folder
+  };
+  const QString out = dir.path() + "/prints";
+  const std::vector<Case> cases{
+      {"the roll folder", true, {0},
+       ": removed, moved where this window cannot follow it, or its disk taken away; frames 2 and 3 were not "
+       "exported"},
+      {"an export folder elsewhere", false, {0, 1}, "/TIFF: the folder is gone (removed, or its disk taken away); frame 3 was not exported"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    QDir().mkpath(folder);
+    open({"a.dng", "b.dng", "c.dng"});
+    cut({0, 0, 0}, Step::Export);
+    if (!c.intoRoll) {
+      QDir().mkpath(out + "/TIFF");
+      roll.setExportDir(out);
+    }
+    const QString gone = c.intoRoll ? folder : out;
+    FakeReply held = failure(c.intoRoll ? (folder + "/positives/TIFF/b.tif: No such file or directory").toStdString()
+                                        : (out + "/TIFF: the folder is gone (removed, or its disk taken away)").toStdString());
+    held.before = notesWritten(c.written);
+    held.hold = true;
+    fake().script("pf_export", held);
+    QFuture<void> exporting = roll.exportFrames();
+    ASSERT_TRUE(waitUntil([] { return fake().held("pf_export") == 1; }));
+    ASSERT_TRUE(QDir(gone).removeRecursively());
+    fake().release("pf_export");
+    await(exporting);
+    ASSERT_TRUE(roll.exportFailure().has_value());
+    const QString told = (c.intoRoll ? "The roll's folder is gone from " : "") + gone + c.told;
+    EXPECT_EQ(roll.exportFailure()->message, told);
+    EXPECT_EQ(roll.error(), told);
+    EXPECT_EQ(roll.exportFailure()->title, "Export stopped: its folder is gone");
+    EXPECT_FALSE(roll.lastExport().has_value());
+  }
 }
 
 TEST_F(RollExport, BusyTitleCountsFramesAndFailuresShowTheMessage) {

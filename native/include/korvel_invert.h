@@ -44,6 +44,12 @@ typedef void (*ProgressCallback)(const char *step, double fraction);
 KORVEL_API char *pf_open(const char *resources, const char *work, const char *folder,
                          ProgressCallback progress);
 
+/* The open roll's folder was renamed or moved to `folder`, holding the same
+ * raws: they are read there from now on, with the cut, the edits and the
+ * colour lock kept. Reply {"ok":true}; "no roll open" when none is. Reads
+ * no file, so it returns at once. */
+KORVEL_API char *pf_follow(const char *folder);
+
 /* Drops the open roll and cleans the work folder. */
 KORVEL_API void pf_close(void);
 

@@ -1,5 +1,8 @@
 #include "export.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <ranges>
 #include <cerrno>
@@ -14,9 +17,11 @@
 #include <thread>
 
 #include "c_strings.h"
+#include "descriptor.h"
 #include "edit_request.h"
 #include "failure.h"
 #include "file_calls.h"
+#include "folder_now.h"
 #include "frame_cutting.h"
 #include "frame_placement.h"
 #include "pixel_maps.h"
@@ -26,6 +31,7 @@
 #include "output.h"
 #include "processor_count.h"
 #include "remove_stale_parts.h"
+#include "stale_parts.h"
 #include "sync_folder.h"
 #include "velmar.h"
 #include "work_folder.h"
@@ -193,6 +199,9 @@ struct ExportContext {
   bool oem_dust = false;
   std::string step_suffix;  // " (removing dust)" while removing dust
   Progress progress;
+  // The formats' folders, in the plan's order of formats, held from the
+  // export's start: a folder moved meanwhile still gets every picture.
+  std::vector<int> folders;
   std::atomic<std::size_t> done{0};
   WrittenFrames written{plan.record, [](int fd) { return file_calls().fdatasync(fd); }};
 };
@@ -306,10 +315,16 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
   if (upright) let_go_of_source();
 
   std::vector<std::string> written;
-  const fs::path out(plan.out);
-  for (ExportFormat format : plan.formats) {
-    const fs::path final = out / export_folder_name(format) / export_file_name(plan.stems[position], format);
-    write_into_place(final, [&](int fd) {
+  for (std::size_t k = 0; k < plan.formats.size(); ++k) {
+    const ExportFormat format = plan.formats[k];
+    const int held = context.folders[k];
+    const fs::path known = fs::path(plan.out) / export_folder_name(format);
+    // Nothing is written into a folder no one would find: one linked
+    // nowhere, or on a disk unmounted under it.
+    const std::optional<fs::path> folder = folder_now(held, known);
+    if (!folder) throw Failure(utf8_lossy(known.native()) + ": " + kExportFolderGone);
+    const fs::path final = *folder / export_file_name(plan.stems[position], format);
+    write_into_place(held, final, [&](int fd) {
       if (format == ExportFormat::tiff) {
         write_tiff(fd, final, rendered.image);
       } else {
@@ -366,6 +381,18 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const MappedRibbon ribbon = plan.ribbon ? *plan.ribbon : map_ribbon(plan.input.ribbon_path);
 
   ExportContext context{settings, plan, nullptr, {}, std::nullopt, 0, false, "", progress};
+  std::vector<Descriptor> folders;
+  for (ExportFormat format : plan.formats) {
+    const fs::path folder = fs::path(plan.out) / export_folder_name(format);
+    folders.emplace_back(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (folders.back().fd < 0) throw Failure(utf8_lossy(folder.native()) + ": " + std::strerror(errno));
+    context.folders.push_back(folders.back().fd);
+  }
+  // Where the folder of format k is now.
+  auto folder_of = [&](std::size_t k) {
+    const fs::path known = fs::path(plan.out) / export_folder_name(plan.formats[k]);
+    return folder_now(context.folders[k], known).value_or(known);
+  };
   context.roll = export_render_context(settings, plan, ribbon.view, context.boxes, progress);
   if (plan.input.has_infrared) {
     context.infrared = map_export_infrared(settings.work_dir, ribbon.view.rows, ribbon.view.columns);
@@ -378,10 +405,10 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
 
   // What a stopped export of these same pictures left; parts of other
   // pictures may be another export's, still at work.
-  for (ExportFormat format : plan.formats) {
+  for (std::size_t k = 0; k < plan.formats.size(); ++k) {
     std::vector<std::string> names;
-    for (const std::string &stem : plan.stems) names.push_back(export_file_name(stem, format));
-    remove_stale_parts(fs::path(plan.out) / export_folder_name(format), names);
+    for (const std::string &stem : plan.stems) names.push_back(export_file_name(stem, plan.formats[k]));
+    remove_stale_parts(context.folders[k], names);
   }
 
   const std::size_t n = plan.frames.size();
@@ -400,14 +427,18 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   }
   // The renames reach the disk with their folders, synced once for all the
   // files, and also after a failed export: the files it wrote stay.
-  for (ExportFormat format : plan.formats) {
+  for (std::size_t k = 0; k < plan.formats.size(); ++k) {
     try {
-      sync_folder(fs::path(plan.out) / export_folder_name(format));
+      sync_folder(context.folders[k], folder_of(k));
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
   }
   if (failure) std::rethrow_exception(failure);
+  // The files are named where their folders are at the export's end.
+  for (std::vector<std::string> &frame_files : files)
+    for (std::size_t k = 0; k < frame_files.size(); ++k)
+      frame_files[k] = utf8_lossy((folder_of(k) / fs::path(frame_files[k]).filename()).native());
   report_progress(progress, "Done", 1.0);
   return files;
 }
@@ -473,6 +504,8 @@ Json export_roll(const char *request_json, const Progress &progress) {
     if (ec) throw Failure(utf8_lossy(folder.native()) + ": " + ec.message());
     plan.formats.push_back(format);
   }
+  // The export folder as it is moved meanwhile, for the reply.
+  const Descriptor out_folder(::open(out.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
 
   std::vector<std::string> stems;
   for (std::size_t position = 0; position < plan.frames.size(); ++position)
@@ -499,7 +532,8 @@ Json export_roll(const char *request_json, const Progress &progress) {
     count += frame_files.size();
   }
   report_progress(progress, "Done", 1.0);
-  return ok_reply({{"count", count / plan.formats.size()}, {"files", std::move(files)}, {"folder", out}});
+  const std::string folder = out_folder.fd < 0 ? out : utf8_lossy(folder_now(out_folder.fd, out).value_or(out).native());
+  return ok_reply({{"count", count / plan.formats.size()}, {"files", std::move(files)}, {"folder", folder}});
 }
 
 }  // namespace korvel

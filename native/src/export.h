@@ -41,6 +41,9 @@ std::string_view export_folder_name(ExportFormat format);  // "TIFF", "JPEG"
 std::string_view export_extension(ExportFormat format);    // "tif", "jpg"
 
 inline constexpr std::uint8_t kExportJpegQuality = 92;
+// Why an export stopped at a frame: its folder went while it ran. The
+// failure is "<folder>: " and this.
+inline constexpr const char *kExportFolderGone = "the folder is gone (removed, or its disk taken away)";
 // Memory an export worker needs per pixel of the frame it renders.
 inline constexpr std::uint64_t kExportBytesPerPixel = 45;
 // Workers of an export without KORVEL_EXPORT_THREADS, at most.

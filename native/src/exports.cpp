@@ -20,6 +20,10 @@ char *pf_open(const char *resources, const char *work, const char *folder, Progr
   return trap_json([&] { return open_roll(resources, work, folder, progress); });
 }
 
+char *pf_follow(const char *folder) {
+  return trap_json([&] { return follow_roll(folder); });
+}
+
 void pf_close(void) { close_roll(); }
 
 char *pf_frame(const char *boxes_json, const char *engine_id, ProgressCallback progress) {

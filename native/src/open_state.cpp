@@ -155,6 +155,18 @@ Json open_roll(const char *resources_arg, const char *work_arg, const char *fold
       {{"left_out", left_out_lists.others}, {"no_reader", left_out_lists.unread}, {"scans", std::move(scan_list)}});
 }
 
+Json follow_roll(const char *folder_arg) {
+  const fs::path folder(c_string_arg(folder_arg));
+  std::lock_guard guard(roll_lock());
+  auto &roll = open_roll_record();
+  if (!roll) throw Failure("no roll open");
+  roll->folder = folder;
+  // Work started before (a cut that read the raws) keeps its own copy of
+  // the scans; what starts from now on reads them here.
+  for (Scan &scan : roll->scans) scan.path = folder / scan.path.filename();
+  return ok_reply();
+}
+
 void close_roll() {
   std::optional<OpenRoll> taken;
   {

@@ -74,6 +74,9 @@ RollSnapshot snapshot_open_roll();
 Json scan_reply(const Scan &scan);
 
 Json open_roll(const char *resources, const char *work, const char *folder, ProgressCallback progress);
+// The open roll's folder is at `folder` now: its folder and every scan's
+// raw are named there. Fails with "no roll open".
+Json follow_roll(const char *folder);
 void close_roll();
 
 }  // namespace korvel

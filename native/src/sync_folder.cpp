@@ -8,21 +8,29 @@
 #include <string>
 
 #include "c_strings.h"
+#include "descriptor.h"
 #include "failure.h"
 #include "file_calls.h"
 
 namespace korvel {
 
+namespace {
+
+Failure sync_failure(const std::filesystem::path &folder, int error) {
+  return Failure(utf8_lossy(folder.native()) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
 void sync_folder(const std::filesystem::path &folder) {
-  const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  int error = errno;
-  if (fd >= 0) {
-    const bool synced = file_calls().fsync(fd) == 0;
-    error = errno;
-    ::close(fd);
-    if (synced || error == EINVAL) return;
-  }
-  throw Failure(utf8_lossy(folder.native()) + ": " + std::strerror(error));
+  const Descriptor held(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (held.fd < 0) throw sync_failure(folder, errno);
+  sync_folder(held.fd, folder);
+}
+
+void sync_folder(int fd, const std::filesystem::path &folder) {
+  if (file_calls().fsync(fd) == 0 || errno == EINVAL) return;
+  throw sync_failure(folder, errno);
 }
 
 }  // namespace korvel

@@ -11,5 +11,8 @@ namespace korvel {
 // Fails with "<folder>: <system text>". A file system that cannot sync a
 // folder at all (EINVAL) orders its names itself, and passes.
 void sync_folder(const std::filesystem::path &folder);
+// The same for the folder of the descriptor `fd`, which `folder` names in
+// the failure.
+void sync_folder(int fd, const std::filesystem::path &folder);
 
 }  // namespace korvel

@@ -16,21 +16,33 @@
 namespace korvel {
 namespace fs = std::filesystem;
 
+namespace {
+
+Failure write_failure(const fs::path &final, int error) {
+  return Failure(utf8_lossy(final.native()) + ": " + std::strerror(error));
+}
+
+}  // namespace
+
 void write_into_place(const fs::path &final, const std::function<void(int fd)> &write) {
-  const FileCalls &calls = file_calls();
-  auto fail = [&](int error) -> Failure { return Failure(utf8_lossy(final.native()) + ": " + std::strerror(error)); };
   const fs::path folder_path = final.parent_path().empty() ? fs::path(".") : final.parent_path();
   Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (folder.fd < 0) throw fail(errno);
+  if (folder.fd < 0) throw write_failure(final, errno);
+  write_into_place(folder.fd, final, write);
+}
+
+void write_into_place(int folder, const fs::path &final, const std::function<void(int fd)> &write) {
+  const FileCalls &calls = file_calls();
+  auto fail = [&](int error) -> Failure { return write_failure(final, error); };
   const std::string final_name = final.filename().native();
 
   // A new file of ours, locked before it has a name: what lies under any
   // other name, a link or a FIFO among them, is never opened, written or
   // removed, and no other export's clean-up takes it while it is written.
   NewPart part;
-  if (const int error = make_part(folder.fd, final_name, {calls.openat, calls.link}, part)) throw fail(error);
+  if (const int error = make_part(folder, final_name, {calls.openat, calls.link}, part)) throw fail(error);
   const int fd = part.fd;
-  auto remove_temp = [&] { ::unlinkat(folder.fd, part.name.c_str(), 0); };
+  auto remove_temp = [&] { ::unlinkat(folder, part.name.c_str(), 0); };
 
   try {
     write(fd);
@@ -50,7 +62,7 @@ void write_into_place(const fs::path &final, const std::function<void(int fd)> &
     remove_temp();
     throw fail(error);
   }
-  if (calls.renameat(folder.fd, part.name.c_str(), final_name.c_str()) != 0) {
+  if (calls.renameat(folder, part.name.c_str(), final_name.c_str()) != 0) {
     const int error = errno;
     remove_temp();
     throw fail(error);

@@ -31,6 +31,7 @@ static struct {
   char *(*pick_neutral)(uint64_t, const char *, double, double);
   char *(*set_engine)(const char *, ProgressCallback);
   char *(*set_colour_lock)(bool);
+  char *(*follow)(const char *);
   char *(*last_error)(void);
   void (*free_string)(char *);
   void (*free_bytes)(uint8_t *, size_t);
@@ -60,6 +61,7 @@ static void load(const char *path) {
   *(void **)&pf.pick_neutral = symbol(lib, "pf_pick_neutral");
   *(void **)&pf.set_engine = symbol(lib, "pf_set_engine");
   *(void **)&pf.set_colour_lock = symbol(lib, "pf_set_colour_lock");
+  *(void **)&pf.follow = symbol(lib, "pf_follow");
   *(void **)&pf.last_error = symbol(lib, "pf_last_error");
   *(void **)&pf.free_string = symbol(lib, "pf_free_string");
   *(void **)&pf.free_bytes = symbol(lib, "pf_free_bytes");
@@ -144,6 +146,8 @@ static void test_envelopes(void) {
       {pf.set_engine("quorix24", NULL), no_roll},
       {pf.set_engine(NULL, NULL), "{\"error\":\"null string\",\"ok\":false}"},
       {pf.set_colour_lock(true), no_roll},
+      {pf.follow("/moved/roll"), no_roll},
+      {pf.follow(NULL), "{\"error\":\"null string\",\"ok\":false}"},
   };
   for (size_t i = 0; i < sizeof cases / sizeof cases[0]; i++) expect_reply(cases[i].reply, cases[i].expected, (int)i);
   CHECK(progress_calls == 0);

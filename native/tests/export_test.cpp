@@ -580,6 +580,66 @@ TEST_F(ExportTest, AnExportIntoARollFolderGoneMakesNoFolderInItsPlace) {
   pf_close();
 }
 
+// The folders of a running export are held from its start: a roll folder
+// renamed, or moved, after its first frame gets the frames after it too,
+// and the reply names where they are; one removed stops the export with
+// the folder's name, its frames not written anywhere.
+TEST_F(ExportTest, AnExportFollowsItsFolderMovedWhileItRunsAndStopsWhereItIsRemoved) {
+  struct Case {
+    const char *what;
+    std::function<void(const fs::path &roll, const fs::path &place)> change;
+    bool ends;
+  };
+  const std::vector<Case> cases{
+      {"renamed", [](const fs::path &roll, const fs::path &place) { fs::rename(roll, place / "roll2"); }, true},
+      {"moved into another folder",
+       [](const fs::path &roll, const fs::path &place) {
+         fs::create_directories(place / "other");
+         fs::rename(roll, place / "other/roll2");
+       },
+       true},
+      {"removed", [](const fs::path &roll, const fs::path &) { fs::remove_all(roll); }, false},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir place;
+    const fs::path roll = place / "roll";
+    fs::create_directories(roll);
+    open({"/rolls/a.dng", "/rolls/b.dng", "/rolls/c.dng"}, "quorix3", roll);
+    // One worker, so that the change comes after the first frame and before
+    // the second: the progress of a frame is told on its worker.
+    {
+      std::lock_guard guard(roll_lock());
+      open_roll_record()->settings.export_threads = 1;
+    }
+    static std::function<void(const std::string &)> on_step;
+    bool changed = false;
+    on_step = [&](const std::string &step) {
+      if (step != "Exported frame 1/3" || std::exchange(changed, true)) return;
+      c.change(roll, place.path());
+    };
+    const Json request{{"out", (roll / "positives").string()}, {"formats", {"tiff", "jpeg"}}};
+    const Json reply = parse_json(take(pf_export(request.dump().c_str(), [](const char *step, double) {
+      on_step(step);
+      pf_free_string(const_cast<char *>(step));
+    })));
+    on_step = nullptr;
+    ASSERT_TRUE(changed);
+    const fs::path now = fs::exists(place / "roll2") ? place / "roll2" : place / "other/roll2";
+    if (c.ends) {
+      ASSERT_EQ(reply["ok"], true) << reply.dump();
+      EXPECT_EQ(reply["folder"], (now / "positives").string());
+      EXPECT_EQ(reply["files"][4], (now / "positives/TIFF/c.tif").string());
+      EXPECT_EQ(names_in(now / "positives/TIFF"), (std::vector<std::string>{"a.tif", "b.tif", "c.tif"}));
+      EXPECT_EQ(names_in(now / "positives/JPEG"), (std::vector<std::string>{"a.jpg", "b.jpg", "c.jpg"}));
+    } else {
+      EXPECT_EQ(reply["error"], (roll / "positives/TIFF").string() + ": the folder is gone (removed, or its disk taken away)");
+    }
+    EXPECT_FALSE(fs::exists(roll)) << "no folder is made in the old place";
+    pf_close();
+  }
+}
+
 TEST_F(ExportTest, WithoutPlacedFramesNothingIsExported) {
   pf_close();
   EXPECT_EQ(run(request())["error"], "no roll open");
@@ -815,11 +875,12 @@ TEST_F(DustExportTest, WithoutTheInfraredFileFramesExportUntouched) {
 // place: the first frame's TIFF is, its JPEG is not.
 TEST_F(DustExportTest, AFailingFrameFailsTheExportAndKeepsWrittenFiles) {
   plan_.input.has_infrared = false;
-  plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};  // no JPEG folder: the write fails
+  plan_.formats = {ExportFormat::tiff, ExportFormat::jpeg};
+  out_.write("JPEG/one.jpg/kept.txt");  // a folder in the JPEG's place: its rename fails
   plan_.record = resources_.write("record.json", "{}\n").string();
   settings_.export_threads = 1;
   EXPECT_EQ(testing::failure_text([&] { export_capturing_stderr(); }),
-            (out_ / "JPEG/one.jpg").string() + ": " + std::strerror(ENOENT));
+            (out_ / "JPEG/one.jpg").string() + ": " + std::strerror(EISDIR));
   EXPECT_EQ(names_in(out_ / "TIFF"), std::vector<std::string>{"one.tif"});
   const std::vector<std::uint8_t> bytes = read_bytes(plan_.record);
   EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "{}\n");

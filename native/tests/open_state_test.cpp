@@ -119,6 +119,25 @@ TEST_F(OpenStateTest, CallsAnswerByTheRollsState) {
   EXPECT_EQ(last_error(), "no roll open");
 }
 
+TEST_F(OpenStateTest, FollowingAMovedFolderNamesItsRawsThereAndKeepsTheRest) {
+  EXPECT_EQ(take(pf_follow("/moved/roll")), R"({"error":"no roll open","ok":false})");
+  install_roll(work_.path(), {make_scan("a.dng", 4000, 3000), make_scan("b.CR2", 4000, 3000)});
+  {
+    std::lock_guard guard(roll_lock());
+    open_roll_record()->folder = "/rolls";
+    open_roll_record()->colour_lock = true;
+  }
+  EXPECT_EQ(take(pf_follow("/moved/roll")), R"({"ok":true})");
+  std::lock_guard guard(roll_lock());
+  const OpenRoll &roll = *open_roll_record();
+  EXPECT_EQ(roll.folder, "/moved/roll");
+  ASSERT_EQ(roll.scans.size(), 2u);
+  EXPECT_EQ(roll.scans[0].path, "/moved/roll/a.dng");
+  EXPECT_EQ(roll.scans[1].path, "/moved/roll/b.CR2");
+  EXPECT_EQ(roll.scans[1].w, 4000u);
+  EXPECT_TRUE(roll.colour_lock);
+}
+
 TEST_F(OpenStateTest, FrameChecksTheBoxCountAndLeavesFramesNotPlaced) {
   install_roll(work_.path(), {make_scan("a.dng", 4000, 3000)});
   EXPECT_EQ(take(pf_frame("[]", "quorix3", nullptr)), R"({"error":"0 boxes for 1 scans","ok":false})");

@@ -277,6 +277,13 @@ int callsInLibrary() {
   return inside;
 }
 
+void follow(const QString &folder) {
+  const Bindings *b = loadedBindings();
+  if (b == nullptr) throw KorvelError(QStringLiteral("no roll open"));
+  const QByteArray text = folder.toUtf8();
+  decodeReply(takeText(*b, need(b->follow, "pf_follow")(text.constData())));
+}
+
 void close() {
   const Bindings *b = loadedBindings();
   if (b == nullptr) return;  // never loaded: no roll can be open

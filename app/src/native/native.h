@@ -1,6 +1,6 @@
 // The application's only door to the native library korvel_invert.
 //
-// Every call but close() runs on a worker of its own, never on the interface
+// Every call but follow() and close() runs on a worker of its own, never on the interface
 // thread; its result, progress and failure arrive on the calling (interface)
 // thread through queued signals. Failures that the native library reports
 // arrive as KorvelError with its message; every text and buffer it returns is
@@ -55,6 +55,13 @@ int callsInFlight();
 // when the library returns, on the worker, before its outcome waits for the
 // calling thread: at the end of a session the event loop may run no more.
 int callsInLibrary();
+
+// The open roll's folder was renamed or moved to `folder`: the library reads
+// its raws there from now on. Directly on the calling thread, as the call
+// reads no file and returns at once, so that no call made after it still
+// reads the old place. Throws KorvelError ("no roll open"), also when the
+// library was never loaded.
+void follow(const QString &folder);
 
 // Drops the native library's open roll, directly on the calling thread. Does
 // nothing when the library was never loaded; a second call does no harm.

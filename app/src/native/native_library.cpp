@@ -59,6 +59,7 @@ void load() {
   resolve(*library, table.lastError, "pf_last_error");
   resolve(*library, table.freeString, "pf_free_string");
   resolve(*library, table.freeBytes, "pf_free_bytes");
+  resolve(*library, table.follow, "pf_follow");
   resolve(*library, table.close, "pf_close");
 }
 

@@ -1,4 +1,4 @@
-// The twelve functions of the native library korvel_invert, bound with
+// The thirteen functions of the native library korvel_invert, bound with
 // QLibrary on first use and kept for the rest of the program.
 #pragma once
 
@@ -20,6 +20,7 @@ struct Bindings {
   decltype(&::pf_last_error) lastError = nullptr;
   decltype(&::pf_free_string) freeString = nullptr;
   decltype(&::pf_free_bytes) freeBytes = nullptr;
+  decltype(&::pf_follow) follow = nullptr;
   decltype(&::pf_close) close = nullptr;
 };
 

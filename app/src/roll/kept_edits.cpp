@@ -136,7 +136,9 @@ Json KeptEdits::toJson(const QDateTime &at) const {
   for (const auto &[key, change] : choices) choiceList[key] = Json{{"base", change.base}, {"kept", change.kept}};
   Json json{{"kept_at", utf8(at.toString(Qt::ISODateWithMs))},
             {"why", whyName(why)},
-            {"folder", utf8(resolvedFolder(folder))},
+            // The folder the edits were made in, as the window followed it
+            // from its open: a link on its way may lead elsewhere by now.
+            {"folder", utf8(QDir::cleanPath(QFileInfo(folder).absoluteFilePath()))},
             {"raws", rawList},
             {"frames", frameList},
             {"choices", choiceList}};

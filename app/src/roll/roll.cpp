@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
 #include <QPointer>
 #include <QPromise>
 #include <algorithm>
@@ -25,6 +26,12 @@ qint64 wholeSeconds(const QElapsedTimer &clock) { return clock.elapsed() / 1000;
 QString fileType(const QString &name) {
   int dot = name.lastIndexOf('.');
   return (dot < 0 ? name : name.mid(dot + 1)).toUpper();
+}
+
+// A cut refused or failed for the roll folder gone, told as `message`.
+ExportFailure cutWithoutFolder(const QString &message) {
+  return ExportFailure{message, QStringLiteral("Cannot cut the frames: the roll's folder is gone"),
+                       QStringLiteral("Put the folder back where it was, or open the roll again where it is now")};
 }
 
 }  // namespace
@@ -71,7 +78,10 @@ QFuture<void> Roll::open(const QString &path) {
   // The roll on screen is written out first: its pending save must not land
   // on the new roll's folder or be lost.
   saveSession();
-  return readFolder(path);
+  // The roll is the folder the path leads to now, whatever a link on its
+  // way leads to later: it is opened, followed, saved and kept by that name.
+  const QString resolved = QFileInfo(path).canonicalFilePath();
+  return readFolder(resolved.isEmpty() ? path : resolved);
 }
 
 QFuture<void> Roll::readFolder(const QString &path) {
@@ -86,17 +96,27 @@ QFuture<void> Roll::readFolder(const QString &path) {
     try {
       takeOpenReply(path, done.result());
     } catch (const KorvelError &failure) {
-      // The native library holds no roll after a failed open (or one the
-      // model cannot tell from none), so the model shows none either.
-      clearRoll();
       // The message names the folder that failed to open, and may name the
       // files it holds: keep them from the report.
-      telemetry().setScrubNames(QStringList{path} + QDir(path).entryList(QDir::Files));
-      error_ = failure.message();
+      const QStringList named = QStringList{path} + QDir(path).entryList(QDir::Files);
+      if (!isOpen()) clearRoll();
+      setScrubNames(named);
       telemetry().error(QStringLiteral("OpenFailed"), failure.message());
-      busy_.reset();
-      notify();
-      promise->finish();
+      // The roll that was open stays, with its step, as it was.
+      detail::whenDone(isOpen() ? keepAfterFailedOpen() : detail::finished(), this,
+                       [this, message = failure.message(), promise](QFuture<void> kept) {
+                         try {
+                           kept.waitForFinished();
+                         } catch (...) {
+                           endBusyOnFailure();
+                           detail::fail(*promise, std::current_exception());
+                           return;
+                         }
+                         error_ = message;
+                         busy_.reset();
+                         notify();
+                         promise->finish();
+                       });
       return;
     } catch (...) {
       endBusyOnFailure();
@@ -156,10 +176,12 @@ void Roll::takeOpenReply(const QString &path, const Json &reply) {
   view_ = AdjustView::One;
   lastExport_.reset();
   exportFailure_.reset();
+  toldFailure_.reset();
   exportRecordProblem_.reset();
   stoppedExports_.clear();
   exportDir_.reset();
   scanImages_.clear();
+  ++opened_;
   newRenders();
   step_ = Step::Frames;
   saved_.reset();
@@ -197,12 +219,14 @@ void Roll::clearRoll() {
   copiedBox_.reset();
   lastExport_.reset();
   exportFailure_.reset();
+  toldFailure_.reset();
   exportRecordProblem_.reset();
   stoppedExports_.clear();
   exportDir_.reset();
   colourLock_ = false;
   picking_ = false;
   scanImages_.clear();
+  ++opened_;
   newRenders();
   step_ = Step::Open;
   saved_.reset();
@@ -216,6 +240,78 @@ void Roll::clearRoll() {
   kept_.clear();
   base_ = Json();
   telemetry().setScrubNames({});
+}
+
+QFuture<void> Roll::keepAfterFailedOpen() {
+  // The library keeps its roll through an open refused before it reads a
+  // raw (a folder of no raw), and drops it once it has begun reading.
+  lookWhere();
+  try {
+    native::follow(*folder_);
+    return detail::finished();
+  } catch (const KorvelError &) {
+  }
+  // It reads the roll again where it is, for its pictures and its cut;
+  // every member of the model stays.
+  const bool wasCut = cutBoxes_.has_value();
+  const bool locked = colourLock_;
+  const std::vector<Box> cutWith = cutBoxes_.value_or(std::vector<Box>());
+  auto promise = detail::newPromise<void>();
+  // Where it cannot be had again, the edits that are in no file yet go to
+  // the state folder, which offers them where the roll is opened again.
+  auto drop = [this] {
+    keepUnsaved();
+    clearRoll();
+  };
+  detail::whenDone(native::openFolder(*folder_, progress()), this,
+                   [this, wasCut, locked, cutWith, promise, drop](QFuture<Json> done) {
+    try {
+      const Json reply = done.result();
+      const Json &list = member(reply, "scans");
+      bool same = list.is_array() && list.size() == scans_.size();
+      for (std::size_t i = 0; same && i < scans_.size(); ++i) same = textMember(list[i], "name") == scans_[i].name;
+      if (!same) {
+        // Its raws changed meanwhile: the roll as the library has it now is
+        // not the one shown, and none is shown.
+        drop();
+        promise->finish();
+        return;
+      }
+    } catch (const KorvelError &) {
+      // It cannot be read where it is either: nothing of it can be shown.
+      drop();
+      promise->finish();
+      return;
+    } catch (...) {
+      detail::fail(*promise, std::current_exception());
+      return;
+    }
+    colourLock_ = false;
+    cutBoxes_.reset();
+    newRenders();
+    // A roll shown cut is cut again, with the boxes it was cut with, so that
+    // its pictures and its export are there as before.
+    auto afterCut = [this, locked, promise](QFuture<bool>) {
+      if (!locked) {
+        promise->finish();
+        return;
+      }
+      detail::whenDone(native::setColourLock(true), this, [this, promise](QFuture<Json> set) {
+        try {
+          set.result();
+          colourLock_ = true;
+        } catch (const KorvelError &) {
+        }
+        promise->finish();
+      });
+    };
+    if (!wasCut) {
+      afterCut(detail::finished(true));
+      return;
+    }
+    detail::whenDone(cut(cutWith), this, afterCut);
+  });
+  return promise->future();
 }
 
 void Roll::tellLeftOut() {
@@ -238,8 +334,13 @@ void Roll::finishOpen(const QString &path, qint64 startedMs) {
                                                       {"seconds", startedMs / 1000}});
 }
 
-void Roll::setScrubNames() {
-  QStringList names;
+QString Roll::shortName(const QString &folder) {
+  const QString clean = QDir::cleanPath(folder);
+  return clean.mid(clean.lastIndexOf('/') + 1);
+}
+
+void Roll::setScrubNames(const QStringList &more) {
+  QStringList names = more;
   if (folder_) names << *folder_;
   if (exportDir_) names << *exportDir_;
   for (const Scan &scan : scans_) names << scan.name << fileStem(scan.name);
@@ -253,7 +354,7 @@ QFuture<void> Roll::go(Step step) {
   picking_ = false;
   if ((step == Step::Adjust || step == Step::Export) && boxesChanged()) {
     auto promise = detail::newPromise<void>();
-    detail::whenDone(cut(), this, [this, step, promise](QFuture<bool> done) {
+    detail::whenDone(cut(boxes_), this, [this, step, promise](QFuture<bool> done) {
       try {
         if (done.result()) {
           step_ = step;
@@ -271,16 +372,24 @@ QFuture<void> Roll::go(Step step) {
   return detail::finished();
 }
 
-QFuture<bool> Roll::cut() {
+QFuture<bool> Roll::cut(const std::vector<Box> &sent) {
   notice_.reset();
   error_.reset();
+  toldFailure_.reset();
+  // The raws are read where the roll folder is now; a folder gone is told in
+  // the window's words, not by a raw the library cannot find.
+  if (lookWhere() == RollPlace::State::Lost) {
+    toldFailure_ = cutWithoutFolder(goneFrom(*folder_));
+    error_ = toldFailure_->message;
+    notify();
+    return detail::finished(false);
+  }
   setBusy(QStringLiteral("Cutting ") + counted(static_cast<qint64>(scans_.size()), QStringLiteral("frame")), QStringLiteral("Framing"), 0);
   QElapsedTimer clock;
   clock.start();
 
   // The boxes sent are the boxes recorded as cut: a box changed while the cut
   // runs stays changed, so the next step cuts again.
-  std::vector<Box> sent = boxes_;
   std::vector<std::array<double, 5>> wire;
   for (const Box &box : sent) wire.push_back({box.rect().left, box.rect().top, box.rect().right, box.rect().bottom, box.angle()});
 
@@ -316,7 +425,31 @@ QFuture<bool> Roll::cut() {
       promise->addResult(true);
       promise->finish();
     } catch (const KorvelError &failure) {
+      const RollPlace::State where = lookWhere();
+      // The folder moved while the cut read its raws: it is cut again where
+      // it is now, which the library reads from now on.
+      if (where == RollPlace::State::Moved) {
+        // The user is told of the move, which the cut's start would clear.
+        detail::whenDone(cut(sent), this, [this, moved = notice_, promise](QFuture<bool> again) {
+          try {
+            if (!notice_ && moved) {
+              notice_ = moved;
+              notify();
+            }
+            promise->addResult(again.result());
+            promise->finish();
+          } catch (...) {
+            detail::fail(*promise, std::current_exception());
+          }
+        });
+        return;
+      }
       error_ = failure.message();
+      // A folder that went while the cut read it: that is what the user is told.
+      if (where == RollPlace::State::Lost) {
+        toldFailure_ = cutWithoutFolder(goneFrom(*folder_) + QStringLiteral(" while its frames were cut"));
+        error_ = toldFailure_->message;
+      }
       telemetry().error(QStringLiteral("CutFailed"), failure.message());
       busy_.reset();
       notify();

@@ -93,10 +93,17 @@ class Roll : public QObject {
   // Why the last export failed, kept until the next export starts or another
   // roll opens, so that it stays readable after its toast has gone.
   const std::optional<ExportFailure> &exportFailure() const { return exportFailure_; }
+  // A failure of the cut that the window tells in its own words, with what
+  // to do (the roll folder gone), while it is the roll's error.
+  const std::optional<ExportFailure> &toldFailure() const { return toldFailure_; }
   bool colourLock() const { return colourLock_; }
   // Counts the opens, cuts, engine switches and colour-lock changes; pictures
   // of an older generation are not kept.
   int generation() const { return generation_; }
+  // Counts the rolls opened in this model (and its going back to none):
+  // a picture of a raw asked before the last one is of another roll, even
+  // where that roll had a raw at the same place.
+  int opened() const { return opened_; }
 
   bool isOpen() const { return !scans_.empty(); }
   // True unless the last cut was made with exactly the present boxes.
@@ -242,7 +249,7 @@ class Roll : public QObject {
   QFuture<void> takeOver();
   // The short name of the roll folder `folder` (its last component), and
   // that of this roll's, quoted, for the texts.
-  static QString shortName(const QString &folder) { return folder.mid(folder.lastIndexOf('/') + 1); }
+  static QString shortName(const QString &folder);
   QString quotedName() const;
   // The program ends with no one to answer (a logout, a signal, the display
   // gone): the pending edit is saved now, and nothing is shown or reported.
@@ -313,9 +320,15 @@ class Roll : public QObject {
   void takeOpenReply(const QString &path, const Json &reply);
   void clearRoll();
   void finishOpen(const QString &path, qint64 startedMs);
-  QFuture<bool> cut();
+  // Cuts the frames with the boxes `sent`, the present ones but when a roll
+  // is cut again as it was.
+  QFuture<bool> cut(const std::vector<Box> &sent);
   void readEngines(const Json &reply);
-  void setScrubNames();
+  // The roll's names, and `more`, are kept from the reports.
+  void setScrubNames(const QStringList &more = {});
+  // After an open that failed while this roll was open: the roll stays as
+  // it was, opened again in the native library where that one dropped it.
+  QFuture<void> keepAfterFailedOpen();
   bool inRange(int frame) const { return frame >= 0 && frame < static_cast<int>(scans_.size()); }
 
   // Rendering.
@@ -362,7 +375,13 @@ class Roll : public QObject {
   QString heldElsewhereReason() const;
   // The roll folder was renamed or moved to `path` while open: the roll is
   // there from now on, and the user is told.
+  // Its export folder, where it lies inside, goes with it, and the native
+  // library reads the raws there too.
   void followMove(const QString &path);
+  // Where the roll folder is now: a move is followed (followMove).
+  RollPlace::State lookWhere();
+  // "The roll's folder is gone from <path>: ..." for a folder lost at `path`.
+  static QString goneFrom(const QString &path);
   // Before an export: follows the roll folder where it moved (an export
   // folder inside it goes with it); where it is gone and the export would
   // go inside it, the failure to tell instead of making its folders again.
@@ -406,6 +425,7 @@ class Roll : public QObject {
   QStringList formats_ = kDefaultFormats;
   std::optional<ExportResult> lastExport_;
   std::optional<ExportFailure> exportFailure_;
+  std::optional<ExportFailure> toldFailure_;
   bool colourLock_ = false;
   int exporting_ = 0;
   std::optional<ExportRecord> exportRecord_;  // of the export that runs
@@ -416,6 +436,7 @@ class Roll : public QObject {
   std::vector<UnreadableRecord> unreadableRecords_;
 
   int generation_ = 0;
+  int opened_ = 0;
   PictureCache renders_{kCacheSize};
   QHash<QString, QFuture<QByteArray>> pending_;
   QHash<QString, QFuture<QByteArray>> scanImages_;

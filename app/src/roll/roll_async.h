@@ -25,6 +25,15 @@ inline QFuture<void> finished() {
 }
 
 template <class T>
+QFuture<T> finished(T value) {
+  QPromise<T> promise;
+  promise.start();
+  promise.addResult(std::move(value));
+  promise.finish();
+  return promise.future();
+}
+
+template <class T>
 void fail(QPromise<T> &promise, std::exception_ptr failure) {
   promise.setException(failure);
   promise.finish();

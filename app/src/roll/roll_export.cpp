@@ -14,6 +14,8 @@
 
 #include "common/counted.h"
 #include "common/file_calls.h"
+#include "common/named_within.h"
+#include "roll/frame_list.h"
 #include "native/native.h"
 #include "roll/export_pictures.h"
 #include "roll/roll.h"
@@ -38,10 +40,18 @@ std::optional<QString> recordProblem(const ExportRecord &record) {
       .arg(record.refusals().join(QStringLiteral("; ")));
 }
 
-// Whether `path` names `folder` or a place inside it.
-bool isWithin(const QString &path, const QString &folder) {
-  const QString inner = QDir::cleanPath(path), outer = QDir::cleanPath(folder);
-  return inner == outer || inner.startsWith(outer + QLatin1Char('/'));
+// The library's failure of an export whose folder was removed while it ran.
+bool folderRemoved(const QString &message) {
+  return message.endsWith(QStringLiteral(": the folder is gone (removed, or its disk taken away)"));
+}
+
+// An export stopped by its folder gone, told as `message`, with the frames
+// it did not write.
+ExportFailure stoppedWithoutFolder(const QString &message, const std::vector<int> &left) {
+  return ExportFailure{
+      message + QStringLiteral("; %1 %2 not exported").arg(frameList(left), left.size() == 1 ? "was" : "were"),
+      QStringLiteral("Export stopped: its folder is gone"),
+      QStringLiteral("Choose another folder with \u201CChange\u201D on the Export step, and export again")};
 }
 
 }  // namespace
@@ -49,23 +59,16 @@ bool isWithin(const QString &path, const QString &folder) {
 std::optional<ExportFailure> Roll::exportIntoGoneFolder() {
   if (!folder_) return std::nullopt;
   const QString was = QDir::cleanPath(*folder_);
-  RollPlace::Where where = place_.now();
-  if (where.state == RollPlace::State::Moved) {
-    if (exportDir_ && isWithin(*exportDir_, was)) {
-      exportDir_ = where.path + QDir::cleanPath(*exportDir_).mid(was.size());
-      setScrubNames();
-    }
-    followMove(where.path);
+  const RollPlace::State where = lookWhere();
+  if (where == RollPlace::State::Moved) {
     // The edits go with it before the export, so that what it was told
     // ("its edits are saved there") holds.
     saveSession();
     return std::nullopt;
   }
-  if (where.state == RollPlace::State::Here || !isWithin(exportTo(), was)) return std::nullopt;
+  if (where == RollPlace::State::Here || !namedWithin(exportTo(), was)) return std::nullopt;
   return ExportFailure{
-      QStringLiteral("The roll's folder is gone from %1: removed, moved where this window cannot follow it, or its "
-                     "disk taken away")
-          .arg(was),
+      goneFrom(was),
       QStringLiteral("Export failed: the roll's folder is gone"),
       QStringLiteral("Choose another folder with \u201CChange\u201D on the Export step, and export again; open the "
                      "roll again where it is now to export into it")};
@@ -73,7 +76,7 @@ std::optional<ExportFailure> Roll::exportIntoGoneFolder() {
 
 QString Roll::exportTo() const {
   if (exportDir_) return *exportDir_;
-  return folder_.value_or(QString()) + QStringLiteral("/positives");
+  return QDir::cleanPath(folder_.value_or(QString()) + QStringLiteral("/positives"));
 }
 
 std::optional<QString> Roll::exportFolderProblem() const {
@@ -189,6 +192,11 @@ QFuture<void> Roll::exportFrames() {
       korvel::coverStoppedExports(*folder_, record.out(), record.formats(), record.frames(), wrote);
       stoppedExports_ = stoppedExportsOf(*folder_);
     };
+    // The roll folder is followed where it moved while the export ran: the
+    // library wrote the pictures there, and its reply names where they are.
+    const QString was = QDir::cleanPath(folder_.value_or(QString()));
+    const bool intoRoll = namedWithin(record.out(), was);
+    const RollPlace::State where = lookWhere();
     try {
       Json reply = done.result();
       for (const ExportedFrame &frame : named) wrote.insert(frame.frame);
@@ -197,18 +205,26 @@ QFuture<void> Roll::exportFrames() {
       report["seconds"] = clock.elapsed() / 1000;
       telemetry().event(QStringLiteral("export_done"), report);
     } catch (const KorvelError &failure) {
+      // Its folder gone, the export stopped: the frames it did not write are
+      // told, as they are the user's to export again.
+      std::vector<ExportedFrame> left;
+      std::vector<int> leftFrames;
+      for (const ExportedFrame &frame : named)
+        if (!wrote.contains(frame.frame)) {
+          left.push_back(frame);
+          leftFrames.push_back(frame.frame);
+        }
+      if (where == RollPlace::State::Lost && intoRoll) exportFailure_ = stoppedWithoutFolder(goneFrom(was), leftFrames);
+      else if (folderRemoved(failure.message())) exportFailure_ = stoppedWithoutFolder(failure.message(), leftFrames);
+      else exportFailure_ = ExportFailure::of(failure.message());
       // Its record stays, as a stopped export's, for the frames it did not
       // write: the next open tells them, and a later export covers them.
-      exportFailure_ = ExportFailure::of(failure.message());
       if (!record.path().isEmpty()) {
         record.failed();
-        std::vector<ExportedFrame> left;
-        for (const ExportedFrame &frame : named)
-          if (!wrote.contains(frame.frame)) left.push_back(frame);
         exportFailure_->notWritten = std::move(left);
       }
       cover();
-      error_ = failure.message();
+      error_ = exportFailure_->message;
       telemetry().error(QStringLiteral("ExportFailed"), failure.message());
     } catch (...) {
       endBusyOnFailure();

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <QDateTime>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QPromise>
@@ -38,6 +39,7 @@
 #include "common/counted.h"
 #include "common/file_calls.h"
 #include "common/flagged_rename.h"
+#include "common/named_within.h"
 #include "common/replace_file.h"
 #include "descriptor.h"
 #include "native/native.h"
@@ -240,8 +242,7 @@ void Roll::saveSession() {
   saveTimer_.stop();
   if (!isOpen()) return;
   // The roll folder as it was opened, wherever it is now.
-  RollPlace::Where where = place_.now();
-  if (where.state == RollPlace::State::Moved) followMove(where.path);
+  const RollPlace::State where = lookWhere();
   Json now = session();
   QString text = qtext(now.dump(2));
   QString path = sessionFile();
@@ -265,7 +266,7 @@ void Roll::saveSession() {
   // A window told at its open that its edits are not saved stays so until
   // it takes the roll over, also once the other window has ended: it does
   // not start saving unseen.
-  const bool lost = where.state == RollPlace::State::Lost;
+  const bool lost = where == RollPlace::State::Lost;
   Descriptor folder = readOnly_ || lost ? Descriptor() : openSessionFolder(place_.fd(), true);
   QByteArray bytes = text.toUtf8();
   if (lost) {
@@ -273,7 +274,7 @@ void Roll::saveSession() {
     // point, which the disk hides once it is back, or another folder.
     failure = SaveFailure{QStringLiteral("The roll's folder is gone from where it was opened: removed, moved where "
                                          "this window cannot follow it, or its disk taken away"),
-                          where.path, QString(), SaveTrouble::FolderGone};
+                          *folder_, QString(), SaveTrouble::FolderGone};
   } else if (readOnly_) {
     // The folder's name only in the path, which the reports scrub.
     failure = SaveFailure{heldElsewhereReason(), path, QString(), SaveTrouble::HeldElsewhere};
@@ -364,13 +365,35 @@ QString Roll::heldElsewhereReason() const {
 
 void Roll::followMove(const QString &path) {
   const QString was = quotedName();
+  const QString from = QDir::cleanPath(folder_.value_or(QString()));
+  if (exportDir_ && namedWithin(*exportDir_, from)) exportDir_ = path + QDir::cleanPath(*exportDir_).mid(from.size());
   folder_ = path;
+  setScrubNames();
   kept_.follow(path);
+  // The cut reads the raws where they are now. A library with no roll open
+  // (none was, or a failed open dropped it) has nothing to follow: the roll
+  // is opened again where it is.
+  try {
+    native::follow(path);
+  } catch (const KorvelError &) {
+  }
   // A window another one holds the roll for saves nothing there.
   notice_ = (hold_.heldElsewhere() ? QStringLiteral("%1 was moved to %2 while it was open")
                                    : QStringLiteral("%1 was moved to %2 while it was open: its edits are saved there"))
                 .arg(was, path);
   if (!quietSave_) notifyQuietly();
+}
+
+RollPlace::State Roll::lookWhere() {
+  RollPlace::Where where = place_.now();
+  if (where.state == RollPlace::State::Moved) followMove(where.path);
+  return where.state;
+}
+
+QString Roll::goneFrom(const QString &path) {
+  return QStringLiteral("The roll's folder is gone from %1: removed, moved where this window cannot follow it, or "
+                        "its disk taken away")
+      .arg(path);
 }
 
 bool Roll::keepUnsaved() { return !unsaved() || kept_.keep(base_, session(), KeptEdits::Why::Chosen, &keepFailure_); }
@@ -392,9 +415,7 @@ void Roll::lookAtHold() {
   if (!readOnly() || hold_.held()) return;
   // The hold's end is looked for where the folder is now: the window that
   // held it may have followed it to another name.
-  RollPlace::Where where = place_.now();
-  if (where.state == RollPlace::State::Lost) return;
-  if (where.state == RollPlace::State::Moved) followMove(where.path);
+  if (lookWhere() == RollPlace::State::Lost) return;
   RollHold free = RollHold::take(*folder_);
   if (!free.held()) return;
   hold_ = std::move(free);

@@ -40,13 +40,15 @@ char *textCall(const std::string &function, std::vector<std::string> args, Progr
 uint8_t *byteCall(const std::string &function, std::vector<std::string> args, size_t *length) {
   std::string name = function;
   for (const std::string &arg : args) name += ":" + arg;
-  FakeReply reply = fake().answer(function, std::move(args));
+  FakeReply reply = fake().answer(function, args);
   if (reply.nullBytes) {
     lastError = reply.lastError;
     *length = 0;
     return nullptr;
   }
-  std::string bytes = reply.echo ? name + "#" + std::to_string(fake().count(function)) : reply.bytes;
+  std::string bytes = reply.bytesOf ? reply.bytesOf(args)
+                     : reply.echo  ? name + "#" + std::to_string(fake().count(function))
+                                   : reply.bytes;
   *length = bytes.size();
   return fake().newBytes(bytes);
 }
@@ -63,6 +65,8 @@ FakeNative *fake_native() {
 char *pf_open(const char *resources, const char *work, const char *folder, ProgressCallback progress) {
   return textCall("pf_open", {text(resources), text(work), text(folder)}, progress);
 }
+
+char *pf_follow(const char *folder) { return textCall("pf_follow", {text(folder)}); }
 
 void pf_close(void) { fake().answer("pf_close", {}); }
 

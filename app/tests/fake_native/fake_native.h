@@ -1,4 +1,4 @@
-// A stand-in for the native library korvel_invert: the twelve pf_ functions
+// A stand-in for the native library korvel_invert: the thirteen pf_ functions
 // answer replies that a test scripts, record every call with its arguments
 // and thread, and count every text and byte block they hand out so a test can
 // check that each one is given back exactly once.
@@ -22,6 +22,9 @@ struct FakeReply {
   bool nullBytes = false;      // byte calls: return NULL with `lastError`
   std::string bytes;           // byte calls: the block returned
   bool echo = false;           // byte calls: the block names the call instead
+  // Byte calls: the block made from the call's arguments instead, as the
+  // library makes each picture of what it has open.
+  std::function<std::string(const std::vector<std::string> &args)> bytesOf;
   std::string lastError;
   std::vector<std::pair<std::string, double>> progress;  // sent before returning
   int progressThreads = 0;     // 0: from the calling thread; n: every step from each of n threads

@@ -81,6 +81,9 @@ class RollFixture : public ::testing::Test {
     reports.clear();
     // Each test starts with nothing kept from another's rolls.
     QDir(KeptEdits::place()).removeRecursively();
+    // The library follows a roll folder moved while open, as long as a
+    // roll is open there.
+    fake().setDefault("pf_follow", replyOf(Json{{"ok", true}}));
   }
   void TearDown() override {
     settleNativeCalls();

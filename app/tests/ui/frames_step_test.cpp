@@ -5,7 +5,11 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <memory>
+#include <mutex>
+
 #include "ui/box_editor/box_editor.h"
+#include "ui/box_editor/boxed_scan.h"
 #include "ui/common/panel_group.h"
 #include "ui/common/track_slider.h"
 #include "ui/common/value_label.h"
@@ -204,6 +208,51 @@ TEST_F(FramesStepTest, HoveringShowsTheCursorOfTheGrip) {
   QPointF left = picture.topLeft() + QPointF(box.rect().left * picture.width(), centre.y() - picture.top());
   QTest::mouseMove(editor, left.toPoint());
   EXPECT_EQ(editor->hoverCursor(), Qt::SizeHorCursor);
+}
+
+// The colour the fake library's picture of a raw has: one of its own for
+// each raw's name.
+QColor colourOfRaw(const std::string &name) {
+  const std::size_t hash = std::hash<std::string>{}(name);
+  return QColor::fromHsv(static_cast<int>(hash % 360), 128 + static_cast<int>(hash / 360 % 128), 200);
+}
+
+TEST_F(FramesStepTest, EveryPictureShownIsOfTheRollThatIsOpen) {
+  // The library's picture of scan i is of the raw at place i of the roll
+  // it has open.
+  auto openNames = std::make_shared<std::vector<std::string>>();
+  auto lock = std::make_shared<std::mutex>();
+  FakeReply picture;
+  picture.bytesOf = [openNames, lock](const std::vector<std::string> &args) {
+    std::lock_guard guard(*lock);
+    return pngBytes(60, 40, colourOfRaw(openNames->at(std::stoul(args.at(0)))));
+  };
+  fake().setDefault("pf_scan_preview", picture);
+  const std::vector<std::vector<std::string>> rolls{
+      {"a_1.dng", "a_2.dng", "a_3.dng"},  // as many frames as the roll before
+      {"b_1.dng", "b_2.dng", "b_3.dng"},  // as many again
+      {"b_3.dng", "b_2.dng", "b_1.dng"},  // the same raws in another order
+      {"c_1.dng", "c_2.dng"},             // fewer
+      {"d_1.dng", "d_2.dng", "d_3.dng", "d_4.dng"},  // more
+  };
+  auto shown = [](ScanImage *image, const std::string &raw) {
+    return image->hasPicture() && !image->pending() && image->picture().pixel(0, 0) == colourOfRaw(raw).rgb();
+  };
+  for (const std::vector<std::string> &names : rolls) {
+    SCOPED_TRACE(names.front());
+    settleNativeCalls();
+    {
+      std::lock_guard guard(*lock);
+      *openNames = names;
+    }
+    open(names);
+    ASSERT_EQ(step->filmstrip()->count(), static_cast<int>(names.size()));
+    EXPECT_TRUE(waitUntil([&] { return shown(step->editor()->scanImage(), names.front()); }));
+    for (std::size_t i = 0; i < names.size(); ++i) {
+      auto *thumbnail = static_cast<BoxedScan *>(step->filmstrip()->item(static_cast<int>(i))->thumbnail());
+      EXPECT_TRUE(waitUntil([&] { return shown(thumbnail->image(), names[i]); })) << "thumbnail " << i + 1;
+    }
+  }
 }
 
 TEST_F(FramesStepTest, AFailingScanPreviewShowsTheNativeMessage) {

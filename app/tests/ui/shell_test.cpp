@@ -309,6 +309,33 @@ TEST_F(ShellTest, ErrorsBecomeOneToastPerNewText) {
   EXPECT_EQ(shell->effectiveStep(), Step::Open);
 }
 
+// A roll opened by a path that ends in "/" is named by its folder, also
+// once the folder is gone; a cut that cannot be made there is told in the
+// window's own words, with what to do.
+TEST_F(ShellTest, ARollFolderGoneKeepsItsNameAndItsCutIsToldInTheWindowsWords) {
+  fake().script("pf_open", replyOf(scansReply({"a.dng", "b.dng"})));
+  chosen = folder + "/";
+  key(shell->screen(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy() && !shell->busyLayer()->isVisible(); }));
+  EXPECT_EQ(model().folder(), folder);
+  ASSERT_TRUE(QDir(folder).removeRecursively());
+  model().setAngle(1);
+  model().saveSession();
+  drainEvents();
+  EXPECT_EQ(model().saveTrouble(), SaveTrouble::FolderGone);
+  EXPECT_EQ(shell->topBar()->rollText(), "roll7  \u00B7  2 frames");
+  EXPECT_EQ(model().exportTo(), folder + "/positives");
+  await(model().go(Step::Adjust));
+  drainEvents();
+  EXPECT_EQ(fake().count("pf_frame"), 0);
+  EXPECT_EQ(shell->toast()->title(), "Cannot cut the frames: the roll's folder is gone");
+  EXPECT_EQ(shell->toast()->description(),
+            "The roll's folder is gone from " + folder +
+                ": removed, moved where this window cannot follow it, or its disk taken away. Put the folder back "
+                "where it was, or open the roll again where it is now");
+  EXPECT_EQ(shell->effectiveStep(), Step::Frames);
+}
+
 TEST_F(ShellTest, TheBusyLayerShowsProgressAndBlocksTheShortcuts) {
   FakeReply held = replyOf(scansReply({"a.dng"}));
   held.hold = true;

@@ -10,10 +10,10 @@
 
 namespace korvel::testing {
 
-// A PNG of w × h grey pixels.
-inline std::string pngBytes(int w, int h) {
+// A PNG of w × h pixels of one colour, grey unless told.
+inline std::string pngBytes(int w, int h, QColor colour = QColor(90, 90, 90)) {
   QImage image(w, h, QImage::Format_RGB32);
-  image.fill(QColor(90, 90, 90));
+  image.fill(colour);
   QByteArray bytes;
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::WriteOnly);

@@ -31,7 +31,11 @@ BoxedScan::BoxedScan(Roll &roll, int frame, int size, Boxes boxes, QWidget *pare
   layer_ = new Layer(this);
 }
 
-void BoxedScan::refresh() { layer_->update(); }
+void BoxedScan::refresh() {
+  // The roll may be another one now, with a raw of its own at this place.
+  image_->setRequest(frame_, image_->size());
+  layer_->update();
+}
 
 QRectF BoxedScan::pictureRect() const {
   const std::vector<Scan> &scans = roll_.scans();

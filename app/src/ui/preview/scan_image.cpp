@@ -12,13 +12,14 @@
 namespace korvel::ui {
 
 ScanImage::ScanImage(Roll &roll, int frame, int size, QWidget *parent)
-    : QWidget(parent), roll_(roll), frame_(frame), size_(size), bar_(thinBar(this)) {
+    : QWidget(parent), roll_(roll), frame_(frame), size_(size), opened_(roll.opened()), bar_(thinBar(this)) {
   setAttribute(Qt::WA_TransparentForMouseEvents);
   request();
 }
 
 void ScanImage::setRequest(int frame, int size) {
-  if (frame == frame_ && size == size_ && (pending_ || !picture_.isNull() || error_)) return;
+  if (frame == frame_ && size == size_ && opened_ == roll_.opened() && (pending_ || !picture_.isNull() || error_))
+    return;
   frame_ = frame;
   size_ = size;
   request();
@@ -26,6 +27,13 @@ void ScanImage::setRequest(int frame, int size) {
 
 void ScanImage::request() {
   int ticket = ++ticket_;
+  // A picture of the roll before is of another raw: it goes at once.
+  if (opened_ != roll_.opened()) {
+    opened_ = roll_.opened();
+    picture_ = QImage();
+    error_.reset();
+    update();
+  }
   pending_ = true;
   placeBar();
   detail::whenDone(roll_.scanImage(frame_, size_), this, [this, ticket](QFuture<QByteArray> done) {

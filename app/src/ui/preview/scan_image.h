@@ -1,6 +1,7 @@
 // The preview of one raw as scanned, stretched to fill its place (the caller
 // gives it the scan's aspect ratio). The roll keeps these pictures by scan and
-// size, failures included, until the next open.
+// size, failures included, until the next open; the picture is asked again
+// once another roll is open, whose raw at the same place is another.
 #pragma once
 
 #include <QImage>
@@ -25,6 +26,7 @@ class ScanImage : public QWidget {
   int frame() const { return frame_; }
   int size() const { return size_; }
   bool hasPicture() const { return !picture_.isNull(); }
+  const QImage &picture() const { return picture_; }
   const std::optional<QString> &errorText() const { return error_; }
   bool pending() const { return pending_; }
   // Something is drawn in its place: its picture, or why there is none.
@@ -44,6 +46,7 @@ class ScanImage : public QWidget {
   Roll &roll_;
   int frame_;
   int size_;
+  int opened_;  // the roll's open the picture was asked of (Roll::opened)
   int ticket_ = 0;
   bool pending_ = false;
   QImage picture_;

@@ -405,10 +405,13 @@ void Shell::onRoll() {
     // A save refused or failed, or an export that could not be written, is
     // no fault of the program's: it says what failed, and what to do.
     const auto &exported = roll_->exportFailure();
+    const auto &told = roll_->toldFailure();
     if (*error == roll_->saveError())
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Not saved"), *error, 8000);
     else if (exported && *error == exported->message)
       toast_->showMessage(Toast::Kind::Destructive, exported->title, exported->told(), 8000);
+    else if (told && *error == told->message)
+      toast_->showMessage(Toast::Kind::Destructive, told->title, told->told(), 8000);
     else
       toast_->showMessage(Toast::Kind::Destructive, QStringLiteral("Something went wrong"), *error, 8000);
   }
