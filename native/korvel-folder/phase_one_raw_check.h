@@ -1,0 +1,52 @@
+// What the road knows of Phase One's raws (IIQ) beyond what the decoder
+// checks.
+//
+// The decoder reads a back's raw with one of three loaders, by the coding
+// its header names. Codings 1 and 2 hold 16-bit samples scrambled in pairs
+// (a photosite's bits mixed with its neighbour's and a key's); coding 0
+// holds them as they are. Codings 3 and up are compressed, row by row from
+// a table of each row's offset: every 8 photosites of a row start with a
+// code of the bits of each of its two colours' differences, which a code
+// of one bit leaves as they were, and its loader lays that table out in
+// its own buffer just after the row's samples, 16 bits each. Coding 6 is
+// the newer compressed one (IIQ S), which its loader decodes row by row
+// into a buffer of the row's size, reading as far as its codes say.
+//
+// The decoder's develop of such a raw then applies the back's calibration
+// (its defects, flat fields and curves), which it reads from the file's
+// calibration block only then, after the unpack.
+#pragma once
+
+#include <libraw/libraw.h>
+
+#include <string>
+
+#include "raw_file.h"
+
+namespace korvel {
+
+// Checks the Phase One raw the decoder opened from `file` before its
+// loader runs; throws `Failure` with a text naming `where`:
+// - "...: a Phase One raw of the sixth coding (IIQ S), which the road does
+//   not read": its loader takes the lengths of its reads and the shifts of
+//   its samples from its codes unchecked;
+// - "...: the raw data is damaged: its raw of N x M photosites is of an odd
+//   count, ..." for a raw of scrambled pairs whose last photosite has no
+//   pair (its loader unscrambles it with one past the raw);
+// - "...: the raw data is damaged: its raw of N columns is of an odd
+//   count, ..." for a compressed raw (its loader's table would lie at an odd
+//   address of its buffer);
+// - "...: the file is cut short: ..." when the compressed raw's table of
+//   offsets, or its first row's first codes, lie past the end of the file;
+// - "...: the raw data is damaged: its first row does not start with ..."
+//   when the first row's first code of either colour is the one-bit code
+//   that keeps the bits before it: there are none before it, and the
+//   loader would take them from memory it never set.
+// Raws of other loaders pass untouched.
+void check_phase_one_raw(LibRaw &raw, const RawFile &file, const std::string &where);
+
+// Whether the decoder's develop of `raw` reads the file again: a Phase One
+// raw with a calibration block, which it reads then.
+bool phase_one_calibration_read_in_develop(LibRaw &raw);
+
+}  // namespace korvel
