@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -314,14 +313,6 @@ void check_picture_read(LibRaw &raw, const RawStream &stream, const std::string 
                           "picture");
 }
 
-// The file as it is, for the decoder to read as its own format.
-std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
-  std::array<std::uint8_t, 4> first_directory{};
-  if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
-  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{},
-                                     RawStream::PartReads::missing);
-}
-
 // The decoder takes a DNG's directories on trust; the road reads them
 // first (see raw_layout.h), refuses one that cannot be a picture (see
 // raw_route.h), and gives the decoder the raw image's directory alone (see
@@ -344,7 +335,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 // A camera's own format, which the decoder reads its own way, from the
 // descriptor the road opened; `layout` is its TIFF raw image's, if any.
 void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout, UnpackedRaw::State &state) {
-  state.stream = stream_as_is(file, state.file.fd);
+  state.stream = raw_stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
   state.layout_check.watch(raw);
   if (int code = raw.open_datastream(state.stream.get())) fail(state, code);
