@@ -37,8 +37,9 @@ typedef void (*ProgressCallback)(const char *step, double fraction);
 
 /* Opens the folder of camera raws `folder`, with the resource folder and the
  * work folder; reply {"ok":true,"left_out":[...],"scans":[...]}, where
- * "left_out" names the folder's files left out for their names (none
- * hidden by a leading "."), sorted. */
+ * "left_out" names the folder's files left out for their names, or, named
+ * ".raw", for holding no raw whose camera the decoder knows by its header
+ * (none hidden by a leading "."), sorted. */
 KORVEL_API char *pf_open(const char *resources, const char *work, const char *folder,
                          ProgressCallback progress);
 
