@@ -66,7 +66,15 @@ void check_phase_one_raw(LibRaw &raw, const RawFile &file, const std::string &wh
   const auto &sizes = raw.imgdata.sizes;
   if (raw_loader_is(raw, "phase_one_load_raw_s()"))
     throw Failure(where + ": a Phase One raw of the sixth coding (IIQ S), which the road does not read");
-  if (raw_loader_is(raw, "phase_one_load_raw()")) {
+  const bool compressed = raw_loader_is(raw, "phase_one_load_raw_c()");
+  if (!compressed && !raw_loader_is(raw, "phase_one_load_raw()")) return;
+  // The develop takes the back's black level off every sample, and the
+  // compressed loader off its white level, in the decoder's ints.
+  const int black = raw.imgdata.color.phase_one_data.t_black;
+  if (black < 0 || black > 0xFFFF)
+    throw Failure(where + ": the raw's header does not hold together: it gives a black level of " +
+                  std::to_string(black) + ", outside its 16-bit samples");
+  if (!compressed) {
     // Coding 0 keeps its samples as they are; every other is scrambled.
     if (raw.imgdata.color.phase_one_data.format != 0 && std::uint64_t{sizes.raw_width} * sizes.raw_height % 2 != 0)
       throw Failure(raw_damaged_text(where, "its raw of " + text(sizes.raw_width) + " x " + text(sizes.raw_height) +
@@ -74,7 +82,6 @@ void check_phase_one_raw(LibRaw &raw, const RawFile &file, const std::string &wh
                                                 "with the one past the raw"));
     return;
   }
-  if (!raw_loader_is(raw, "phase_one_load_raw_c()")) return;
   if (sizes.raw_width % 2 != 0)
     throw Failure(raw_damaged_text(where, "its raw of " + text(sizes.raw_width) +
                                               " columns is of an odd count, which the loader of its compressed "

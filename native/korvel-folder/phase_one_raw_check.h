@@ -30,6 +30,9 @@ namespace korvel {
 // - "...: a Phase One raw of the sixth coding (IIQ S), which the road does
 //   not read": its loader takes the lengths of its reads and the shifts of
 //   its samples from its codes unchecked;
+// - "...: the raw's header does not hold together: it gives a black level
+//   of N, outside its 16-bit samples": the decoder takes it off the samples
+//   and the white level in ints that it would overflow;
 // - "...: the raw data is damaged: its raw of N x M photosites is of an odd
 //   count, ..." for a raw of scrambled pairs whose last photosite has no
 //   pair (its loader unscrambles it with one past the raw);

@@ -209,6 +209,12 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
   };
   syn::PhaseOneIiq sixth = compressed;
   sixth.format = 6;
+  const auto black_of = [&](std::uint32_t format, std::uint32_t black) {
+    syn::PhaseOneIiq iiq = iiq_of(format, 96, 64);
+    iiq.black = black;
+    return syn::phase_one_iiq(iiq);
+  };
+  const std::string header = path.string() + ": the raw's header does not hold together: it gives a black level of ";
   const struct {
     const char *what;
     Bytes bytes;
@@ -229,6 +235,10 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
       {"coding 0 of an odd count", syn::phase_one_iiq(iiq_of(0, 97, 63)), ""},
       {"coding 6 over coding 3's data", syn::phase_one_iiq(sixth),
        path.string() + ": a Phase One raw of the sixth coding (IIQ S), which the road does not read"},
+      {"a black level past 16 bits, coding 3", black_of(3, 0x10000), header + "65536, outside its 16-bit samples"},
+      {"a negative black level, coding 3", black_of(3, 0x80000400),
+       header + "-2147482624, outside its 16-bit samples"},
+      {"a negative black level, coding 1", black_of(1, 0xFFFFFFFF), header + "-1, outside its 16-bit samples"},
       {"the first code keeps a length never set", edited([&](Bytes &f) { f[rows + 3] |= 0x80; }),
        damaged + "its first row does not start with the length of its first colour's differences: its loader "
                  "would take it from memory it never set"},
