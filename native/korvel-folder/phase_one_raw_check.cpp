@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <span>
+#include <utility>
+#include <vector>
 
 #include "big_endian.h"
 #include "failure.h"
@@ -58,22 +61,182 @@ void check_first_codes(LibRaw &raw, const RawFile &file, const std::string &wher
   }
 }
 
+// The sixth coding's bits as its loader reads them: 32-bit words of the
+// row's buffer (in the machine's order, least significant byte first)
+// taken into a 64-bit pump only when a look needs more bits than it holds,
+// or when the loader fills it, most significant bit first.
+class SixthCodingBits {
+ public:
+  explicit SixthCodingBits(const std::vector<std::uint8_t> &buffer) : buffer_(buffer) {}
+  // Whether a fill read past the end of the loader's buffer.
+  bool overran() const { return overran_; }
+  // The bits the loader has taken so far.
+  std::uint64_t taken() const { return 32 * words_ - used_; }
+
+  void fill() {
+    if (used_ > 32) return;
+    std::uint64_t next = 0;
+    if (4 * (words_ + 1) > buffer_.size()) {
+      overran_ = true;
+    } else {
+      const std::uint8_t *at = buffer_.data() + 4 * words_;
+      next = std::uint64_t{at[0]} | std::uint64_t{at[1]} << 8 | std::uint64_t{at[2]} << 16 | std::uint64_t{at[3]} << 24;
+    }
+    ++words_;
+    pump_ = pump_ << 32 | next;
+    used_ += 32;
+  }
+  std::uint32_t look(unsigned bits) {
+    if (bits >= used_) fill();
+    return static_cast<std::uint32_t>((pump_ >> (used_ - bits)) & ((1u << bits) - 1));
+  }
+  void take(unsigned bits) {
+    look(bits);
+    used_ -= bits;
+  }
+  std::uint32_t get(unsigned bits) {
+    const std::uint32_t v = look(bits);
+    take(bits);
+    return v;
+  }
+
+ private:
+  const std::vector<std::uint8_t> &buffer_;
+  std::uint64_t pump_ = 0, words_ = 0;
+  unsigned used_ = 0;
+  bool overran_ = false;
+};
+
+// What of a row of `width` photosites, its `row_bytes` bytes of data at the
+// start of the loader's `buffer` (what the buffer held before after them),
+// its loader would decode with undefined behaviour or from bytes that are
+// not the row's: empty when none. Its tables and steps are the loader's.
+std::string sixth_coding_row_fault(const std::vector<std::uint8_t> &buffer, std::uint64_t row_bytes,
+                                   std::int32_t width) {
+  static constexpr std::uint8_t kTaken[8] = {3, 3, 3, 3, 1, 1, 1, 1};
+  static constexpr std::uint8_t kExtraBits[8] = {1, 2, 3, 4, 0, 0, 0, 0};
+  static constexpr std::uint8_t kBits[32] = {9, 8, 0, 7, 6, 6, 5, 5, 1, 1, 1, 1, 4, 4, 4, 4,
+                                             3, 3, 3, 3, 3, 3, 3, 3, 2, 2, 2, 2, 2, 2, 2, 2};
+  static constexpr std::uint8_t kSkipped[32] = {5, 5, 5, 5, 4, 4, 4, 4, 3, 3, 3, 3, 3, 3, 3, 3,
+                                                2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+  // A sample the loader shifts two bits up as an int.
+  constexpr std::int64_t kLargestSample = (std::int64_t{1} << 29) - 1;
+  // Judged as soon as the codes pass the row's data: what follows is
+  // another row's, or nothing.
+  const std::string past_data = "codes that run past its data";
+  SixthCodingBits bits(buffer);
+  const unsigned first_bits = bits.get(16) & 7;
+  const unsigned least_shift = 17 - first_bits;
+  const std::int32_t blocks = width >= 8 ? width / 8 : 0;
+  std::array<std::uint32_t, 2> colour_bits = {0, 0};
+  std::array<std::int64_t, 2> previous = {0, 0};
+  for (std::int32_t block = 0; block < blocks; ++block) {
+    for (std::uint32_t &b : colour_bits) {
+      const std::uint32_t index = bits.look(7);
+      bits.take(2);
+      if (index >= 32) {
+        b = (index >> 5) + b - 2;
+      } else {
+        b = kBits[index];
+        bits.take(kSkipped[index]);
+      }
+    }
+    const std::uint32_t choice = bits.look(3);
+    bits.take(kTaken[choice]);
+    if (bits.taken() > 8 * row_bytes) return past_data;
+    const unsigned taken_bits = first_bits + kExtraBits[choice];
+    std::array<std::uint32_t, 2> shift{}, offset{};
+    for (int c = 0; c < 2; ++c) {
+      shift[c] = colour_bits[c] - kExtraBits[choice];
+      offset[c] = least_shift - colour_bits[c];
+      if (offset[c] >= 32) return "codes that shift a sample's offset by 32 bits or more";
+    }
+    for (int i = 0; i < 8; ++i) {
+      const int c = i % 2;
+      std::int64_t value = 0;
+      if (colour_bits[c] == 9) {
+        value = bits.get(14);
+      } else {
+        if (shift[c] >= 32) return "codes that shift a sample's difference by 32 bits or more";
+        // In the loader's 32-bit arithmetic, unsigned, then taken as signed.
+        const std::uint32_t sum = static_cast<std::uint32_t>(previous[c]) + (bits.get(taken_bits) << shift[c]) -
+                                  static_cast<std::uint32_t>(0xFFFF >> offset[c]);
+        value = static_cast<std::int32_t>(sum);
+      }
+      if (bits.taken() > 8 * row_bytes) return past_data;
+      if (value < 0 || value > kLargestSample) return "codes that make a sample outside the range the loader shifts";
+      previous[c] = value;
+    }
+  }
+  for (std::int32_t x = 8 * blocks; x < width; ++x) {
+    bits.fill();
+    bits.get(14);
+  }
+  if (bits.overran()) return "codes that run past the loader's buffer of a row";
+  if (bits.taken() > 8 * row_bytes) return past_data;
+  return {};
+}
+
+// The sixth coding's loader reads the rows in the order of their offsets
+// (from the table of rows, each plus the data's offset, the data's end
+// after the last), each as the bytes up to the next one into a buffer of
+// three bytes a photosite and two more, over what the buffer held before.
+void check_sixth_coding(LibRaw &raw, const RawFile &file, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  // Without either offset the loader refuses the raw itself.
+  if (unpacker.strip_offset <= 0 || unpacker.data_offset <= 0) return;
+  const auto &sizes = raw.imgdata.sizes;
+  const auto table = static_cast<std::uint64_t>(unpacker.strip_offset);
+  const std::uint64_t rows = sizes.raw_height;
+  if (table > file.size() || 4 * rows > file.size() - table) throw Failure(raw_cut_short_text(where));
+  const std::vector<std::uint8_t> entries = file.bytes(table, 4 * rows);
+  const auto start = static_cast<std::uint64_t>(unpacker.data_offset);
+  const std::uint64_t end = start + unpacker.data_size;
+  std::vector<std::pair<std::uint64_t, std::uint64_t>> by_offset(rows);  // (offset, row)
+  for (std::uint64_t row = 0; row < rows; ++row) {
+    by_offset[row] = {start + word(&entries[4 * row], unpacker.order), row};
+    if (by_offset[row].first >= end)
+      throw Failure(raw_damaged_text(where, "its table of rows starts row " + text(row) +
+                                                " at or past the end of its data"));
+  }
+  std::sort(by_offset.begin(), by_offset.end());
+  std::vector<std::uint8_t> buffer(3 * std::size_t{sizes.raw_width} + 2, 0);
+  for (std::size_t i = 0; i < by_offset.size(); ++i) {
+    const auto [offset, row] = by_offset[i];
+    const std::uint64_t next = i + 1 < by_offset.size() ? by_offset[i + 1].first : end;
+    if (next == offset)
+      throw Failure(raw_damaged_text(where, "its table of rows starts rows " + text(row) + " and " +
+                                                text(by_offset[i + 1].second) + " at the same byte"));
+    const std::uint64_t bytes = next - offset;
+    if (bytes > buffer.size())
+      throw Failure(raw_damaged_text(where, "its row " + text(row) + " has more bytes than a row of " +
+                                                text(sizes.raw_width) + " photosites of its coding can"));
+    if (offset > file.size() || bytes > file.size() - offset) throw Failure(raw_cut_short_text(where));
+    file.read(offset, std::span(buffer).first(static_cast<std::size_t>(bytes)));
+    const std::string fault = sixth_coding_row_fault(buffer, bytes, static_cast<std::int32_t>(sizes.raw_width));
+    if (!fault.empty()) throw Failure(raw_damaged_text(where, "its row " + text(row) + " has " + fault));
+  }
+}
+
 }  // namespace
 }  // namespace phase_one_room
 
 void check_phase_one_raw(LibRaw &raw, const RawFile &file, const std::string &where) {
   using namespace phase_one_room;
   const auto &sizes = raw.imgdata.sizes;
-  if (raw_loader_is(raw, "phase_one_load_raw_s()"))
-    throw Failure(where + ": a Phase One raw of the sixth coding (IIQ S), which the road does not read");
+  const bool sixth = raw_loader_is(raw, "phase_one_load_raw_s()");
   const bool compressed = raw_loader_is(raw, "phase_one_load_raw_c()");
-  if (!compressed && !raw_loader_is(raw, "phase_one_load_raw()")) return;
+  if (!sixth && !compressed && !raw_loader_is(raw, "phase_one_load_raw()")) return;
   // The develop takes the back's black level off every sample, and the
   // compressed loader off its white level, in the decoder's ints.
   const int black = raw.imgdata.color.phase_one_data.t_black;
   if (black < 0 || black > 0xFFFF)
     throw Failure(where + ": the raw's header does not hold together: it gives a black level of " +
                   std::to_string(black) + ", outside its 16-bit samples");
+  if (sixth) {
+    check_sixth_coding(raw, file, where);
+    return;
+  }
   if (!compressed) {
     // Coding 0 keeps its samples as they are; every other is scrambled.
     if (raw.imgdata.color.phase_one_data.format != 0 && std::uint64_t{sizes.raw_width} * sizes.raw_height % 2 != 0)

@@ -9,8 +9,10 @@
 // code of the bits of each of its two colours' differences, which a code
 // of one bit leaves as they were, and its loader lays that table out in
 // its own buffer just after the row's samples, 16 bits each. Coding 6 is
-// the newer compressed one (IIQ S), which its loader decodes row by row
-// into a buffer of the row's size, reading as far as its codes say.
+// the newer compressed one (IIQ S): its loader reads each row's bytes into
+// a buffer of a row's largest size and decodes them as far as the row's
+// codes say, every 8 photosites from a code of the bits and shifts of its
+// two colours' samples, each shift taken as the codes make it.
 //
 // The decoder's develop of such a raw then applies the back's calibration
 // (its defects, flat fields and curves), which it reads from the file's
@@ -27,9 +29,6 @@ namespace korvel {
 
 // Checks the Phase One raw the decoder opened from `file` before its
 // loader runs; throws `Failure` with a text naming `where`:
-// - "...: a Phase One raw of the sixth coding (IIQ S), which the road does
-//   not read": its loader takes the lengths of its reads and the shifts of
-//   its samples from its codes unchecked;
 // - "...: the raw's header does not hold together: it gives a black level
 //   of N, outside its 16-bit samples": the decoder takes it off the samples
 //   and the white level in ints that it would overflow;
@@ -40,7 +39,18 @@ namespace korvel {
 //   count, ..." for a compressed raw (its loader's table would lie at an odd
 //   address of its buffer);
 // - "...: the file is cut short: ..." when the compressed raw's table of
-//   offsets, or its first row's first codes, lie past the end of the file;
+//   offsets, or its first row's first codes, or a row of the sixth coding,
+//   lie past the end of the file;
+// - "...: the raw data is damaged: its table of rows starts ..." for a raw
+//   of the sixth coding whose rows do not each start at a byte of its own
+//   before the end of its data (a row after that end its loader never
+//   decodes);
+// - "...: the raw data is damaged: its row N ..." for a row of the sixth
+//   coding longer than the loader's buffer (which its loader refuses as an
+//   input/output error), or whose codes shift by more bits than a sample
+//   holds, make a sample the loader cannot shift, or run past the loader's
+//   buffer or past the row's data (into what the buffer held of another
+//   row);
 // - "...: the raw data is damaged: its first row does not start with ..."
 //   when the first row's first code of either colour is the one-bit code
 //   that keeps the bits before it: there are none before it, and the

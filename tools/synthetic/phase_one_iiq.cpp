@@ -123,6 +123,50 @@ Bytes phase_one_compressed_rows(const std::vector<std::uint16_t> &samples, std::
   return std::move(bits.bytes());
 }
 
+Bytes phase_one_sixth_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width, std::uint32_t height,
+                           std::vector<std::uint32_t> &row_offsets) {
+  if (samples.size() != std::size_t{width} * height)
+    throw std::invalid_argument("phase_one_sixth_rows: samples not of width x height");
+  RowBits bits;
+  row_offsets.clear();
+  const std::uint32_t coded = width & ~7u;
+  for (std::uint32_t y = 0; y < height; ++y) {
+    row_offsets.push_back(static_cast<std::uint32_t>(bits.bytes().size()));
+    const std::uint16_t *row = samples.data() + std::size_t{y} * width;
+    bits.put(0, 16);  // the row's first bits: differences of no bits of their own
+    std::array<int, 2> previous = {0, 0};
+    for (std::uint32_t x = 0; x < coded; x += 8) {
+      // Each colour's 4 samples as differences of 4 bits (-7 to 8) where
+      // they all are, else as 14 bits each.
+      std::array<bool, 2> differences{};
+      for (int c = 0; c < 2; ++c) {
+        int p = previous[c];
+        differences[c] = true;
+        for (std::uint32_t k = x + c; k < x + 8; k += 2) {
+          differences[c] = differences[c] && row[k] - p >= -7 && row[k] - p <= 8;
+          p = row[k];
+        }
+        bits.put(differences[c] ? 0b00011 : 0, differences[c] ? 5 : 7);
+      }
+      if (differences[0] || differences[1])
+        bits.put(0b011, 3);  // differences of 4 bits, less 7
+      else
+        bits.put(1, 1);
+      for (std::uint32_t i = 0; i < 8; ++i) {
+        const int c = static_cast<int>(i % 2), v = row[x + i];
+        if (differences[c])
+          bits.put(static_cast<std::uint32_t>(v - previous[c] + 7), 4);
+        else
+          bits.put(static_cast<std::uint32_t>(v), 14);
+        previous[c] = v;
+      }
+    }
+    for (std::uint32_t x = coded; x < width; ++x) bits.put(row[x], 14);
+    bits.end_row();
+  }
+  return std::move(bits.bytes());
+}
+
 Bytes phase_one_calibration(const std::vector<std::pair<std::uint32_t, Bytes>> &entries) {
   Bytes block = {'I', 'I', 'I', 'I'};
   push32(block, 1);
@@ -150,7 +194,9 @@ Bytes phase_one_iiq(const PhaseOneIiq &iiq) {
   const bool compressed = iiq.format >= 3;
   Bytes data;
   std::vector<std::uint32_t> row_offsets;
-  if (compressed) {
+  if (iiq.sixth_coding) {
+    data = phase_one_sixth_rows(iiq.samples, iiq.width, iiq.height, row_offsets);
+  } else if (compressed) {
     data = phase_one_compressed_rows(iiq.samples, iiq.width, iiq.height, row_offsets);
   } else {
     const std::uint16_t mask = iiq.format == 1 ? 0x5555 : 0x1354;

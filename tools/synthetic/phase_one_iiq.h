@@ -7,8 +7,13 @@
 // row by row: each row from a 32-bit word on, most significant bit first,
 // every 8 photosites of it coded as the lengths of its two colours'
 // differences and the differences, its last photosites short of 8 as
-// 16 bits each; a table gives where each row starts. It writes exactly
-// what it is told, so tests can also make files damaged on purpose.
+// 16 bits each; a table gives where each row starts. Coding 6 (IIQ S)
+// codes each row from 16 bits of its own, then every 8 photosites as a
+// code for each of its two colours (its 4 samples as differences of 4 bits
+// or as 14 bits each) and one for the differences' bits, then the samples,
+// its last photosites short of 8 as 14 bits each. It writes exactly what
+// it is told, so tests can also make files damaged on purpose: its data
+// are coding 6's when `sixth_coding` says so, whatever `format` it names.
 #pragma once
 
 #include <cstdint>
@@ -23,6 +28,7 @@ struct PhaseOneIiq {
   // rest of the raw when 0).
   std::uint32_t left = 0, top = 0, picture_width = 0, picture_height = 0;
   std::uint32_t format = 3;
+  bool sixth_coding = false;
   std::uint16_t key_a = 0x1234, key_b = 0x5AC3;  // a scrambled coding's
   std::uint32_t black = 0;                        // the back's black level
   // Row-major, `width` x `height` photosites, as coded: 16 bits each, or
@@ -51,9 +57,11 @@ std::vector<std::uint8_t> phase_one_iiq_of_header(std::vector<std::uint8_t> head
 std::vector<std::uint8_t> phase_one_calibration(
     const std::vector<std::pair<std::uint32_t, std::vector<std::uint8_t>>> &entries);
 
-// The rows of `samples` (`width` x `height`) in coding 3, one after
+// The rows of `samples` (`width` x `height`) in coding 3, or 6, one after
 // another, each from a whole word; `row_offsets` gets where each starts.
 std::vector<std::uint8_t> phase_one_compressed_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width,
                                                     std::uint32_t height, std::vector<std::uint32_t> &row_offsets);
+std::vector<std::uint8_t> phase_one_sixth_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width,
+                                               std::uint32_t height, std::vector<std::uint32_t> &row_offsets);
 
 }  // namespace korvel::synthetic

@@ -49,6 +49,7 @@ std::vector<std::uint16_t> mosaic(std::uint32_t width, std::uint32_t height, std
 syn::PhaseOneIiq iiq_of(std::uint32_t format, std::uint32_t width, std::uint32_t height) {
   syn::PhaseOneIiq iiq;
   iiq.format = format;
+  iiq.sixth_coding = format == 6;
   iiq.width = width, iiq.height = height;
   iiq.left = 4, iiq.top = 2, iiq.picture_width = width - 8, iiq.picture_height = height - 4;
   iiq.black = 256;
@@ -101,7 +102,7 @@ TEST(RawPhaseOne, AWholeIiqOpensWithItsCalibrationApplied) {
   TempDir dir;
   const fs::path path = dir / "a.iiq";
   constexpr std::uint16_t kAdded = 400;
-  for (std::uint32_t format : {1u, 2u, 3u}) {
+  for (std::uint32_t format : {1u, 2u, 3u, 6u}) {
     SCOPED_TRACE("coding " + std::to_string(format));
     const std::uint16_t scale = unpacked_scale(format);
     const syn::PhaseOneIiq plain = iiq_of(format, 96, 64);
@@ -184,11 +185,12 @@ TEST(RawPhaseOne, AFileChangedBeforeTheDevelopReadsItsCalibrationIsRefused) {
   }
 }
 
-// Where the rows of a coding-3 IIQ written by `phase_one_iiq` start: its
+// Where the rows of a compressed IIQ written by `phase_one_iiq` start: its
 // data end the file, after the table of the rows' offsets.
 std::size_t first_row_at(const syn::PhaseOneIiq &iiq, const Bytes &file) {
   std::vector<std::uint32_t> offsets;
-  return file.size() - syn::phase_one_compressed_rows(iiq.samples, iiq.width, iiq.height, offsets).size();
+  const auto rows = iiq.sixth_coding ? syn::phase_one_sixth_rows : syn::phase_one_compressed_rows;
+  return file.size() - rows(iiq.samples, iiq.width, iiq.height, offsets).size();
 }
 
 // Layouts the loaders would read or write outside their buffers, or decode
@@ -202,13 +204,30 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
   const syn::PhaseOneIiq compressed = iiq_of(3, 96, 64);
   const Bytes whole = syn::phase_one_iiq(compressed);
   const std::size_t rows = first_row_at(compressed, whole);
-  const auto edited = [&](auto edit) {
-    Bytes file = whole;
+  const auto edited = [](Bytes file, auto edit) {
     edit(file);
     return file;
   };
-  syn::PhaseOneIiq sixth = compressed;
-  sixth.format = 6;
+  const syn::PhaseOneIiq sixth = iiq_of(6, 96, 64);
+  const Bytes sixth_whole = syn::phase_one_iiq(sixth);
+  const std::size_t sixth_rows = first_row_at(sixth, sixth_whole), sixth_table = sixth_rows - 4 * 64;
+  const auto row_entry = [&](Bytes &f, std::size_t row, std::uint32_t offset) {
+    for (int i = 0; i < 4; ++i) f[sixth_table + 4 * row + i] = static_cast<std::uint8_t>(offset >> (8 * i));
+  };
+  // The byte count of the data: the eighth entry's, as `phase_one_iiq`
+  // writes it.
+  constexpr std::size_t kDataBytes = 24 + 16 * 7 + 8;
+  const std::uint32_t bytes = static_cast<std::uint32_t>(sixth_whole.size() - sixth_rows);
+  ASSERT_EQ(sixth_whole[kDataBytes] | sixth_whole[kDataBytes + 1] << 8, bytes);
+  const auto data_bytes = [&](Bytes &f, int more) {
+    const std::uint32_t count = bytes + static_cast<std::uint32_t>(more);
+    for (int i = 0; i < 4; ++i) f[kDataBytes + i] = static_cast<std::uint8_t>(count >> (8 * i));
+  };
+  const auto entry_of = [&](std::size_t row) {
+    return std::uint32_t{sixth_whole[sixth_table + 4 * row]} | std::uint32_t{sixth_whole[sixth_table + 4 * row + 1]} << 8;
+  };
+  syn::PhaseOneIiq sixth_over_third = compressed;
+  sixth_over_third.format = 6;
   const auto black_of = [&](std::uint32_t format, std::uint32_t black) {
     syn::PhaseOneIiq iiq = iiq_of(format, 96, 64);
     iiq.black = black;
@@ -233,22 +252,35 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
                  "past the raw"},
       {"coding 2 of an odd width, an even count", syn::phase_one_iiq(iiq_of(2, 97, 64)), ""},
       {"coding 0 of an odd count", syn::phase_one_iiq(iiq_of(0, 97, 63)), ""},
-      {"coding 6 over coding 3's data", syn::phase_one_iiq(sixth),
-       path.string() + ": a Phase One raw of the sixth coding (IIQ S), which the road does not read"},
+      {"coding 6, even", sixth_whole, ""},
+      {"coding 6 of an odd width", syn::phase_one_iiq(iiq_of(6, 97, 64)), ""},
+      {"coding 6 over coding 3's data", syn::phase_one_iiq(sixth_over_third),
+       damaged + "its row 0 has codes that shift a sample's difference by 32 bits or more"},
+      {"coding 6, two rows at one byte", edited(sixth_whole, [&](Bytes &f) { row_entry(f, 1, entry_of(0)); }),
+       damaged + "its table of rows starts rows 0 and 1 at the same byte"},
+      {"coding 6, a row after its data", edited(sixth_whole, [&](Bytes &f) { row_entry(f, 5, 0x7FFFFFFF); }),
+       damaged + "its table of rows starts row 5 at or past the end of its data"},
+      {"coding 6, the last row's codes past its data", edited(sixth_whole, [&](Bytes &f) { data_bytes(f, -8); }),
+       damaged + "its row 63 has codes that run past its data"},
+      {"coding 6, the last row longer than a row can be",
+       edited(sixth_whole, [&](Bytes &f) { data_bytes(f, 3 * 96 + 2); }),
+       damaged + "its row 63 has more bytes than a row of 96 photosites of its coding can"},
+      {"coding 6 cut inside its rows", edited(sixth_whole, [&](Bytes &f) { f.resize(sixth_rows + 600); }),
+       raw_cut_short_text(path.string())},
       {"a black level past 16 bits, coding 3", black_of(3, 0x10000), header + "65536, outside its 16-bit samples"},
       {"a negative black level, coding 3", black_of(3, 0x80000400),
        header + "-2147482624, outside its 16-bit samples"},
       {"a negative black level, coding 1", black_of(1, 0xFFFFFFFF), header + "-1, outside its 16-bit samples"},
-      {"the first code keeps a length never set", edited([&](Bytes &f) { f[rows + 3] |= 0x80; }),
+      {"the first code keeps a length never set", edited(whole, [&](Bytes &f) { f[rows + 3] |= 0x80; }),
        damaged + "its first row does not start with the length of its first colour's differences: its loader "
                  "would take it from memory it never set"},
       {"the second code keeps a length never set",
-       edited([&](Bytes &f) { f[rows + 3] = static_cast<std::uint8_t>((f[rows + 3] & 0x0F) | 0x50); }),
+       edited(whole, [&](Bytes &f) { f[rows + 3] = static_cast<std::uint8_t>((f[rows + 3] & 0x0F) | 0x50); }),
        damaged + "its first row does not start with the length of its second colour's differences: its loader "
                  "would take it from memory it never set"},
       {"the first row past the end of the file",
-       edited([&](Bytes &f) { f[rows - 4 * 64 + 3] = 0x7F; }), raw_cut_short_text(path.string())},
-      {"the table of rows past the end of the file", edited([&](Bytes &f) { f.resize(rows - 4 * 64 + 2); }),
+       edited(whole, [&](Bytes &f) { f[rows - 4 * 64 + 3] = 0x7F; }), raw_cut_short_text(path.string())},
+      {"the table of rows past the end of the file", edited(whole, [&](Bytes &f) { f.resize(rows - 4 * 64 + 2); }),
        raw_cut_short_text(path.string())},
   };
   for (const auto &c : cases) {
