@@ -183,8 +183,11 @@ std::string sixth_coding_row_fault(const std::vector<std::uint8_t> &buffer, std:
 // three bytes a photosite and two more, over what the buffer held before.
 void check_sixth_coding(LibRaw &raw, const RawFile &file, const std::string &where) {
   const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
-  // Without either offset the loader refuses the raw itself.
-  if (unpacker.strip_offset <= 0 || unpacker.data_offset <= 0) return;
+  // Without either offset the loader refuses the raw itself, as an
+  // input/output error.
+  if (unpacker.strip_offset <= 0 || unpacker.data_offset <= 0)
+    throw Failure(where + ": the raw's header does not hold together: it gives no place of its data or of its "
+                          "table of rows");
   const auto &sizes = raw.imgdata.sizes;
   const auto table = static_cast<std::uint64_t>(unpacker.strip_offset);
   const std::uint64_t rows = sizes.raw_height;

@@ -41,6 +41,8 @@ namespace korvel {
 // - "...: the file is cut short: ..." when the compressed raw's table of
 //   offsets, or its first row's first codes, or a row of the sixth coding,
 //   lie past the end of the file;
+// - "...: the raw's header does not hold together: it gives no place of its
+//   data or of its table of rows" for a raw of the sixth coding;
 // - "...: the raw data is damaged: its table of rows starts ..." for a raw
 //   of the sixth coding whose rows do not each start at a byte of its own
 //   before the end of its data (a row after that end its loader never

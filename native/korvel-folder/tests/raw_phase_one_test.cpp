@@ -265,6 +265,10 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
       {"coding 6, the last row longer than a row can be",
        edited(sixth_whole, [&](Bytes &f) { data_bytes(f, 3 * 96 + 2); }),
        damaged + "its row 63 has more bytes than a row of 96 photosites of its coding can"},
+      // Its entry (the eleventh, of tag 0x21C) of another tag.
+      {"coding 6 without its table of rows", edited(sixth_whole, [&](Bytes &f) { f[24 + 16 * 10 + 1] = 0x82; }),
+       path.string() + ": the raw's header does not hold together: it gives no place of its data or of its table "
+                       "of rows"},
       {"coding 6 cut inside its rows", edited(sixth_whole, [&](Bytes &f) { f.resize(sixth_rows + 600); }),
        raw_cut_short_text(path.string())},
       {"a black level past 16 bits, coding 3", black_of(3, 0x10000), header + "65536, outside its 16-bit samples"},
