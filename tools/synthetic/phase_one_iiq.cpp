@@ -85,20 +85,31 @@ void put_length_code(RowBits &bits, unsigned length, std::optional<unsigned> &la
   last = length;
 }
 
+// The rows of `samples` (`width` x `height`), each coded by `code_row`
+// (given the bits and the row) from a whole word.
+template <typename CodeRow>
+Bytes coded_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width, std::uint32_t height,
+                 std::vector<std::uint32_t> &row_offsets, const CodeRow &code_row) {
+  if (samples.size() != std::size_t{width} * height)
+    throw std::invalid_argument("phase_one_iiq: samples not of width x height");
+  RowBits bits;
+  row_offsets.clear();
+  for (std::uint32_t y = 0; y < height; ++y) {
+    row_offsets.push_back(static_cast<std::uint32_t>(bits.bytes().size()));
+    code_row(bits, samples.data() + std::size_t{y} * width);
+    bits.end_row();
+  }
+  return std::move(bits.bytes());
+}
+
 }  // namespace
 
 Bytes phase_one_compressed_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width, std::uint32_t height,
                                 std::vector<std::uint32_t> &row_offsets) {
-  if (samples.size() != std::size_t{width} * height)
-    throw std::invalid_argument("phase_one_compressed_rows: samples not of width x height");
-  RowBits bits;
-  row_offsets.clear();
   // The loader keeps each colour's length from one row to the next.
   std::array<std::optional<unsigned>, 2> last;
   const std::uint32_t coded = width & ~7u;
-  for (std::uint32_t y = 0; y < height; ++y) {
-    row_offsets.push_back(static_cast<std::uint32_t>(bits.bytes().size()));
-    const std::uint16_t *row = samples.data() + std::size_t{y} * width;
+  return coded_rows(samples, width, height, row_offsets, [&](RowBits &bits, const std::uint16_t *row) {
     std::array<int, 2> pred = {0, 0};
     for (std::uint32_t x = 0; x < coded; x += 8) {
       std::array<unsigned, 2> length{};
@@ -118,21 +129,13 @@ Bytes phase_one_compressed_rows(const std::vector<std::uint16_t> &samples, std::
     for (std::uint32_t x = coded; x < width; ++x) bits.put(row[x], 16);
     // The photosites past the last 8 leave both lengths at 16 bits as they are.
     if (coded < width) last = {kAsTheyAre, kAsTheyAre};
-    bits.end_row();
-  }
-  return std::move(bits.bytes());
+  });
 }
 
 Bytes phase_one_sixth_rows(const std::vector<std::uint16_t> &samples, std::uint32_t width, std::uint32_t height,
                            std::vector<std::uint32_t> &row_offsets) {
-  if (samples.size() != std::size_t{width} * height)
-    throw std::invalid_argument("phase_one_sixth_rows: samples not of width x height");
-  RowBits bits;
-  row_offsets.clear();
   const std::uint32_t coded = width & ~7u;
-  for (std::uint32_t y = 0; y < height; ++y) {
-    row_offsets.push_back(static_cast<std::uint32_t>(bits.bytes().size()));
-    const std::uint16_t *row = samples.data() + std::size_t{y} * width;
+  return coded_rows(samples, width, height, row_offsets, [&](RowBits &bits, const std::uint16_t *row) {
     bits.put(0, 16);  // the row's first bits: differences of no bits of their own
     std::array<int, 2> previous = {0, 0};
     for (std::uint32_t x = 0; x < coded; x += 8) {
@@ -162,9 +165,7 @@ Bytes phase_one_sixth_rows(const std::vector<std::uint16_t> &samples, std::uint3
       }
     }
     for (std::uint32_t x = coded; x < width; ++x) bits.put(row[x], 14);
-    bits.end_row();
-  }
-  return std::move(bits.bytes());
+  });
 }
 
 Bytes phase_one_calibration(const std::vector<std::pair<std::uint32_t, Bytes>> &entries) {
