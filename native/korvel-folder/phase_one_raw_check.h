@@ -4,11 +4,11 @@
 // The decoder reads a back's raw with one of three loaders, by the coding
 // its header names. Codings 1 and 2 hold 16-bit samples scrambled in pairs
 // (a photosite's bits mixed with its neighbour's and a key's); coding 0
-// holds them as they are. Codings 3 and up are compressed, row by row from
-// a table of each row's offset: every 8 photosites of a row start with a
-// code of the bits of each of its two colours' differences, which a code
-// of one bit leaves as they were, and its loader lays that table out in
-// its own buffer just after the row's samples, 16 bits each. Coding 6 is
+// holds them as they are. Codings 3 and up (but 6) are compressed, row by
+// row from a table of each row's offset: every 8 photosites of a row start
+// with a code of the bits of each of its two colours' differences, which a
+// code of one bit leaves as they were, and its loader lays that table out
+// in its own buffer just after the row's samples, 16 bits each. Coding 6 is
 // the newer compressed one (IIQ S): its loader reads each row's bytes into
 // a buffer of a row's largest size and decodes them as far as the row's
 // codes say, every 8 photosites from a code of the bits and shifts of its
