@@ -34,11 +34,12 @@ struct Descriptor {
 std::optional<std::pair<std::string, std::string>> camera_found(const RawFile &file, int fd,
                                                                 std::vector<std::uint8_t> tail) {
   const std::unique_ptr<RawStream> stream = raw_stream_as_is(file, fd, std::move(tail));
-  LibRaw raw{LIBRAW_OPTIONS_NONE};
+  // Three quarters of a megabyte: not for the caller's stack.
+  const auto raw = std::make_unique<LibRaw>(LIBRAW_OPTIONS_NONE);
   // The decoder's own report of an end of file goes to the standard error.
-  raw.set_dataerror_handler([](void *, const char *, int) {}, nullptr);
-  if (raw.open_datastream(stream.get()) != LIBRAW_SUCCESS) return std::nullopt;
-  return std::pair<std::string, std::string>{raw.imgdata.idata.make, raw.imgdata.idata.model};
+  raw->set_dataerror_handler([](void *, const char *, int) {}, nullptr);
+  if (raw->open_datastream(stream.get()) != LIBRAW_SUCCESS) return std::nullopt;
+  return std::pair<std::string, std::string>{raw->imgdata.idata.make, raw->imgdata.idata.model};
 }
 
 }  // namespace
