@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
+#include <optional>
 #include <span>
 #include <utility>
 #include <vector>
@@ -221,6 +223,62 @@ void check_sixth_coding(LibRaw &raw, const RawFile &file, const std::string &whe
   }
 }
 
+// The develop's corrections by the calibration's tables of levels (tag
+// 0x412): of the entries of that tag, the one whose 16-bit value 36 bytes
+// in lies nearest the header's (tag 0x21A) gives the table: its sizes, then
+// its levels and their steps. The develop looks a line of the levels past
+// the last line of the first table for a photosite's, which holds only as
+// many values as the second table.
+void check_calibration(LibRaw &raw, const RawFile &file, const std::string &where) {
+  const auto &unpacker = raw.get_internal_data_pointer()->unpacker_data;
+  if (unpacker.meta_length == 0) return;
+  const auto block = static_cast<std::uint64_t>(std::max<INT64>(unpacker.meta_offset, 0));
+  const auto in_file = [&](std::uint64_t at, std::uint64_t bytes) {
+    return at <= file.size() && bytes <= file.size() - at;
+  };
+  // What the develop reads past the end of the file it finds cut short.
+  if (!in_file(block, 12)) return;
+  const std::vector<std::uint8_t> head = file.bytes(block, 12);
+  const unsigned order = head[0] == 0x49 && head[1] == 0x49 ? 0x4949 : 0x4D4D;
+  const std::uint64_t directory = block + word(&head[8], order);
+  if (!in_file(directory, 8)) return;
+  const std::uint64_t entries = word(file.bytes(directory, 4).data(), order);
+  const std::int64_t nearest_to = raw.imgdata.color.phase_one_data.tag_21a;
+  std::optional<std::uint64_t> table;
+  std::int64_t nearest = 0;
+  constexpr std::uint64_t kEntriesARead = 4096;
+  for (std::uint64_t first = 0; first < entries; first += kEntriesARead) {
+    const std::uint64_t at = directory + 8 + 12 * first;
+    const std::uint64_t count = std::min(entries - first, kEntriesARead);
+    const std::uint64_t whole = at > file.size() ? 0 : std::min(count, (file.size() - at) / 12);
+    const std::vector<std::uint8_t> read = file.bytes(at, 12 * whole);
+    for (std::uint64_t i = 0; i < whole; ++i) {
+      if (word(&read[12 * i], order) != 0x412) continue;
+      const std::uint64_t values = block + word(&read[12 * i + 8], order);
+      if (values >= file.size()) continue;  // passed over by the develop
+      if (!in_file(values, 38)) return;
+      if (nearest_to < 0 || nearest_to > 0xFFFF)
+        throw Failure(where + ": the raw's header does not hold together: it gives a level of " +
+                      std::to_string(nearest_to) + " for its calibration's tables, outside 16 bits");
+      const std::vector<std::uint8_t> level = file.bytes(values + 36, 2);
+      const std::int64_t got = order == 0x4949 ? level[0] | level[1] << 8 : level[0] << 8 | level[1];
+      if (!table || std::abs(got - nearest_to) < nearest) {
+        table = values;
+        nearest = std::abs(got - nearest_to);
+      }
+    }
+    if (whole < count) break;
+  }
+  if (!table || !in_file(*table, 36)) return;
+  const std::vector<std::uint8_t> sizes = file.bytes(*table, 36);
+  const auto size = [&](int i) { return std::uint64_t{word(&sizes[4 * i], order) & 0x7FFF}; };
+  const std::uint64_t across = size(1), second = size(2) * size(4);
+  if (across > second && size(1) * size(3) != 0 && second != 0)
+    throw Failure(raw_damaged_text(where, "its calibration's table of levels (0x412) has lines of " + text(across) +
+                                              " levels, more than the " + text(second) +
+                                              " of its second table, which the develop reads past"));
+}
+
 }  // namespace
 }  // namespace phase_one_room
 
@@ -236,6 +294,7 @@ void check_phase_one_raw(LibRaw &raw, const RawFile &file, const std::string &wh
   if (black < 0 || black > 0xFFFF)
     throw Failure(where + ": the raw's header does not hold together: it gives a black level of " +
                   std::to_string(black) + ", outside its 16-bit samples");
+  check_calibration(raw, file, where);
   if (sixth) {
     check_sixth_coding(raw, file, where);
     return;

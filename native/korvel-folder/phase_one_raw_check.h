@@ -53,6 +53,14 @@ namespace korvel {
 //   holds, make a sample the loader cannot shift, or run past the loader's
 //   buffer or past the row's data (into what the buffer held of another
 //   row);
+// - "...: the raw data is damaged: its calibration's table of levels
+//   (0x412) has lines of N levels, more than the M of its second table, ..."
+//   for the table the develop would correct the samples by (its loader
+//   looks a line past the first table, into the second);
+// - "...: the raw's header does not hold together: it gives a level of N
+//   for its calibration's tables, outside 16 bits" when the calibration
+//   has such tables, which the develop picks by their distance from it in
+//   ints it would overflow;
 // - "...: the raw data is damaged: its first row does not start with ..."
 //   when the first row's first code of either colour is the one-bit code
 //   that keeps the bits before it: there are none before it, and the

@@ -93,6 +93,20 @@ std::optional<Alone> decoded_alone(const fs::path &path, const Bytes &bytes) {
   return alone;
 }
 
+// A calibration block of one table of levels (tag 0x412) of `across` x 1
+// levels and 1 x 1 more, all 0 (which correct no sample), its level 0.
+Bytes levels_table(std::uint32_t across) {
+  Bytes value;
+  const auto put = [&](std::uint32_t v, int bytes) {
+    for (int i = 0; i < bytes; ++i) value.push_back(static_cast<std::uint8_t>(v >> (8 * i)));
+  };
+  for (std::uint32_t size : {0u, across, 1u, 1u, 1u, 0u, 0u, 0u, 0u}) put(size, 4);
+  put(0, 2);
+  for (std::uint32_t i = 0; i < across + 1; ++i) put(0, 4);  // the levels
+  for (std::uint32_t i = 0; i < across + 1; ++i) put(0, 2);  // their steps
+  return syn::phase_one_calibration({{0x412, value}});
+}
+
 // A whole IIQ of coding 1, 2 or 3 opens as the decoder makes it: with the
 // curve of its calibration block applied (the picture of a twin with no
 // block and the curve's sum added to its samples), or without a block, or
@@ -234,6 +248,11 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
     return syn::phase_one_iiq(iiq);
   };
   const std::string header = path.string() + ": the raw's header does not hold together: it gives a black level of ";
+  const auto calibrated = [&](Bytes calibration) {
+    syn::PhaseOneIiq iiq = compressed;
+    iiq.calibration = std::move(calibration);
+    return syn::phase_one_iiq(iiq);
+  };
   const struct {
     const char *what;
     Bytes bytes;
@@ -275,6 +294,10 @@ TEST(RawPhaseOne, ALayoutItsLoaderCannotReadSoundlyIsRefusedByName) {
       {"a negative black level, coding 3", black_of(3, 0x80000400),
        header + "-2147482624, outside its 16-bit samples"},
       {"a negative black level, coding 1", black_of(1, 0xFFFFFFFF), header + "-1, outside its 16-bit samples"},
+      {"a table of levels of one a line", calibrated(levels_table(1)), ""},
+      {"a table of levels of lines longer than its second table", calibrated(levels_table(2)),
+       damaged + "its calibration's table of levels (0x412) has lines of 2 levels, more than the 1 of its second "
+                 "table, which the develop reads past"},
       {"the first code keeps a length never set", edited(whole, [&](Bytes &f) { f[rows + 3] |= 0x80; }),
        damaged + "its first row does not start with the length of its first colour's differences: its loader "
                  "would take it from memory it never set"},
