@@ -179,7 +179,7 @@ TEST_F(Session, OnlyMatchingFramesAreRestored) {
 // The files left out of the roll are told after what the restore says,
 // whatever it says: none of its notices replaces the note.
 TEST_F(Session, TheFilesLeftOutAreToldAfterTheRestore) {
-  const QString leftOut = "1 file was left out of the roll, not being a raw by its name: notes.txt";
+  const QString leftOut = "1 file was left out of the roll, not being a raw: notes.txt";
   struct Case {
     QByteArray session;
     QString told;

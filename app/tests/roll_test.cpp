@@ -171,7 +171,7 @@ TEST_F(RollOpen, TellsTheFilesLeftOutForTheirNamesOnce) {
   await(roll.open(folder));
   ASSERT_TRUE(roll.isOpen());
   EXPECT_EQ(roll.notice(), "1 raw was left out of the roll, of a kind this program cannot read: IMG_3.X3F; 1 file "
-                           "was left out of the roll, not being a raw by its name: notes.txt");
+                           "was left out of the roll, not being a raw: notes.txt");
   cut({0, 0});
   EXPECT_EQ(roll.notice(), std::nullopt);
 

@@ -38,9 +38,10 @@ typedef void (*ProgressCallback)(const char *step, double fraction);
 /* Opens the folder of camera raws `folder`, with the resource folder and the
  * work folder; reply {"ok":true,"left_out":[...],"no_reader":[...],
  * "scans":[...]}, where "left_out" names the folder's files left out for
- * their names (none hidden by a leading "."), and "no_reader" those named
- * as raws of a kind the decoder is built without a reader for (Sigma's
- * X3F), each sorted. */
+ * their names, or, named ".raw", for holding no raw whose camera the
+ * decoder knows by its header (none hidden by a leading "."), and
+ * "no_reader" those named as raws of a kind the decoder is built without a
+ * reader for (Sigma's X3F, ARRI's ARI), each sorted. */
 KORVEL_API char *pf_open(const char *resources, const char *work, const char *folder,
                          ProgressCallback progress);
 

@@ -6,6 +6,7 @@
 #include "kodak_raw_check.h"
 #include "lossless_jpeg_raw_check.h"
 #include "panasonic_raw_check.h"
+#include "phase_one_raw_check.h"
 #include "picture_inside_raw.h"
 #include "raw_loader.h"
 #include "sony_raw_check.h"
@@ -39,6 +40,7 @@ void CameraLayoutCheck::check(LibRaw &raw, const RawFile &file, const std::optio
   check_fujifilm_raw(raw, file, stream, where);
   sony_.check(raw, file, layout, where);
   check_panasonic_raw(raw, where);
+  check_phase_one_raw(raw, file, where);
 }
 
 bool CameraLayoutCheck::walks_loader_data(LibRaw &raw) { return cr3_bands_walked(raw); }

@@ -38,9 +38,9 @@ class CameraLayoutCheck {
   // the raw (see lossless_jpeg_raw_check.h), or its maker's layout does not
   // fit its picture or is one the decoder does not decode (see
   // cr3_raw_check.h, canon_raw_check.h, fujifilm_raw_check.h,
-  // sony_raw_check.h, panasonic_raw_check.h and kodak_raw_check.h; the CR3
-  // and Fujifilm rooms
-  // also set how `stream` answers their loaders' reads). A piece another
+  // sony_raw_check.h, panasonic_raw_check.h, kodak_raw_check.h and
+  // phase_one_raw_check.h; the CR3 and Fujifilm rooms also set how `stream`
+  // answers their loaders' reads). A piece another
   // loader reads (Hasselblad's coding, say, which is framed as lossless
   // JPEG but not coded as it) is that loader's to read.
   void check(LibRaw &raw, const RawFile &file, const std::optional<RawLayout> &layout, RawStream &stream,

@@ -14,7 +14,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -29,6 +28,7 @@
 #include "dng_for_decoder.h"
 #include "failure.h"
 #include "film_base_gains.h"
+#include "phase_one_raw_check.h"
 #include "raw_decoder_settings.h"
 #include "raw_file.h"
 #include "raw_cut_short.h"
@@ -210,9 +210,10 @@ std::uint16_t developed_sample(float v) {
 // same time.
 struct UnpackedRaw::State {
   std::string where;
-  // The raw as the decoder reads it, until the raw samples are unpacked
-  // (released then, but kept: the decoder holds the stream); both outlive
-  // the decoder, which reads through them.
+  // The raw as the decoder reads it, until the raw samples are unpacked,
+  // or developed where the develop reads the file too (released then, but
+  // kept: the decoder holds the stream); both outlive the decoder, which
+  // reads through them.
   OpenFile file;
   std::unique_ptr<RawStream> stream;
   std::optional<RawLevels> levels;  // a DNG's, as the road judged them
@@ -313,14 +314,6 @@ void check_picture_read(LibRaw &raw, const RawStream &stream, const std::string 
                           "picture");
 }
 
-// The file as it is, for the decoder to read as its own format.
-std::unique_ptr<RawStream> stream_as_is(const RawFile &file, int fd) {
-  std::array<std::uint8_t, 4> first_directory{};
-  if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
-  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::vector<std::uint8_t>{},
-                                     RawStream::PartReads::missing);
-}
-
 // The decoder takes a DNG's directories on trust; the road reads them
 // first (see raw_layout.h), refuses one that cannot be a picture (see
 // raw_route.h), and gives the decoder the raw image's directory alone (see
@@ -343,7 +336,7 @@ void take_dng_layout(const RawFile &file, const RawLayout &layout, UnpackedRaw::
 // A camera's own format, which the decoder reads its own way, from the
 // descriptor the road opened; `layout` is its TIFF raw image's, if any.
 void take_camera_raw(const RawFile &file, const std::optional<RawLayout> &layout, UnpackedRaw::State &state) {
-  state.stream = stream_as_is(file, state.file.fd);
+  state.stream = raw_stream_as_is(file, state.file.fd);
   LibRaw &raw = state.raw;
   state.layout_check.watch(raw);
   check_cr3_boxes(file, state.where);
@@ -382,6 +375,17 @@ void check_levels(const LibRaw &raw, const std::string &where) {
                   std::to_string(colour.maximum));
 }
 
+// What was judged is what was decoded only while the file stays as it was
+// read.
+void check_unchanged(const UnpackedRaw::State &state) {
+  if (!state.file.unchanged()) throw Failure(state.where + ": the file changed while it was read");
+}
+
+void let_go_of_file(UnpackedRaw::State &state) {
+  state.stream->release();
+  state.file.close();
+}
+
 }  // namespace
 
 UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
@@ -417,11 +421,10 @@ UnpackedRaw raw_folder_unpack_raw(const std::filesystem::path &path) {
   }
   if (state->levels) state->levels->take_varying_black_off(raw, state->where);
   check_levels(raw, state->where);
-  // What was judged is what was decoded only while the file stays as it
-  // was read.
-  if (!state->file.unchanged()) throw Failure(state->where + ": the file changed while it was read");
-  state->stream->release();
-  state->file.close();
+  check_unchanged(*state);
+  // A back's calibration the develop reads from the file, which stays open
+  // until then.
+  if (!phase_one_calibration_read_in_develop(raw)) let_go_of_file(*state);
   return UnpackedRaw(std::move(state));
 }
 
@@ -445,7 +448,12 @@ DecodedRaw raw_folder_develop_raw(UnpackedRaw unpacked, DevelopRoom &room, const
     };
     return DecodedRaw{take_rgb(develop_band, mosaic->rows(), mosaic->columns(), gains, make_image, room), camera};
   }
-  if (int code = raw.dcraw_process()) fail(state, code);
+  const int code = raw.dcraw_process();
+  if (state.file.fd >= 0) {
+    check_unchanged(state);
+    let_go_of_file(state);
+  }
+  if (code != 0) fail(state, code);
   if (raw.imgdata.idata.colors != 3) throw Failure(state.where + ": not an RGB raw");
   // The size is the one LibRaw gives for the picture it made: its steps for
   // a staggered mosaic and for non-square pixels make the picture anew at

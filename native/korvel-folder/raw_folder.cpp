@@ -21,6 +21,7 @@
 #include <semaphore>
 
 #include "c_strings.h"
+#include "camera_by_header.h"
 #include "common_frame_size.h"
 #include "density.h"
 #include "develop_room.h"
@@ -40,16 +41,19 @@ namespace {
 // knows a raw by its contents, whatever its name): the twenty of the
 // common makes, then Kodak's DCR, DCS and K25, Imacon's and Hasselblad's
 // FFF, Phase One's CAP, Minolta's MRW, Leica's RWL, Leica's and
-// Panasonic's older RAW, Pentax's PTX, Olympus's ORI, Casio's BAY and
-// ARRI's ARI. Sigma's X3F is not among them: the decoder is built without
-// its Foveon reader.
-constexpr std::array<std::string_view, 32> kRawExtensions = {
+// Panasonic's older RAW, Pentax's PTX, Olympus's ORI and Casio's BAY.
+// Sigma's X3F and ARRI's ARI are not among them: the decoder is built
+// without its Foveon reader and its readers of cinema cameras' files.
+constexpr std::array<std::string_view, 31> kRawExtensions = {
     "dng", "nef", "nrw", "arw", "srf", "sr2", "cr2", "cr3", "crw", "raf", "orf",
     "rw2", "pef", "srw", "3fr", "iiq", "erf", "kdc", "mef", "mos", "dcr", "dcs",
-    "k25", "fff", "cap", "mrw", "rwl", "raw", "ptx", "ori", "bay", "ari"};
+    "k25", "fff", "cap", "mrw", "rwl", "raw", "ptx", "ori", "bay"};
 // The raws the decoder knows by their names that it is built without a
 // reader for.
-constexpr std::array<std::string_view, 1> kUnreadRawExtensions = {"x3f"};
+constexpr std::array<std::string_view, 2> kUnreadRawExtensions = {"x3f", "ari"};
+// The one name of them any file may carry (see camera_by_header.h): a file
+// so named is a raw only when the decoder knows its camera by its header.
+constexpr std::string_view kNameAnyFileMayCarry = "raw";
 
 bool equals_ascii_nocase(std::string_view a, std::string_view b) {
   if (a.size() != b.size()) return false;
@@ -62,19 +66,23 @@ bool equals_ascii_nocase(std::string_view a, std::string_view b) {
 
 std::string file_name_text(const fs::path &path) { return utf8_lossy(path.filename().native()); }
 
-}  // namespace
+std::string extension_of(const fs::path &path) {
+  std::string name = path.filename().native();
+  std::size_t dot = name.rfind('.');
+  // No extension: no dot, a dot only as the first character, or "..".
+  if (dot == std::string::npos || dot == 0 || name == "..") return "";
+  return name.substr(dot + 1);
+}
 
 // Whether the file's extension is one of `extensions`, letters of either case alike.
 template <std::size_t N>
 bool has_extension_of(const fs::path &path, const std::array<std::string_view, N> &extensions) {
-  std::string name = path.filename().native();
-  std::size_t dot = name.rfind('.');
-  // No extension: no dot, a dot only as the first character, or "..".
-  if (dot == std::string::npos || dot == 0 || name == "..") return false;
-  std::string_view ext = std::string_view(name).substr(dot + 1);
+  const std::string ext = extension_of(path);
   return std::any_of(extensions.begin(), extensions.end(),
                      [&](std::string_view raw) { return equals_ascii_nocase(ext, raw); });
 }
+
+}  // namespace
 
 bool has_raw_extension(const fs::path &path) { return has_extension_of(path, kRawExtensions); }
 
@@ -92,7 +100,7 @@ std::vector<fs::path> raw_folder_list(const fs::path &folder, std::vector<fs::pa
     if (!fs::is_regular_file(path, type_error)) continue;  // follows symbolic links
     std::string name = file_name_text(path);
     if (name.starts_with(".")) continue;
-    if (has_raw_extension(path))
+    if (has_raw_extension(path) && (!equals_ascii_nocase(extension_of(path), kNameAnyFileMayCarry) || camera_by_header(path)))
       files.push_back(path);
     else if (left_out)
       left_out->push_back(path);

@@ -47,8 +47,11 @@ bool has_raw_extension(const std::filesystem::path &path);
 bool has_unread_raw_extension(const std::filesystem::path &path);
 
 // The raw files of `folder`, sorted by lower-cased file name; empty when the
-// folder cannot be read. The folder's other files, left out for their
-// names (not those hidden by a leading "."), go to `left_out` when given.
+// folder cannot be read. A file named as the older raws ".raw" is one only
+// when the decoder knows its camera by its header (see camera_by_header.h).
+// The folder's other files, left out for their names or, so named, for
+// what they hold (not those hidden by a leading "."), go to `left_out`
+// when given.
 std::vector<std::filesystem::path> raw_folder_list(const std::filesystem::path &folder,
                                                    std::vector<std::filesystem::path> *left_out = nullptr);
 

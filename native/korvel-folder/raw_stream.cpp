@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <span>
 
 namespace korvel {
 namespace {
@@ -207,6 +208,12 @@ int RawStream::scanf_one(const char *format, void *value) {
     at_ += skip;
   }
   return result;
+}
+
+std::unique_ptr<RawStream> raw_stream_as_is(const RawFile &file, int fd, std::vector<std::uint8_t> tail) {
+  std::array<std::uint8_t, 4> first_directory{};
+  if (file.size() > 4) file.read(4, std::span(first_directory).first(std::min<std::size_t>(file.size() - 4, 4)));
+  return std::make_unique<RawStream>(fd, file.size(), first_directory, std::move(tail), RawStream::PartReads::missing);
 }
 
 }  // namespace korvel

@@ -30,7 +30,10 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
+
+#include "raw_file.h"
 
 namespace korvel {
 
@@ -172,5 +175,9 @@ class RawStream : public LibRaw_abstract_datastream {
   // Reads in the step, and reads of it that found the end of the file.
   std::uint64_t reads_ = 0, reads_past_end_ = 0;
 };
+
+// The file `file` (open as `fd`) as it is, for the decoder to read as its
+// own format, the bytes `tail` after its end.
+std::unique_ptr<RawStream> raw_stream_as_is(const RawFile &file, int fd, std::vector<std::uint8_t> tail = {});
 
 }  // namespace korvel

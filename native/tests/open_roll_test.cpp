@@ -245,6 +245,32 @@ TEST_F(OpenRollTest, BadFoldersKeepTheOpenRoll) {
   EXPECT_TRUE(fs::exists(work / "scan_000.npy"));
 }
 
+// A roll of good raws beside files of names the roll lists that it cannot
+// serve opens, those files left out and told: an ARRI clip's frame, which
+// this decoder has no reader of (told as such), and files named ".raw" whose camera the
+// decoder does not know by a header (a disk image, a text of exactly the
+// size of a raw of its table of headerless raws), which it would refuse or
+// open as noise.
+TEST_F(OpenRollTest, FilesOfARawsNameTheRollCannotServeAreLeftOutAndTold) {
+  const fs::path roll = root_ / "roll", work = root_ / "work";
+  fs::create_directories(roll);
+  for (const char *name : {"1.dng", "2.dng", "3.dng"})
+    syn::write_file(roll / name, syn::cfa_dng(syn::standard_strip(240, 160)));
+  std::string disk(2 << 20, '\0');
+  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = static_cast<char>(i * 2654435761u >> 24);
+  root_.write("roll/disk.raw", disk);
+  std::string notes;
+  while (notes.size() < 640 * 480) notes += "Roll 12: pushed a stop. ";
+  notes.resize(640 * 480);
+  root_.write("roll/notes.raw", notes);
+  root_.write("roll/clip.ari", std::string("ARRI\x12\x34\x56\x78", 8) + std::string(4096, '\0'));
+  Json reply = open_json(work, roll);
+  ASSERT_EQ(reply.value("ok", false), true) << reply.dump();
+  EXPECT_EQ(reply["left_out"], Json::array({"disk.raw", "notes.raw"}));
+  EXPECT_EQ(reply["no_reader"], Json::array({"clip.ari"}));
+  ASSERT_EQ(reply["scans"].size(), 3u);
+}
+
 TEST_F(OpenRollTest, AWorkFolderHoldingTheRollIsNeverCleaned) {
   const fs::path roll = root_ / "photos/roll";
   fs::create_directories(roll);

@@ -42,8 +42,8 @@ std::optional<QString> leftOutNote(const LeftOut &leftOut, const QStringList &ra
                  listed(firstNamed(leftOut.unread, kNamed));
   if (!told.isEmpty())
     notes << counted(told.size(), QStringLiteral("file")) +
-                 (told.size() == 1 ? QStringLiteral(" was left out of the roll, not being a raw by its name: ")
-                                   : QStringLiteral(" were left out of the roll, not being raws by their names: ")) +
+                 (told.size() == 1 ? QStringLiteral(" was left out of the roll, not being a raw: ")
+                                   : QStringLiteral(" were left out of the roll, not being raws: ")) +
                  listed(firstNamed(told, kNamed));
   if (notes.isEmpty()) return std::nullopt;
   return notes.join(QStringLiteral("; "));

@@ -1,5 +1,6 @@
 // The open's note of the roll folder's files left out (the native open's
-// "left_out" and "no_reader"): a raw of a name the roll does not take, or
+// "left_out" and "no_reader"): a file that is no raw by its name or, named
+// ".raw", by its header, a raw of a name the roll does not take, or
 // of a kind the decoder is built without a reader for, would otherwise be
 // missing from it without a word.
 //
@@ -20,14 +21,14 @@ namespace korvel {
 
 // The files an open left out.
 struct LeftOut {
-  QStringList others;  // left out for their names: no raws by them
+  QStringList others;  // no raws: by their names, or ".raw" files of no camera the decoder knows
   QStringList unread;  // raws of a kind the decoder cannot read
   // As the open's reply names them; FormatError when it names them wrong.
   // A reply without "no_reader" names none.
   static LeftOut of(const Json &reply);
 };
 
-// "2 files were left out of the roll, not being raws by their names: a.tif
+// "2 files were left out of the roll, not being raws: a.tif
 // and notes.txt", and "1 raw was left out of the roll, of a kind this
 // program cannot read: IMG_3.X3F", the first few named and the rest
 // counted; none when every file of `leftOut` is a companion of one of

@@ -261,7 +261,7 @@ TEST_F(ShellTest, TheOpenTellsTheFilesLeftOutInAToast) {
   ASSERT_TRUE(waitUntil([&] { return model().isOpen() && !model().busy(); }));
   drainEvents();
   EXPECT_TRUE(shell->toast()->isVisible());
-  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw by its name: b.tif");
+  EXPECT_EQ(shell->toast()->description(), "1 file was left out of the roll, not being a raw: b.tif");
 }
 
 TEST_F(ShellTest, CommandReturnGoesForwardAndExportNeedsFramesAndAFormat) {

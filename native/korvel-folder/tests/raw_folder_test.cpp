@@ -27,9 +27,10 @@ TEST(RawFolder, RecognisesRawExtensions) {
       // Other makes' and backs' raws the decoder reads.
       {"k.dcr", true},        {"i.FFF", true},        {"m.mrw", true},     {"l.rwl", true},
       {"p.raw", true},        {"c.cap", true},        {"k.dcs", true},     {"k.k25", true},
-      {"p.ptx", true},        {"o.ori", true},        {"c.bay", true},     {"a.ari", true},
-      // Sigma's, which this decoder is built without.
-      {"s.x3f", false, true}, {"S.X3F", false, true}, {"side.xmp", false},
+      {"p.ptx", true},        {"o.ori", true},        {"c.bay", true},
+      // Sigma's and ARRI's, which this decoder is built without readers of.
+      {"s.x3f", false, true}, {"S.X3F", false, true}, {"a.ari", false, true},
+      {"side.xmp", false},
   };
   for (const auto &c : cases) {
     EXPECT_EQ(has_raw_extension(c.name), c.raw) << c.name;
@@ -60,6 +61,34 @@ TEST(RawFolder, ListsRegularRawFilesOnly) {
   std::vector<fs::path> left_out;
   raw_folder_list(dir.path(), &left_out);
   EXPECT_EQ(names(left_out), (std::vector<std::string>{"dng", "notes.txt"}));
+}
+
+// A file named ".raw" is listed only when the decoder knows its camera by
+// its header (a Logitech Pixtura's, here); other files so named are left
+// out and told: a text and a file of other bytes of exactly the size of a
+// raw of the decoder's table of headerless raws (640 x 480 photosites of
+// 8 bits), which it would take for that raw, a disk image, an empty file.
+TEST(RawFolder, ARawOfTheOlderNameIsListedOnlyForACamerasHeader) {
+  TempDir dir;
+  constexpr std::size_t kHeaderlessSize = 640 * 480;
+  std::string pixtura("PXN\0", 4);
+  pixtura.resize(kHeaderlessSize, '\x40');
+  dir.write("pixtura.RAW", pixtura);
+  std::string notes;
+  while (notes.size() < kHeaderlessSize) notes += "Roll 12, frames 1 to 36: pushed a stop. ";
+  notes.resize(kHeaderlessSize);
+  dir.write("notes.raw", notes);
+  std::string image("\x89PNG\r\n\x1a\n", 8);
+  image.resize(kHeaderlessSize, '\x7f');
+  dir.write("image.raw", image);
+  std::string disk(2 << 20, '\0');
+  for (std::size_t i = 0; i < disk.size(); ++i) disk[i] = static_cast<char>(i * 2654435761u >> 24);
+  dir.write("disk.raw", disk);
+  dir.write("empty.raw", "");
+  dir.write("a.dng");
+  std::vector<fs::path> left_out;
+  EXPECT_EQ(names(raw_folder_list(dir.path(), &left_out)), (std::vector<std::string>{"a.dng", "pixtura.RAW"}));
+  EXPECT_EQ(names(left_out), (std::vector<std::string>{"disk.raw", "empty.raw", "image.raw", "notes.raw"}));
 }
 
 TEST(RawFolder, SortsByLowerCaseNameKeepingTies) {
