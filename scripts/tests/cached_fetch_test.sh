@@ -8,8 +8,12 @@
 #   bash scripts/tests/cached_fetch_test.sh
 # shellcheck disable=SC2030,SC2031,SC2317 # each fetch runs in a process of its own
 set -euo pipefail
-library=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/cached-fetch.sh
 work=$(mktemp -d)
+# The script under test, copied where another user may read it: a clone's
+# own folder may be its owner's alone (a fresh clone in a private folder).
+cp "$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)/cached-fetch.sh" "$work/cached-fetch.sh"
+chmod 0644 "$work/cached-fetch.sh"
+library=$work/cached-fetch.sh
 listener=
 # shellcheck disable=SC2329 # the trap's
 cleanup() {
