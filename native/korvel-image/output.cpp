@@ -8,6 +8,7 @@
 
 #include "buffered_file.h"
 #include "failure.h"
+#include "uncached_write.h"
 
 namespace korvel {
 namespace {
@@ -83,21 +84,21 @@ std::uint64_t tiff_samples(const Image16 &image) {
   return samples;
 }
 
-void write_tiff_into(BufferedFile &file, const Image16 &image, std::uint64_t samples) {
+void write_tiff_into(int fd, const std::filesystem::path &name, const Image16 &image) {
+  const std::uint64_t samples = tiff_samples(image);
   std::vector<std::uint8_t> head = tiff_head(static_cast<std::uint32_t>(image.columns),
                                              static_cast<std::uint32_t>(image.rows),
                                              static_cast<std::uint32_t>(image.channels),
                                              static_cast<std::uint32_t>(samples * 2));
-  file.write(head.data(), head.size());
 
   // Compact samples on a little-endian host are the strip's bytes already:
-  // they go to the file as they lie, in one sequential write, with no copy.
+  // they go to the file as they lie, past the page cache.
   if (std::endian::native == std::endian::little && image.is_compact()) {
-    file.flush();
-    file.write_all(reinterpret_cast<const std::uint8_t *>(image.data), samples * 2);
-    file.close();
+    write_uncached(fd, name, {head, {reinterpret_cast<const std::uint8_t *>(image.data), samples * 2}});
     return;
   }
+  BufferedFile file(fd, name, kTiffBuffer);
+  file.write(head.data(), head.size());
   std::vector<std::uint8_t> row(image.columns * image.channels * 2);
   for (std::size_t y = 0; y < image.rows; ++y) {
     std::size_t at = 0;
@@ -117,15 +118,14 @@ void write_tiff_into(BufferedFile &file, const Image16 &image, std::uint64_t sam
 }  // namespace
 
 void write_tiff(const std::filesystem::path &path, const Image16 &image) {
-  const std::uint64_t samples = tiff_samples(image);
-  BufferedFile file(path, kTiffBuffer);
-  write_tiff_into(file, image, samples);
+  (void)tiff_samples(image);  // refused before any file is made
+  BufferedFile file(path, 0);
+  write_tiff_into(file.descriptor(), path, image);
+  file.close();
 }
 
 void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image) {
-  const std::uint64_t samples = tiff_samples(image);
-  BufferedFile file(fd, name, kTiffBuffer);
-  write_tiff_into(file, image, samples);
+  write_tiff_into(fd, name, image);
 }
 
 std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality) {
