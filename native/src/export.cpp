@@ -29,6 +29,7 @@
 #include "sync_folder.h"
 #include "velmar.h"
 #include "work_folder.h"
+#include "write_behind.h"
 #include "write_into_place.h"
 #include "written_frames.h"
 
@@ -273,8 +274,13 @@ Image16 remove_dust(const ExportContext &context, std::size_t position, ImageOf<
   return cleaned.image;
 }
 
-// Renders and writes the frame at `position` of the chosen frames.
-std::vector<std::string> export_one_frame(ExportContext &context, std::size_t position) {
+// What writes a rendered frame's files, notes it in the record and tells the
+// progress; gives the paths written.
+using FrameWrite = std::function<std::vector<std::string>()>;
+
+// Renders the frame at `position` of the chosen frames, and gives the writing
+// of its files.
+FrameWrite render_for_export(ExportContext &context, std::size_t position) {
   const ExportPlan &plan = context.plan;
   const Orientation orientation =
       plan.frame_orientations ? (*plan.frame_orientations)[position] : Orientation{};
@@ -300,49 +306,55 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     picture = contiguous_copy(turned);
     let_go_of_source();
   }
-  const RenderedFrame rendered =
-      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr, 1);
+  auto rendered = std::make_shared<const RenderedFrame>(
+      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr, 1));
   picture = Image16();
   if (upright) let_go_of_source();
 
-  std::vector<std::string> written;
-  const fs::path out(plan.out);
-  for (ExportFormat format : plan.formats) {
-    const fs::path final = out / export_folder_name(format) / export_file_name(plan.stems[position], format);
-    write_into_place(final, [&](int fd) {
-      if (format == ExportFormat::tiff) {
-        write_tiff(fd, final, rendered.image);
-      } else {
-        write_jpeg(fd, final, eight_bit_form(rendered), kExportJpegQuality);
-      }
-    });
-    written.push_back(utf8_lossy(final.native()));
-  }
-  context.written.note(plan.frames[position]);
+  return [&context, position, rendered] {
+    const ExportPlan &plan = context.plan;
+    std::vector<std::string> written;
+    const fs::path out(plan.out);
+    for (ExportFormat format : plan.formats) {
+      const fs::path final = out / export_folder_name(format) / export_file_name(plan.stems[position], format);
+      write_into_place(final, [&](int fd) {
+        if (format == ExportFormat::tiff) {
+          write_tiff(fd, final, rendered->image);
+        } else {
+          write_jpeg(fd, final, eight_bit_form(*rendered), kExportJpegQuality);
+        }
+      });
+      written.push_back(utf8_lossy(final.native()));
+    }
+    context.written.note(plan.frames[position]);
 
-  const std::size_t n = plan.frames.size();
-  const std::size_t d = context.done.fetch_add(1) + 1;
-  report_progress(context.progress,
-                  "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
-                  static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
-  return written;
+    const std::size_t n = plan.frames.size();
+    const std::size_t d = context.done.fetch_add(1) + 1;
+    report_progress(context.progress,
+                    "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
+                    static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
+    return written;
+  };
 }
 
-// Runs `task` for every position on `workers` threads of this export; the
+// Renders every position on `workers` threads of this export, their files
+// written by `writers` threads beside them while the next frames render; the
 // first failure stops the taking of further frames and is passed on.
-ExportedFiles run_export_pool(std::size_t count, std::size_t workers,
-                              const std::function<std::vector<std::string>(std::size_t)> &task) {
+ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_t writers,
+                              const std::function<FrameWrite(std::size_t)> &render) {
   ExportedFiles results(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex failure_lock;
   std::exception_ptr failure;
+  WriteBehind writing(writers);
   auto work = [&] {
-    while (!failed.load()) {
+    while (!failed.load() && !writing.failed()) {
       const std::size_t position = next.fetch_add(1);
       if (position >= count) return;
       try {
-        results[position] = task(position);
+        FrameWrite write = render(position);
+        writing.hand_over([&results, position, write = std::move(write)] { results[position] = write(); });
       } catch (...) {
         std::lock_guard guard(failure_lock);
         if (!failure) failure = std::current_exception();
@@ -354,6 +366,11 @@ ExportedFiles run_export_pool(std::size_t count, std::size_t workers,
     std::vector<std::jthread> threads;
     threads.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  }
+  try {
+    writing.finish();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
   return results;
@@ -394,7 +411,12 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   ExportedFiles files;
   std::exception_ptr failure;
   try {
-    files = run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+    // Half as many writers as workers: two frames rendering on two
+    // processors while the disk takes a third, or four streams to the disk
+    // at once from eight workers, which it takes as fast as eight.
+    const std::size_t writers = std::max<std::size_t>(1, workers / 2);
+    files = run_export_pool(n, workers, writers,
+                            [&](std::size_t position) { return render_for_export(context, position); });
   } catch (...) {
     failure = std::current_exception();
   }
