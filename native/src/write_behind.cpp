@@ -50,8 +50,11 @@ void WriteBehind::write() {
       job = std::move(*waiting_);
       waiting_.reset();
       ++taken_;
+      // After a failure the export ends: what waits is not written.
+      if (failure_) job = nullptr;
     }
     changed_.notify_all();
+    if (!job) continue;
     try {
       job();
     } catch (...) {

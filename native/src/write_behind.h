@@ -22,7 +22,8 @@ class WriteBehind {
   WriteBehind(const WriteBehind &) = delete;
   WriteBehind &operator=(const WriteBehind &) = delete;
 
-  // Returns once a writer has taken `job`.
+  // Returns once a writer has taken `job`; one taken after another job's
+  // failure is dropped unrun.
   void hand_over(std::function<void()> job);
   // Whether a job has failed: no further work need be handed over.
   bool failed() const;
