@@ -28,8 +28,6 @@ class BufferedFile {
   void write_all(const std::uint8_t *bytes, std::size_t size);
   void flush();
   void close();
-  // The open file, for a writer of its own beside the buffer (flush first).
-  int descriptor() const { return fd_; }
 
  private:
   [[noreturn]] void fail(int error) const;

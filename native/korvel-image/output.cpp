@@ -84,21 +84,25 @@ std::uint64_t tiff_samples(const Image16 &image) {
   return samples;
 }
 
-void write_tiff_into(int fd, const std::filesystem::path &name, const Image16 &image) {
-  const std::uint64_t samples = tiff_samples(image);
-  std::vector<std::uint8_t> head = tiff_head(static_cast<std::uint32_t>(image.columns),
-                                             static_cast<std::uint32_t>(image.rows),
-                                             static_cast<std::uint32_t>(image.channels),
-                                             static_cast<std::uint32_t>(samples * 2));
+// Compact samples on a little-endian host are the strip's bytes already.
+bool strip_as_it_lies(const Image16 &image) { return std::endian::native == std::endian::little && image.is_compact(); }
 
-  // Compact samples on a little-endian host are the strip's bytes already:
-  // they go to the file as they lie, past the page cache.
-  if (std::endian::native == std::endian::little && image.is_compact()) {
-    write_uncached(fd, name, {head, {reinterpret_cast<const std::uint8_t *>(image.data), samples * 2}});
+std::vector<std::uint8_t> tiff_head_of(const Image16 &image, std::uint64_t samples) {
+  return tiff_head(static_cast<std::uint32_t>(image.columns), static_cast<std::uint32_t>(image.rows),
+                   static_cast<std::uint32_t>(image.channels), static_cast<std::uint32_t>(samples * 2));
+}
+
+void write_tiff_into(BufferedFile &file, const Image16 &image, std::uint64_t samples) {
+  std::vector<std::uint8_t> head = tiff_head_of(image, samples);
+  file.write(head.data(), head.size());
+
+  // A strip as it lies goes to the file in one sequential write, with no copy.
+  if (strip_as_it_lies(image)) {
+    file.flush();
+    file.write_all(reinterpret_cast<const std::uint8_t *>(image.data), samples * 2);
+    file.close();
     return;
   }
-  BufferedFile file(fd, name, kTiffBuffer);
-  file.write(head.data(), head.size());
   std::vector<std::uint8_t> row(image.columns * image.channels * 2);
   for (std::size_t y = 0; y < image.rows; ++y) {
     std::size_t at = 0;
@@ -118,14 +122,19 @@ void write_tiff_into(int fd, const std::filesystem::path &name, const Image16 &i
 }  // namespace
 
 void write_tiff(const std::filesystem::path &path, const Image16 &image) {
-  (void)tiff_samples(image);  // refused before any file is made
-  BufferedFile file(path, 0);
-  write_tiff_into(file.descriptor(), path, image);
-  file.close();
+  const std::uint64_t samples = tiff_samples(image);
+  BufferedFile file(path, kTiffBuffer);
+  write_tiff_into(file, image, samples);
 }
 
-void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image) {
-  write_tiff_into(fd, name, image);
+void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image, TiffWrites writes) {
+  const std::uint64_t samples = tiff_samples(image);
+  if (writes == TiffWrites::past_cache && strip_as_it_lies(image)) {
+    write_uncached(fd, name, {tiff_head_of(image, samples), {reinterpret_cast<const std::uint8_t *>(image.data), samples * 2}});
+    return;
+  }
+  BufferedFile file(fd, name, kTiffBuffer);
+  write_tiff_into(file, image, samples);
 }
 
 std::vector<std::uint8_t> encode_jpeg(const Image8 &image, std::uint8_t quality) {

@@ -196,6 +196,7 @@ struct ExportContext {
   Progress progress;
   std::atomic<std::size_t> done{0};
   WrittenFrames written{plan.record, [](int fd) { return file_calls().fdatasync(fd); }};
+  TiffWrites tiff_writes = TiffWrites::cached;
 };
 
 // The export's own render context: the roll analysed over the chosen frames
@@ -319,7 +320,7 @@ FrameWrite render_for_export(ExportContext &context, std::size_t position) {
       const fs::path final = out / export_folder_name(format) / export_file_name(plan.stems[position], format);
       write_into_place(final, [&](int fd) {
         if (format == ExportFormat::tiff) {
-          write_tiff(fd, final, rendered->image);
+          write_tiff(fd, final, rendered->image, context.tiff_writes);
         } else {
           write_jpeg(fd, final, eight_bit_form(*rendered), kExportJpegQuality);
         }
@@ -338,8 +339,9 @@ FrameWrite render_for_export(ExportContext &context, std::size_t position) {
 }
 
 // Renders every position on `workers` threads of this export, their files
-// written by `writers` threads beside them while the next frames render; the
-// first failure stops the taking of further frames and is passed on.
+// written by `writers` threads beside them while the next frames render (by
+// the worker itself where there are none); the first failure stops the
+// taking of further frames and is passed on.
 ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_t writers,
                               const std::function<FrameWrite(std::size_t)> &render) {
   ExportedFiles results(count);
@@ -354,7 +356,11 @@ ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_
       if (position >= count) return;
       try {
         FrameWrite write = render(position);
-        writing.hand_over([&results, position, write = std::move(write)] { results[position] = write(); });
+        if (writers == 0) {
+          results[position] = write();
+        } else {
+          writing.hand_over([&results, position, write = std::move(write)] { results[position] = write(); });
+        }
       } catch (...) {
         std::lock_guard guard(failure_lock);
         if (!failure) failure = std::current_exception();
@@ -407,14 +413,20 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const std::uint64_t processors = std::max<std::uint64_t>(processor_count(), 1);
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));
+  // On few processors the renders wait for the processors: a writer beside
+  // the workers writes each frame while they render the next, and the TIFFs
+  // go past the page cache, whose page for every 4 KiB costs the kernel
+  // processor time the renders want. From four up the disk is the
+  // bottleneck: each worker writes its own frame through the cache, which the
+  // disk takes, written back in large requests many at a time, nearly twice
+  // as fast as direct writes of ours.
+  const bool few_processors = processors < 4;
+  if (few_processors) context.tiff_writes = TiffWrites::past_cache;
   report_progress(progress, "Exporting " + std::to_string(n) + " frames" + context.step_suffix, 0.0);
   ExportedFiles files;
   std::exception_ptr failure;
   try {
-    // Half as many writers as workers: two frames rendering on two
-    // processors while the disk takes a third, or four streams to the disk
-    // at once from eight workers, which it takes as fast as eight.
-    const std::size_t writers = std::max<std::size_t>(1, workers / 2);
+    const std::size_t writers = few_processors ? 1 : 0;
     files = run_export_pool(n, workers, writers,
                             [&](std::size_t position) { return render_for_export(context, position); });
   } catch (...) {
