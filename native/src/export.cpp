@@ -414,7 +414,7 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));
   // On few processors the renders wait for the processors: a writer beside
-  // the workers writes each frame while they render the next, and the TIFFs
+  // the workers writes each frame while they render the next ones, and the TIFFs
   // go past the page cache, whose page for every 4 KiB costs the kernel
   // processor time the renders want. From four up the disk is the
   // bottleneck: each worker writes its own frame through the cache, which the
@@ -426,7 +426,10 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   ExportedFiles files;
   std::exception_ptr failure;
   try {
-    const std::size_t writers = few_processors ? 1 : 0;
+    // On one processor the worker writes its own frames: a writer beside it
+    // would hold a finished frame in memory while the next renders, a fifth
+    // more memory for the little that is left to overlap there.
+    const std::size_t writers = few_processors && workers > 1 ? 1 : 0;
     files = run_export_pool(n, workers, writers,
                             [&](std::size_t position) { return render_for_export(context, position); });
   } catch (...) {
