@@ -70,9 +70,30 @@ namespace {
 // grid) and the three fractions of a run of pixels.
 constexpr std::size_t kCubeRun = 256;
 struct CubeCells {
-  std::array<std::size_t, kCubeRun> corner;
+  std::array<std::uint32_t, kCubeRun> corner;
   std::array<std::array<double, kCubeRun>, 3> f;
 };
+
+// The cells of a run of `m` pixels: each axis across the run, red's point,
+// then green's and blue's added to it, as the grid holds them (red
+// slowest). `cube_axis` step for step, its point and the cell's index held
+// in 32 bits (a point lies in 0 .. n − 1, the cube's samples number far
+// fewer than 2^32), so that the loop runs a vector at a time.
+KORVEL_WIDE_LOOP void find_cells(const float *v, float scale, std::size_t m, std::size_t n, CubeCells &cells) {
+  const auto points = static_cast<std::uint32_t>(n);
+  const auto last = static_cast<std::int32_t>(n - 2);
+  const float top = static_cast<float>(n - 1);
+  for (std::size_t c = 0; c < 3; ++c)
+    for (std::size_t x = 0; x < m; ++x) {
+      const float value = v[x * 3 + c] / scale;
+      // NaN counts as 0 so that it can never make an index.
+      const float unit = value > 0.0f ? std::min(value, 1.0f) : 0.0f;
+      const float p = unit * top;
+      const std::int32_t i = std::min(static_cast<std::int32_t>(p), last);
+      cells.corner[x] = (c == 0 ? 0 : cells.corner[x] * points) + static_cast<std::uint32_t>(i);
+      cells.f[c][x] = static_cast<double>(p) - static_cast<double>(i);
+    }
+}
 
 // `cube_mix` of pixel x of the run into its place in `out`.
 void mix_cell(const ColourCube &cube, const CubeCells &cells, std::size_t x, float *out) {
@@ -139,22 +160,14 @@ void mix_cells(const ColourCube &cube, const CubeCells &cells, std::size_t m, fl
 
 void cube_lookup_pixels(const ColourCube &cube, const float *values, float scale, std::size_t count, float *out) {
   const std::size_t n = cube.points;
-  KORVEL_CHECK(n >= 2 && cube.values.size() >= 3 * n * n * n);
+  KORVEL_CHECK(n >= 2 && n <= 1024 && cube.values.size() >= 3 * n * n * n);  // a sample's index fits 32 bits
 #if KORVEL_HAVE_WIDE_INTRINSICS
   static const bool wide = __builtin_cpu_supports("avx2");
 #endif
   CubeCells cells;
   for (std::size_t x0 = 0; x0 < count; x0 += kCubeRun) {
     const std::size_t m = std::min(kCubeRun, count - x0);
-    const float *v = values + x0 * 3;
-    // Each axis across the run: red's point, then green's and blue's
-    // added to it, as the grid holds them (red slowest).
-    for (std::size_t c = 0; c < 3; ++c)
-      for (std::size_t x = 0; x < m; ++x) {
-        const CubeAxis axis = cube_axis(n, v[x * 3 + c] / scale);
-        cells.corner[x] = (c == 0 ? 0 : cells.corner[x] * n) + axis.i;
-        cells.f[c][x] = axis.f;
-      }
+    find_cells(values + x0 * 3, scale, m, n, cells);
 #if KORVEL_HAVE_WIDE_INTRINSICS
     if (wide) {
       mix_cells_wide(cube, cells, m, out + x0 * 3);

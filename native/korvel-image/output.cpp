@@ -8,6 +8,7 @@
 
 #include "buffered_file.h"
 #include "failure.h"
+#include "uncached_write.h"
 
 namespace korvel {
 namespace {
@@ -83,16 +84,20 @@ std::uint64_t tiff_samples(const Image16 &image) {
   return samples;
 }
 
+// Compact samples on a little-endian host are the strip's bytes already.
+bool strip_as_it_lies(const Image16 &image) { return std::endian::native == std::endian::little && image.is_compact(); }
+
+std::vector<std::uint8_t> tiff_head_of(const Image16 &image, std::uint64_t samples) {
+  return tiff_head(static_cast<std::uint32_t>(image.columns), static_cast<std::uint32_t>(image.rows),
+                   static_cast<std::uint32_t>(image.channels), static_cast<std::uint32_t>(samples * 2));
+}
+
 void write_tiff_into(BufferedFile &file, const Image16 &image, std::uint64_t samples) {
-  std::vector<std::uint8_t> head = tiff_head(static_cast<std::uint32_t>(image.columns),
-                                             static_cast<std::uint32_t>(image.rows),
-                                             static_cast<std::uint32_t>(image.channels),
-                                             static_cast<std::uint32_t>(samples * 2));
+  std::vector<std::uint8_t> head = tiff_head_of(image, samples);
   file.write(head.data(), head.size());
 
-  // Compact samples on a little-endian host are the strip's bytes already:
-  // they go to the file as they lie, in one sequential write, with no copy.
-  if (std::endian::native == std::endian::little && image.is_compact()) {
+  // A strip as it lies goes to the file in one sequential write, with no copy.
+  if (strip_as_it_lies(image)) {
     file.flush();
     file.write_all(reinterpret_cast<const std::uint8_t *>(image.data), samples * 2);
     file.close();
@@ -122,8 +127,12 @@ void write_tiff(const std::filesystem::path &path, const Image16 &image) {
   write_tiff_into(file, image, samples);
 }
 
-void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image) {
+void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image, TiffWrites writes) {
   const std::uint64_t samples = tiff_samples(image);
+  if (writes == TiffWrites::past_cache && strip_as_it_lies(image)) {
+    write_uncached(fd, name, {tiff_head_of(image, samples), {reinterpret_cast<const std::uint8_t *>(image.data), samples * 2}});
+    return;
+  }
   BufferedFile file(fd, name, kTiffBuffer);
   write_tiff_into(file, image, samples);
 }

@@ -15,9 +15,15 @@ namespace korvel {
 // directory of ten entries, one uncompressed strip. Converts one row at a
 // time, so memory stays at one row plus the write buffer.
 void write_tiff(const std::filesystem::path &path, const Image16 &image);
+// How a TIFF's samples reach the disk: through the page cache, or past it
+// in direct writes of our own (`write_uncached`), which take less of the
+// processors' time and, with many files at once, more of the disk's.
+enum class TiffWrites { cached, past_cache };
+
 // The same file written into the open descriptor `fd`, which stays open and
 // the caller's; failures name `name`, the file the bytes are for.
-void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image);
+void write_tiff(int fd, const std::filesystem::path &name, const Image16 &image,
+                TiffWrites writes = TiffWrites::cached);
 
 // JFIF bytes at the given quality with 4:2:0 chroma subsampling (RGB), or
 // greyscale for a one-channel image.

@@ -35,6 +35,7 @@
 #include "sync_folder.h"
 #include "velmar.h"
 #include "work_folder.h"
+#include "write_behind.h"
 #include "write_into_place.h"
 #include "written_frames.h"
 
@@ -204,6 +205,7 @@ struct ExportContext {
   std::vector<int> folders;
   std::atomic<std::size_t> done{0};
   WrittenFrames written{plan.record, [](int fd) { return file_calls().fdatasync(fd); }};
+  TiffWrites tiff_writes = TiffWrites::cached;
 };
 
 // The export's own render context: the roll analysed over the chosen frames
@@ -282,8 +284,13 @@ Image16 remove_dust(const ExportContext &context, std::size_t position, ImageOf<
   return cleaned.image;
 }
 
-// Renders and writes the frame at `position` of the chosen frames.
-std::vector<std::string> export_one_frame(ExportContext &context, std::size_t position) {
+// What writes a rendered frame's files, notes it in the record and tells the
+// progress; gives the paths written.
+using FrameWrite = std::function<std::vector<std::string>()>;
+
+// Renders the frame at `position` of the chosen frames, and gives the writing
+// of its files.
+FrameWrite render_for_export(ExportContext &context, std::size_t position) {
   const ExportPlan &plan = context.plan;
   const Orientation orientation =
       plan.frame_orientations ? (*plan.frame_orientations)[position] : Orientation{};
@@ -309,55 +316,66 @@ std::vector<std::string> export_one_frame(ExportContext &context, std::size_t po
     picture = contiguous_copy(turned);
     let_go_of_source();
   }
-  const RenderedFrame rendered =
-      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr, 1);
+  auto rendered = std::make_shared<const RenderedFrame>(
+      render_roll_frame(*context.roll, position, upright ? turned : const_view_of(picture), edit, nullptr, 1));
   picture = Image16();
   if (upright) let_go_of_source();
 
-  std::vector<std::string> written;
-  for (std::size_t k = 0; k < plan.formats.size(); ++k) {
-    const ExportFormat format = plan.formats[k];
-    const int held = context.folders[k];
-    const fs::path known = fs::path(plan.out) / export_folder_name(format);
-    // Nothing is written into a folder no one would find: one linked
-    // nowhere, or on a disk unmounted under it.
-    const std::optional<fs::path> folder = folder_now(held, known);
-    if (!folder) throw Failure(utf8_lossy(known.native()) + ": " + kExportFolderGone);
-    const fs::path final = *folder / export_file_name(plan.stems[position], format);
-    write_into_place(held, final, [&](int fd) {
-      if (format == ExportFormat::tiff) {
-        write_tiff(fd, final, rendered.image);
-      } else {
-        write_jpeg(fd, final, eight_bit_form(rendered), kExportJpegQuality);
-      }
-    });
-    written.push_back(utf8_lossy(final.native()));
-  }
-  context.written.note(plan.frames[position]);
+  return [&context, position, rendered] {
+    const ExportPlan &plan = context.plan;
+    std::vector<std::string> written;
+    for (std::size_t k = 0; k < plan.formats.size(); ++k) {
+      const ExportFormat format = plan.formats[k];
+      const int held = context.folders[k];
+      const fs::path known = fs::path(plan.out) / export_folder_name(format);
+      // Nothing is written into a folder no one would find: one linked
+      // nowhere, or on a disk unmounted under it.
+      const std::optional<fs::path> folder = folder_now(held, known);
+      if (!folder) throw Failure(utf8_lossy(known.native()) + ": " + kExportFolderGone);
+      const fs::path final = *folder / export_file_name(plan.stems[position], format);
+      write_into_place(held, final, [&](int fd) {
+        if (format == ExportFormat::tiff) {
+          write_tiff(fd, final, rendered->image, context.tiff_writes);
+        } else {
+          write_jpeg(fd, final, eight_bit_form(*rendered), kExportJpegQuality);
+        }
+      });
+      written.push_back(utf8_lossy(final.native()));
+    }
+    context.written.note(plan.frames[position]);
 
-  const std::size_t n = plan.frames.size();
-  const std::size_t d = context.done.fetch_add(1) + 1;
-  report_progress(context.progress,
-                  "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
-                  static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
-  return written;
+    const std::size_t n = plan.frames.size();
+    const std::size_t d = context.done.fetch_add(1) + 1;
+    report_progress(context.progress,
+                    "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
+                    static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
+    return written;
+  };
 }
 
-// Runs `task` for every position on `workers` threads of this export; the
-// first failure stops the taking of further frames and is passed on.
-ExportedFiles run_export_pool(std::size_t count, std::size_t workers,
-                              const std::function<std::vector<std::string>(std::size_t)> &task) {
+// Renders every position on `workers` threads of this export, their files
+// written by `writers` threads beside them while the next frames render (by
+// the worker itself where there are none); the first failure stops the
+// taking of further frames and is passed on.
+ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_t writers,
+                              const std::function<FrameWrite(std::size_t)> &render) {
   ExportedFiles results(count);
   std::atomic<std::size_t> next{0};
   std::atomic<bool> failed{false};
   std::mutex failure_lock;
   std::exception_ptr failure;
+  WriteBehind writing(writers);
   auto work = [&] {
-    while (!failed.load()) {
+    while (!failed.load() && !writing.failed()) {
       const std::size_t position = next.fetch_add(1);
       if (position >= count) return;
       try {
-        results[position] = task(position);
+        FrameWrite write = render(position);
+        if (writers == 0) {
+          results[position] = write();
+        } else {
+          writing.hand_over([&results, position, write = std::move(write)] { results[position] = write(); });
+        }
       } catch (...) {
         std::lock_guard guard(failure_lock);
         if (!failure) failure = std::current_exception();
@@ -369,6 +387,11 @@ ExportedFiles run_export_pool(std::size_t count, std::size_t workers,
     std::vector<std::jthread> threads;
     threads.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(work);
+  }
+  try {
+    writing.finish();
+  } catch (...) {
+    if (!failure) failure = std::current_exception();
   }
   if (failure) std::rethrow_exception(failure);
   return results;
@@ -417,11 +440,25 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   const std::uint64_t processors = std::max<std::uint64_t>(processor_count(), 1);
   const std::uint64_t workers =
       std::max<std::uint64_t>(1, std::min<std::uint64_t>({n, processors, export_workers(settings, context.infrared.has_value())}));
+  // On few processors the renders wait for the processors: a writer beside
+  // the workers writes each frame while they render the next ones, and the TIFFs
+  // go past the page cache, whose page for every 4 KiB costs the kernel
+  // processor time the renders want. From four up the disk is the
+  // bottleneck: each worker writes its own frame through the cache, which the
+  // disk takes, written back in large requests many at a time, nearly twice
+  // as fast as direct writes of ours.
+  const bool few_processors = processors < 4;
+  if (few_processors) context.tiff_writes = TiffWrites::past_cache;
   report_progress(progress, "Exporting " + std::to_string(n) + " frames" + context.step_suffix, 0.0);
   ExportedFiles files;
   std::exception_ptr failure;
   try {
-    files = run_export_pool(n, workers, [&](std::size_t position) { return export_one_frame(context, position); });
+    // On one processor the worker writes its own frames: a writer beside it
+    // would hold a finished frame in memory while the next renders, a fifth
+    // more memory for the little that is left to overlap there.
+    const std::size_t writers = few_processors && workers > 1 ? 1 : 0;
+    files = run_export_pool(n, workers, writers,
+                            [&](std::size_t position) { return render_for_export(context, position); });
   } catch (...) {
     failure = std::current_exception();
   }

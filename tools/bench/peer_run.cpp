@@ -70,7 +70,8 @@ std::string ensure_rawtherapee() {
   return {};
 }
 
-PeerFigures run_rawtherapee(const std::vector<fs::path> &raws, const fs::path &out, const fs::path &base) {
+PeerFigures run_rawtherapee(const std::vector<fs::path> &raws, const fs::path &out, const fs::path &base,
+                            const std::vector<std::string> &launcher) {
   PeerFigures figures;
   const fs::path home = base / "rawtherapee-home", profile = base / "film-negative.pp3";
   fs::create_directories(home);
@@ -81,8 +82,8 @@ PeerFigures run_rawtherapee(const std::vector<fs::path> &raws, const fs::path &o
                                                 "XDG_CONFIG_HOME=" + (home / ".config").string(),
                                                 "XDG_CACHE_HOME=" + (home / ".cache").string()};
   figures.version = version_line();
-  std::vector<std::string> argv = {kProgram, "-q", "-Y", "-t", "-b16", "-o", out.string(), "-p", profile.string(),
-                                   "-c"};
+  std::vector<std::string> argv = launcher;
+  argv.insert(argv.end(), {kProgram, "-q", "-Y", "-t", "-b16", "-o", out.string(), "-p", profile.string(), "-c"});
   for (const fs::path &raw : raws) argv.push_back(raw.string());
   const ChildRun run = run_program(argv, environment);
   figures.seconds = run.seconds;

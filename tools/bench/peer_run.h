@@ -24,7 +24,8 @@ struct PeerFigures {
 std::string ensure_rawtherapee();
 
 // Converts `raws` into `out` as 16-bit TIFFs; its settings go below `base`.
+// `launcher` goes before the program's name (`taskset -c 0-1`, say).
 PeerFigures run_rawtherapee(const std::vector<std::filesystem::path> &raws, const std::filesystem::path &out,
-                            const std::filesystem::path &base);
+                            const std::filesystem::path &base, const std::vector<std::string> &launcher = {});
 
 }  // namespace korvel::bench

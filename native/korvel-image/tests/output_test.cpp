@@ -1,6 +1,8 @@
 #include "output.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <sys/stat.h>
 #include <tiffio.h>
 #include <turbojpeg.h>
@@ -142,6 +144,31 @@ TEST(Output, TiffOfACompactImageIsTheBytesOfAnyOtherLayout) {
   EXPECT_EQ(le16(bytes, 140 + 6 * (columns + 2) + 4), compact.at(1, 2, 2));
   ReadTiff back = read_tiff(dir / "compact.tif");
   EXPECT_EQ(back.data, std::vector<std::uint16_t>(compact.data, compact.data + rows * columns * 3));
+}
+
+// Past the page cache or through it, a TIFF is the same bytes: a compact
+// image, a grey one, an empty one and a strided view (which takes the rows'
+// way whichever is asked for).
+TEST(Output, TiffPastTheCacheIsTheBytesOfACachedOne) {
+  TempDir dir;
+  Image16 rgb = ramp16(37, 41, 3);
+  const Image16 images[] = {ramp16(123, 457, 3), ramp16(9, 700, 1), Image16::zeros(0, 5, 3),
+                            Image16::borrow(rgb.pixel_ptr(36, 0) + 1, 37, 41, 1, -rgb.row_stride, 3)};
+  int i = 0;
+  for (const Image16 &image : images) {
+    SCOPED_TRACE("image " + std::to_string(i++));
+    std::vector<std::uint8_t> bytes[2];
+    for (const TiffWrites writes : {TiffWrites::cached, TiffWrites::past_cache}) {
+      const fs::path path = dir / (writes == TiffWrites::cached ? "cached.tif" : "direct.tif");
+      const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      ASSERT_GE(fd, 0);
+      write_tiff(fd, path, image, writes);
+      ::close(fd);
+      bytes[writes == TiffWrites::past_cache] = read_bytes(path);
+    }
+    EXPECT_GT(bytes[0].size(), 0u);
+    EXPECT_EQ(bytes[1], bytes[0]);
+  }
 }
 
 TEST(Output, TiffWithNoRowsIsHeaderAndDirectory) {
