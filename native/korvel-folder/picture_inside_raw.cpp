@@ -7,10 +7,6 @@
 
 namespace korvel {
 
-// The least share of a picture, in quarters, that its cut to the raw keeps
-// across and down.
-constexpr std::uint64_t kLeastShare = 3, kWholeShare = 4;
-
 void fit_picture_inside_raw(LibRaw &raw, const std::string &decoded, const std::string &where) {
   const libraw_image_sizes_t s = raw.imgdata.sizes;
   const bool across = std::uint32_t{s.left_margin} + s.width <= s.raw_width;
@@ -20,7 +16,7 @@ void fit_picture_inside_raw(LibRaw &raw, const std::string &decoded, const std::
   // their raws; a header whose margins leave less than three quarters of
   // its picture inside the raw is damaged, not cut.
   const auto most_inside = [](std::uint32_t margin, std::uint32_t picture, std::uint32_t raw) {
-    return margin < raw && std::uint64_t{raw - margin} * kWholeShare >= std::uint64_t{picture} * kLeastShare;
+    return margin < raw && keeps_most_of(raw - margin, picture);
   };
   if (s.width <= s.raw_width && s.height <= s.raw_height && most_inside(s.left_margin, s.width, s.raw_width) &&
       most_inside(s.top_margin, s.height, s.raw_height)) {

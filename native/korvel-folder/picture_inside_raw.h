@@ -15,9 +15,15 @@
 
 #include <libraw/libraw.h>
 
+#include <cstdint>
 #include <string>
 
 namespace korvel {
+
+// Whether a cut that leaves `kept` of a picture's `whole` columns (or rows)
+// keeps at least three quarters of them: less is a damaged header's, which
+// would open as a sliver.
+constexpr bool keeps_most_of(std::uint64_t kept, std::uint64_t whole) { return kept * 4 >= whole * 3; }
 
 // Cuts the picture of `raw` (both the decoder's copies of its sizes) to the
 // columns and rows of its raw when it is no larger than the raw but its

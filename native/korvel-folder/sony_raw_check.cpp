@@ -11,6 +11,7 @@
 #include "failure.h"
 #include "libraw_members.h"
 #include "lossless_jpeg_frame.h"
+#include "picture_inside_raw.h"
 #include "raw_cut_short.h"
 #include "raw_damaged.h"
 #include "raw_loader.h"
@@ -136,14 +137,13 @@ void check_tiles(LibRaw &raw, const RawFile &file, const std::optional<RawLayout
 // whose margins push it past its raw does (picture_inside_raw.h), while it
 // keeps three quarters of its width; a narrower rest is a damaged header's.
 constexpr std::uint64_t kArw2Block = 32;
-constexpr std::uint64_t kLeastShare = 3, kWholeShare = 4;
 
 void check_arw2_raw(LibRaw &raw, const std::string &where) {
   libraw_image_sizes_t &s = raw.imgdata.sizes;
   const std::uint64_t columns_left = s.raw_width % kArw2Block;
   const std::uint64_t decoded = s.raw_width - columns_left;
   if (s.left_margin + std::uint64_t{s.width} > decoded) {
-    if (s.left_margin >= decoded || (decoded - s.left_margin) * kWholeShare < std::uint64_t{s.width} * kLeastShare)
+    if (s.left_margin >= decoded || !keeps_most_of(decoded - s.left_margin, s.width))
       throw Failure(raw_damaged_text(where, "its raw of " + text(s.raw_width) + " columns ends in " +
                                                 text(columns_left) +
                                                 " columns short of a block of 32 photosites, which the loader of "
