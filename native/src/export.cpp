@@ -36,7 +36,7 @@
 #include "velmar.h"
 #include "work_folder.h"
 #include "write_behind.h"
-#include "write_into_place.h"
+#include "written_part.h"
 #include "written_frames.h"
 
 namespace korvel {
@@ -284,9 +284,12 @@ Image16 remove_dust(const ExportContext &context, std::size_t position, ImageOf<
   return cleaned.image;
 }
 
-// What writes a rendered frame's files, notes it in the record and tells the
-// progress; gives the paths written.
-using FrameWrite = std::function<std::vector<std::string>()>;
+// What puts a frame's written files in place (synced and renamed), notes it
+// in the record and tells the progress; gives the paths written.
+using FrameFinish = std::function<std::vector<std::string>()>;
+// What writes a rendered frame's files, and gives their finishing; the
+// rendered frame goes with it, the finishing holding none of it.
+using FrameWrite = std::function<FrameFinish()>;
 
 // Renders the frame at `position` of the chosen frames, and gives the writing
 // of its files.
@@ -321,8 +324,9 @@ FrameWrite render_for_export(ExportContext &context, std::size_t position) {
   picture = Image16();
   if (upright) let_go_of_source();
 
-  return [&context, position, rendered] {
+  return [&context, position, rendered]() -> FrameFinish {
     const ExportPlan &plan = context.plan;
+    auto parts = std::make_shared<std::vector<WrittenPart>>();
     std::vector<std::string> written;
     for (std::size_t k = 0; k < plan.formats.size(); ++k) {
       const ExportFormat format = plan.formats[k];
@@ -333,30 +337,35 @@ FrameWrite render_for_export(ExportContext &context, std::size_t position) {
       const std::optional<fs::path> folder = folder_now(held, known);
       if (!folder) throw Failure(utf8_lossy(known.native()) + ": " + kExportFolderGone);
       const fs::path final = *folder / export_file_name(plan.stems[position], format);
-      write_into_place(held, final, [&](int fd) {
+      parts->push_back(write_part(held, final, [&](int fd) {
         if (format == ExportFormat::tiff) {
           write_tiff(fd, final, rendered->image, context.tiff_writes);
         } else {
           write_jpeg(fd, final, eight_bit_form(*rendered), kExportJpegQuality);
         }
-      });
+      }));
       written.push_back(utf8_lossy(final.native()));
     }
-    context.written.note(plan.frames[position]);
-
-    const std::size_t n = plan.frames.size();
-    const std::size_t d = context.done.fetch_add(1) + 1;
-    report_progress(context.progress,
-                    "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
-                    static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
-    return written;
+    return [&context, position, parts, written] {
+      for (WrittenPart &part : *parts) part.put_in_place();
+      context.written.note(context.plan.frames[position]);
+      const std::size_t n = context.plan.frames.size();
+      const std::size_t d = context.done.fetch_add(1) + 1;
+      report_progress(context.progress,
+                      "Exported frame " + std::to_string(d) + "/" + std::to_string(n) + context.step_suffix,
+                      static_cast<double>(d) / static_cast<double>(std::max<std::size_t>(n, 1)));
+      return written;
+    };
   };
 }
 
 // Renders every position on `workers` threads of this export, their files
 // written by `writers` threads beside them while the next frames render (by
-// the worker itself where there are none); the first failure stops the
-// taking of further frames and is passed on.
+// the worker itself where there are none). A worker that wrote its own
+// frame's files goes on to the next while threads of their own wait for the
+// disk to take them: a worker waiting on the disk held up the render of the
+// next frame, and the frame is let go of once written. The first failure
+// stops the taking of further frames and is passed on.
 ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_t writers,
                               const std::function<FrameWrite(std::size_t)> &render) {
   ExportedFiles results(count);
@@ -365,16 +374,19 @@ ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_
   std::mutex failure_lock;
   std::exception_ptr failure;
   WriteBehind writing(writers);
+  WriteBehind finishing(writers == 0 ? workers : 0);
   auto work = [&] {
-    while (!failed.load() && !writing.failed()) {
+    while (!failed.load() && !writing.failed() && !finishing.failed()) {
       const std::size_t position = next.fetch_add(1);
       if (position >= count) return;
       try {
         FrameWrite write = render(position);
         if (writers == 0) {
-          results[position] = write();
+          FrameFinish finish = write();
+          write = nullptr;
+          finishing.hand_over([&results, position, finish = std::move(finish)] { results[position] = finish(); });
         } else {
-          writing.hand_over([&results, position, write = std::move(write)] { results[position] = write(); });
+          writing.hand_over([&results, position, write = std::move(write)] { results[position] = write()(); });
         }
       } catch (...) {
         std::lock_guard guard(failure_lock);
@@ -388,10 +400,12 @@ ExportedFiles run_export_pool(std::size_t count, std::size_t workers, std::size_
     threads.reserve(workers);
     for (std::size_t i = 0; i < workers; ++i) threads.emplace_back(work);
   }
-  try {
-    writing.finish();
-  } catch (...) {
-    if (!failure) failure = std::current_exception();
+  for (WriteBehind *behind : {&writing, &finishing}) {
+    try {
+      behind->finish();
+    } catch (...) {
+      if (!failure) failure = std::current_exception();
+    }
   }
   if (failure) std::rethrow_exception(failure);
   return results;
@@ -403,7 +417,7 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   KORVEL_CHECK(plan.frames.size() == plan.input.frame_centres.size() && plan.stems.size() == plan.frames.size());
   const MappedRibbon ribbon = plan.ribbon ? *plan.ribbon : map_ribbon(plan.input.ribbon_path);
 
-  ExportContext context{settings, plan, nullptr, {}, std::nullopt, 0, false, "", progress};
+  ExportContext context{settings, plan, nullptr, {}, std::nullopt, 0, false, "", progress, {}};
   std::vector<Descriptor> folders;
   for (ExportFormat format : plan.formats) {
     const fs::path folder = fs::path(plan.out) / export_folder_name(format);

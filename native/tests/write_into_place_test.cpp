@@ -17,6 +17,7 @@
 #include <cstring>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "buffered_file.h"
@@ -26,6 +27,7 @@
 #include "remove_stale_parts.h"
 #include "sync_folder.h"
 #include "temp_dir.h"
+#include "written_part.h"
 
 namespace korvel::placing {
 namespace {
@@ -103,6 +105,30 @@ TEST(WriteIntoPlace, SyncsTheFileBeforeItIsRenamed) {
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
   sync_folder(dir.path());
   EXPECT_EQ(calls.log().back(), "fsync " + dir.path().filename().string());
+}
+
+// A part written apart from its putting in place stays under its temporary
+// name, the old picture untouched, until it is put in place (here from
+// another thread, as the export's do); one let go of unput is removed.
+TEST(WrittenPart, StaysApartUntilPutInPlaceAndIsRemovedWhenLetGoOf) {
+  TempDir dir;
+  const fs::path final = dir.write("IMG.tif", "old");
+  const int folder = ::open(dir.path().c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(folder, 0);
+  {
+    WrittenPart dropped = write_part(folder, final, [&](int fd) { write_text(fd, final, "dropped"); });
+    EXPECT_EQ(names_in(dir.path()).size(), 2u);
+  }
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
+  EXPECT_EQ(read_text(final), "old");
+
+  WrittenPart part = write_part(folder, final, [&](int fd) { write_text(fd, final, "new picture"); });
+  WrittenPart moved = std::move(part);
+  EXPECT_EQ(read_text(final), "old");
+  std::thread([&] { moved.put_in_place(); }).join();
+  EXPECT_EQ(read_text(final), "new picture");
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"IMG.tif"});
+  ::close(folder);
 }
 
 // Whatever fails, the text names the picture and the system's reason, and
