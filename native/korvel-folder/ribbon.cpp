@@ -213,14 +213,41 @@ CameraStatistics camera_statistics(const std::vector<Scan> &scans, const std::ve
 
 namespace {
 
+// Each sample's mean density, the level every step of the fit reads.
+KORVEL_WIDE_LOOP std::vector<float> mean_densities(const std::array<std::vector<float>, 3> &densities,
+                                                  std::size_t count) {
+  std::vector<float> means(count);
+  const float *d0 = densities[0].data(), *d1 = densities[1].data(), *d2 = densities[2].data();
+  for (std::size_t i = 0; i < count; ++i) means[i] = (d0[i] + d1[i] + d2[i]) / 3.0f;
+  return means;
+}
+
+// The ratios of a run of samples, those below kAxisLeastDensity left out
+// and the rest kept in order.
+struct CrowdRun {
+  static constexpr std::size_t kLength = 1024;
+  std::array<float, kLength> red, blue, level;
+  std::size_t count = 0;
+};
+
 // The slopes of the line through the film base where the samples' ratios
 // crowd (see kAxisRatioReach); none when too few share any.
 std::optional<std::array<float, 3>> crowded_axis_slopes(const std::array<std::vector<float>, 3> &densities,
-                                                        std::size_t count) {
+                                                        const std::vector<float> &means) {
   RatioCrowd crowd(kAxisRatioReach, kAxisRatioCell);
-  for (std::size_t i = 0; i < count; ++i) {
-    const float l = (densities[0][i] + densities[1][i] + densities[2][i]) / 3.0f;
-    if (l >= kAxisLeastDensity) crowd.add(densities[0][i] / l - 1.0f, densities[2][i] / l - 1.0f, l);
+  CrowdRun run;
+  for (std::size_t i0 = 0; i0 < means.size(); i0 += CrowdRun::kLength) {
+    const std::size_t end = std::min(means.size(), i0 + CrowdRun::kLength);
+    run.count = 0;
+    for (std::size_t i = i0; i < end; ++i) {
+      const float l = means[i];
+      if (!(l >= kAxisLeastDensity)) continue;
+      run.red[run.count] = densities[0][i] / l - 1.0f;
+      run.blue[run.count] = densities[2][i] / l - 1.0f;
+      run.level[run.count] = l;
+      ++run.count;
+    }
+    crowd.add_all({run.red.data(), run.count}, {run.blue.data(), run.count}, {run.level.data(), run.count});
   }
   const std::optional<std::array<float, 2>> ratios = crowd.densest(kLeastCrowdSamples, std::sqrt(kLeastAxisVariance));
   if (!ratios) return std::nullopt;
@@ -228,12 +255,55 @@ std::optional<std::array<float, 3>> crowded_axis_slopes(const std::array<std::ve
   return std::array<float, 3>{1.0f + red, 1.0f - red - blue, 1.0f + blue};
 }
 
+// What one round of the fit sums over the samples near the line.
+struct AxisSums {
+  double n = 0, sl = 0, sll = 0;
+  std::array<double, 3> sld{};
+};
+
+// The sums over the samples within `reach` of the line in every channel,
+// in the samples' order. Each run's nearness is found a vector at a time;
+// the sums then take every sample, a sample that is not near adding 0,
+// which leaves a sum as it was, so that they run without a branch.
+KORVEL_WIDE_LOOP AxisSums near_axis_sums(const std::array<std::vector<float>, 3> &densities,
+                                         const std::vector<float> &means, const std::array<float, 3> &offset,
+                                         const std::array<float, 3> &slope, float reach) {
+  AxisSums sums;
+  constexpr std::size_t kRun = 1024;
+  std::array<std::uint8_t, kRun> near;
+  const float *d0 = densities[0].data(), *d1 = densities[1].data(), *d2 = densities[2].data();
+  const float *l = means.data();
+  for (std::size_t x0 = 0; x0 < means.size(); x0 += kRun) {
+    const std::size_t m = std::min(kRun, means.size() - x0);
+    for (std::size_t x = 0; x < m; ++x) {
+      const std::size_t i = x0 + x;
+      const bool n0 = std::abs(d0[i] - (offset[0] + slope[0] * l[i])) <= reach;
+      const bool n1 = std::abs(d1[i] - (offset[1] + slope[1] * l[i])) <= reach;
+      const bool n2 = std::abs(d2[i] - (offset[2] + slope[2] * l[i])) <= reach;
+      near[x] = n0 & n1 & n2;
+    }
+    for (std::size_t x = 0; x < m; ++x) {
+      const std::size_t i = x0 + x;
+      const bool in = near[x] != 0;
+      const double level = l[i];
+      sums.n += in ? 1.0 : 0.0;
+      sums.sl += in ? level : 0.0;
+      sums.sll += in ? level * l[i] : 0.0;
+      sums.sld[0] += in ? level * d0[i] : 0.0;
+      sums.sld[1] += in ? level * d1[i] : 0.0;
+      sums.sld[2] += in ? level * d2[i] : 0.0;
+    }
+  }
+  return sums;
+}
+
 }  // namespace
 
 void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, CameraStatistics &stats) {
   const std::size_t count = std::min({densities[0].size(), densities[1].size(), densities[2].size()});
+  const std::vector<float> means = mean_densities(densities, count);
   std::array<float, 3> offset{0.0f, 0.0f, 0.0f}, slope{1.0f, 1.0f, 1.0f};
-  const std::optional<std::array<float, 3>> crowd = crowded_axis_slopes(densities, count);
+  const std::optional<std::array<float, 3>> crowd = crowded_axis_slopes(densities, means);
   if (crowd) slope = *crowd;
   // From the greys' crowd the fit reads the narrower reaches only: the
   // widest takes in the colours of a subject near the greys and is drawn
@@ -248,29 +318,18 @@ void fit_neutral_axis(const std::array<std::vector<float>, 3> &densities, Camera
     // read once from a line that lies off the greys, a reach keeps the
     // samples near that line and loses the greys beyond it.
     for (int round = 0; round < kAxisRounds; ++round) {
-      double n = 0, sl = 0, sll = 0;
-      std::array<double, 3> sld{};
-      for (std::size_t i = 0; i < count; ++i) {
-        const std::array<float, 3> d{densities[0][i], densities[1][i], densities[2][i]};
-        const float l = (d[0] + d[1] + d[2]) / 3.0f;
-        bool near = true;
-        for (std::size_t c = 0; c < 3; ++c) near = near && std::abs(d[c] - (offset[c] + slope[c] * l)) <= reach;
-        if (!near) continue;
-        n += 1;
-        sl += l;
-        sll += static_cast<double>(l) * l;
-        for (std::size_t c = 0; c < 3; ++c) sld[c] += static_cast<double>(l) * d[c];
-      }
+      const AxisSums sums = near_axis_sums(densities, means, offset, slope, reach);
+      const double n = sums.n;
       enough = n >= kLeastAxisSamples;
       if (!enough) break;
-      const double mean = sl / n, variance = sll / n - mean * mean;
+      const double mean = sums.sl / n, variance = sums.sll / n - mean * mean;
       enough = variance >= kLeastAxisVariance;
       if (!enough) break;
       // Through the film base: bare base (density 0 in every channel) stays
       // neutral, as the framing step's balance takes it to be.
       float moved = 0.0f;
       for (std::size_t c = 0; c < 3; ++c) {
-        const float fitted = static_cast<float>(sld[c] / sll);
+        const float fitted = static_cast<float>(sums.sld[c] / sums.sll);
         moved = std::max(moved, std::abs(fitted - slope[c]));
         slope[c] = fitted;
       }

@@ -22,6 +22,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace korvel {
@@ -47,6 +48,10 @@ class RatioCrowd {
   // source, each source's samples are kept apart); ratios beyond the reach
   // are not counted.
   void add(float red, float blue, double level, std::size_t source = 0);
+  // Samples given side by side, counted as `add` would count them one after
+  // another: the same sums in the same order.
+  void add_all(std::span<const float> red, std::span<const float> blue, std::span<const float> level,
+               std::size_t source = 0);
 
   // The ratios (red, blue) at the middle of the cell that, with its eight
   // neighbours, scores highest, the first such cell on a tie; none when no
@@ -60,6 +65,8 @@ class RatioCrowd {
     double spread() const;
   };
   using Cells = std::vector<Cell>;
+  // Counts one sample at `at` of the cells.
+  void count(std::size_t at, double level, std::size_t source);
   // The window of nine cells about (a, b).
   Cell around(const Cells &counts, int a, int b) const;
 

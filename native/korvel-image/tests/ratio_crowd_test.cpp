@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace korvel {
 namespace {
@@ -87,6 +88,35 @@ TEST(RatioCrowd, NoCrowdWithoutEnoughSamplesSpreadOverLevels) {
     for (int i = 0; i < c.count; ++i) crowd.add(c.red, 0.0f, 1500.0 + (i % 10) * c.level_step);
     EXPECT_EQ(crowd.densest(500, 300.0).has_value(), c.found) << c.what;
   }
+}
+
+// Samples given side by side count as the same samples added one by one.
+// A cluster of 26 samples, one in every hundred over more than two of the
+// crowd's runs and the last sample among them, lies among samples beyond
+// the reach on every side and at its very edge: the crowd is the cluster's
+// at 26 samples and none at 27, so a sample of it lost or one beyond the
+// reach counted shows.
+TEST(RatioCrowd, SamplesAddedSideBySideCountAsAddedOneByOne) {
+  std::vector<float> red, blue, level;
+  for (int i = 0; i < 2600; ++i) {
+    const bool cluster = i % 100 == 99;
+    const float beyond[] = {-0.25f, 0.25f, 0.2f, -0.2001f};
+    red.push_back(cluster ? 0.105f : beyond[i % 4]);
+    blue.push_back(cluster ? -0.055f : beyond[(i / 4) % 4] * 0.5f * static_cast<float>(i % 3));
+    level.push_back(1.0f + static_cast<float>(i) / 1000.0f);
+  }
+  RatioCrowd one_by_one(0.2f, 0.01f), side_by_side(0.2f, 0.01f);
+  for (std::size_t i = 0; i < red.size(); ++i) one_by_one.add(red[i], blue[i], level[i]);
+  side_by_side.add_all(red, blue, level);
+  for (const RatioCrowd *crowd : {&one_by_one, &side_by_side}) {
+    const auto found = crowd->densest(26, 0.5);
+    ASSERT_TRUE(found.has_value());
+    // The first window holding the cluster's cell, a cell below it in each ratio.
+    EXPECT_NEAR((*found)[0], 0.095f, 1e-6f);
+    EXPECT_NEAR((*found)[1], -0.065f, 1e-6f);
+    EXPECT_FALSE(crowd->densest(27).has_value());
+  }
+  EXPECT_EQ(side_by_side.densest(26, 0.5), one_by_one.densest(26, 0.5));
 }
 
 }  // namespace
