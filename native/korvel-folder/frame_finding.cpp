@@ -4,6 +4,10 @@
 #include <cmath>
 #include <cstdint>
 #include <span>
+#include <vector>
+
+#include <tbb/blocked_range.h>
+#include <tbb/parallel_for.h>
 
 #include "failure.h"
 #include "pixel_edges.h"
@@ -162,59 +166,69 @@ float skew_search(const FloatPlane &mask, float lo, float hi, float step) {
   const auto stride = static_cast<std::int32_t>(r);
   const float *values = mask.values.data();
 
-  // Per angle, the part of each sample's position that depends on its column
-  // alone; per row, where each sample falls and its weights, then the
-  // samples, then the sums. Each value is worked out as one expression
-  // would: the same operations in the same order, so the same bits, with
-  // the loops free of the reads from the mask that kept the compiler from
-  // running neighbouring samples side by side.
-  std::vector<float> col(nc), row(nr), across_x(nc), across_y(nc), fx(nc), fy(nc), v(nc);
-  std::vector<std::int32_t> at(nc);
+  // The angles are scored side by side, each on its own; the best is then
+  // chosen in their order, as one after another would.
+  std::vector<float> scores(n + 1);
+  tbb::parallel_for(tbb::blocked_range<std::size_t>(0, n + 1), [&](const tbb::blocked_range<std::size_t> &angles) {
+    // Per angle, the part of each sample's position that depends on its
+    // column alone; per row, where each sample falls and its weights, then
+    // the samples, then the sums. Each value is worked out as one
+    // expression would: the same operations in the same order, so the same
+    // bits, with the loops free of the reads from the mask that kept the
+    // compiler from running neighbouring samples side by side.
+    std::vector<float> col(nc), row(nr), across_x(nc), across_y(nc), fx(nc), fy(nc), v(nc);
+    std::vector<std::int32_t> at(nc);
+    for (std::size_t i = angles.begin(); i != angles.end(); ++i) {
+      const float a = lo + static_cast<float>(i) * step;
+      const float sn = std::sin(a * kRadiansPerDegree), cs = std::cos(a * kRadiansPerDegree);
+      for (std::size_t k = 0; k < nc; ++k) {
+        const float dk = static_cast<float>(k) - centre_r;
+        across_x[k] = half_r + cs * dk;
+        across_y[k] = half_q + sn * dk;
+      }
+      std::fill(col.begin(), col.end(), 0.0f);
+      for (std::size_t j = 0; j < nr; ++j) {
+        const float dj = static_cast<float>(j) - centre_q;
+        const float down_x = sn * dj, down_y = cs * dj;
+        for (std::size_t k = 0; k < nc; ++k) {
+          const float x = std::max(across_x[k] - down_x - 0.5f, 0.0f);
+          const float y = std::max(across_y[k] + down_y - 0.5f, 0.0f);
+          const std::int32_t x0 = std::min(static_cast<std::int32_t>(x), last_x);
+          const std::int32_t y0 = std::min(static_cast<std::int32_t>(y), last_y);
+          fx[k] = std::min(x - static_cast<float>(x0), 1.0f);
+          fy[k] = std::min(y - static_cast<float>(y0), 1.0f);
+          at[k] = y0 * stride + x0;
+        }
+        for (std::size_t k = 0; k < nc; ++k) {
+          const float *p = values + at[k];
+          const float gx = fx[k], gy = fy[k];
+          v[k] = (1.0f - gy) * ((1.0f - gx) * p[0] + gx * p[1]) + gy * ((1.0f - gx) * p[r] + gx * p[r + 1]);
+        }
+        float sum = 0.0f;
+        for (std::size_t k = 0; k < nc; ++k) {
+          col[k] += v[k];
+          sum += v[k];
+        }
+        row[j] = sum;
+      }
+      float score = 0.0f;
+      const float fnr = static_cast<float>(nr), fnc = static_cast<float>(nc);
+      for (std::size_t k = 1; k < nc; ++k) {
+        const float d = (col[k] - col[k - 1]) / fnr;
+        score += d * d;
+      }
+      for (std::size_t j = 1; j < nr; ++j) {
+        const float d = (row[j] - row[j - 1]) / fnc;
+        score += d * d;
+      }
+      scores[i] = score;
+    }
+  });
   float best_angle = 0.0f, best_score = -1.0f;
   bool have_best = false;
   for (std::size_t i = 0; i <= n; ++i) {
     const float a = lo + static_cast<float>(i) * step;
-    const float sn = std::sin(a * kRadiansPerDegree), cs = std::cos(a * kRadiansPerDegree);
-    for (std::size_t k = 0; k < nc; ++k) {
-      const float dk = static_cast<float>(k) - centre_r;
-      across_x[k] = half_r + cs * dk;
-      across_y[k] = half_q + sn * dk;
-    }
-    std::fill(col.begin(), col.end(), 0.0f);
-    for (std::size_t j = 0; j < nr; ++j) {
-      const float dj = static_cast<float>(j) - centre_q;
-      const float down_x = sn * dj, down_y = cs * dj;
-      for (std::size_t k = 0; k < nc; ++k) {
-        const float x = std::max(across_x[k] - down_x - 0.5f, 0.0f);
-        const float y = std::max(across_y[k] + down_y - 0.5f, 0.0f);
-        const std::int32_t x0 = std::min(static_cast<std::int32_t>(x), last_x);
-        const std::int32_t y0 = std::min(static_cast<std::int32_t>(y), last_y);
-        fx[k] = std::min(x - static_cast<float>(x0), 1.0f);
-        fy[k] = std::min(y - static_cast<float>(y0), 1.0f);
-        at[k] = y0 * stride + x0;
-      }
-      for (std::size_t k = 0; k < nc; ++k) {
-        const float *p = values + at[k];
-        const float gx = fx[k], gy = fy[k];
-        v[k] = (1.0f - gy) * ((1.0f - gx) * p[0] + gx * p[1]) + gy * ((1.0f - gx) * p[r] + gx * p[r + 1]);
-      }
-      float sum = 0.0f;
-      for (std::size_t k = 0; k < nc; ++k) {
-        col[k] += v[k];
-        sum += v[k];
-      }
-      row[j] = sum;
-    }
-    float score = 0.0f;
-    const float fnr = static_cast<float>(nr), fnc = static_cast<float>(nc);
-    for (std::size_t k = 1; k < nc; ++k) {
-      const float d = (col[k] - col[k - 1]) / fnr;
-      score += d * d;
-    }
-    for (std::size_t j = 1; j < nr; ++j) {
-      const float d = (row[j] - row[j - 1]) / fnc;
-      score += d * d;
-    }
+    const float score = scores[i];
     // Highest score; between equal scores the smaller |angle|, then the later one.
     if (!have_best || score > best_score || (score == best_score && std::fabs(a) <= std::fabs(best_angle))) {
       best_angle = a;
