@@ -259,13 +259,15 @@ RenderedFrame render_roll_frame(const CutRoll &roll, std::size_t frame, ImageOf<
 }
 
 std::uint16_t roll_black_level(const CutRoll &roll) {
-  std::vector<std::uint16_t> levels;
-  for (std::size_t frame = 0; frame < roll.previews.size(); ++frame) {
+  // The frames' small pictures are rendered side by side: each alone is
+  // too small to keep every processor busy.
+  std::vector<std::uint16_t> levels(roll.previews.size());
+  parallel_rows(roll.previews.size(), [&](std::size_t frame) {
     const RenderedFrame rendered =
         roll.engine->render_frame(roll, frame, const_view_of(roll.previews[frame].image), std::nullopt, nullptr,
                                   roll.previews[frame].factor);
-    levels.push_back(picture_black_level(const_view_of(rendered.image)));
-  }
+    levels[frame] = picture_black_level(const_view_of(rendered.image));
+  });
   if (levels.empty()) return 0;
   std::nth_element(levels.begin(), levels.begin() + levels.size() / 2, levels.end());
   // The lift takes off a veil over the blacks, and the print puts a film
