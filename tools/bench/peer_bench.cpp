@@ -240,6 +240,10 @@ int main(int argc, char **argv) {
   if (!settings.road_reply.empty()) return road_only(settings);
   if (!settings.before.empty() && !fs::is_regular_file(settings.before / "native" / "libkorvel_invert.so"))
     fail(settings.before.string() + ": no native/libkorvel_invert.so in that build tree");
+  // A tree built only as far as its library has no resource folder: its
+  // road would run without the emulated colour engine and look faster.
+  if (!settings.before.empty() && !fs::is_regular_file(settings.before / "assets" / "korvel" / "oem" / "KorvelIMAu.dll"))
+    fail(settings.before.string() + ": no assets/korvel/oem/KorvelIMAu.dll in that build tree (build it whole)");
   if (settings.peer) {
     if (const std::string error = ensure_rawtherapee(); !error.empty()) fail(error);
   }
