@@ -28,11 +28,7 @@ std::string text(std::uint64_t v) { return std::to_string(v); }
 
 // A 32-bit number of the file as the decoder reads it, in the byte order
 // its open left.
-std::uint32_t word(const std::uint8_t *at, unsigned order) {
-  if (order != 0x4949) return big_endian(at, 4);
-  const std::array<std::uint8_t, 4> reversed = {at[3], at[2], at[1], at[0]};
-  return big_endian(reversed.data(), 4);
-}
+std::uint32_t word(const std::uint8_t *at, unsigned order) { return number_in_order(at, 4, order != 0x4949); }
 
 // The compressed loader reads each row's bits from a 32-bit word on, most
 // significant first. For every 8 photosites it reads, for each of their two
@@ -82,7 +78,7 @@ class SixthCodingBits {
       overran_ = true;
     } else {
       const std::uint8_t *at = buffer_.data() + 4 * words_;
-      next = std::uint64_t{at[0]} | std::uint64_t{at[1]} << 8 | std::uint64_t{at[2]} << 16 | std::uint64_t{at[3]} << 24;
+      next = number_in_order(at, 4, false);
     }
     ++words_;
     pump_ = pump_ << 32 | next;
@@ -261,7 +257,7 @@ void check_calibration(LibRaw &raw, const RawFile &file, const std::string &wher
         throw Failure(where + ": the raw's header does not hold together: it gives a level of " +
                       std::to_string(nearest_to) + " for its calibration's tables, outside 16 bits");
       const std::vector<std::uint8_t> level = file.bytes(values + 36, 2);
-      const std::int64_t got = order == 0x4949 ? level[0] | level[1] << 8 : level[0] << 8 | level[1];
+      const std::int64_t got = number_in_order(level.data(), 2, order != 0x4949);
       if (!table || std::abs(got - nearest_to) < nearest) {
         table = values;
         nearest = std::abs(got - nearest_to);

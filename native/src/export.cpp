@@ -1,7 +1,6 @@
 #include "export.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <ranges>
@@ -30,7 +29,6 @@
 #include "open_state.h"
 #include "output.h"
 #include "processor_count.h"
-#include "remove_stale_parts.h"
 #include "stale_parts.h"
 #include "sync_folder.h"
 #include "velmar.h"
@@ -478,18 +476,20 @@ ExportedFiles export_frames(const RollSettings &settings, const ExportPlan &plan
   }
   // The renames reach the disk with their folders, synced once for all the
   // files, and also after a failed export: the files it wrote stay.
+  // The files are named where their folders are at the export's end.
+  std::vector<fs::path> where;
+  for (std::size_t k = 0; k < plan.formats.size(); ++k) where.push_back(folder_of(k));
   for (std::size_t k = 0; k < plan.formats.size(); ++k) {
     try {
-      sync_folder(context.folders[k], folder_of(k));
+      sync_folder(context.folders[k], where[k]);
     } catch (...) {
       if (!failure) failure = std::current_exception();
     }
   }
   if (failure) std::rethrow_exception(failure);
-  // The files are named where their folders are at the export's end.
   for (std::vector<std::string> &frame_files : files)
     for (std::size_t k = 0; k < frame_files.size(); ++k)
-      frame_files[k] = utf8_lossy((folder_of(k) / fs::path(frame_files[k]).filename()).native());
+      frame_files[k] = utf8_lossy((where[k] / fs::path(frame_files[k]).filename()).native());
   report_progress(progress, "Done", 1.0);
   return files;
 }

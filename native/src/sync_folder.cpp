@@ -1,7 +1,6 @@
 #include "sync_folder.h"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>

@@ -14,11 +14,7 @@ void write_into_place(const fs::path &final, const std::function<void(int fd)> &
   const fs::path folder_path = final.parent_path().empty() ? fs::path(".") : final.parent_path();
   Descriptor folder(::open(folder_path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (folder.fd < 0) throw write_failure(final, errno);
-  write_into_place(folder.fd, final, write);
-}
-
-void write_into_place(int folder, const fs::path &final, const std::function<void(int fd)> &write) {
-  write_part(folder, final, write).put_in_place();
+  write_part(folder.fd, final, write).put_in_place();
 }
 
 }  // namespace korvel

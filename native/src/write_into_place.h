@@ -19,8 +19,5 @@ namespace korvel {
 // writer's own failure, which should name `final` too, passed on. After a
 // failure the temporary file is removed; nothing else ever is.
 void write_into_place(const std::filesystem::path &final, const std::function<void(int fd)> &write);
-// The same into the folder of the descriptor `folder`, wherever it is now,
-// under `final`'s file name; `final` names the file in the failures.
-void write_into_place(int folder, const std::filesystem::path &final, const std::function<void(int fd)> &write);
 
 }  // namespace korvel
