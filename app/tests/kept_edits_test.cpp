@@ -770,4 +770,31 @@ TEST_F(Kept, EditsOfARollThatCannotBeWrittenGoToItsCopiesAndNoCopyTakesThemFromA
   EXPECT_EQ(keptEditFiles(), QStringList());
 }
 
+
+// A window that cannot save its roll, and whose roll cannot be read again
+// after an open of another folder failed (its raws changed meanwhile), keeps
+// its edits as an end keeps them: offered later as a session's that ended,
+// not as edits the user chose to keep.
+TEST_F(Kept, ARollLostAfterAFailedOpenKeepsItsEditsAsAnEndDoes) {
+  openIn(roll);
+  Roll window;
+  openIn(window);
+  ASSERT_TRUE(window.readOnly());
+  turn(window, 0, 3);
+  window.saveSession();
+  ASSERT_TRUE(window.unsaved());
+  settleNativeCalls();
+  const QString other = dir.path() + "/jpegs";
+  QDir().mkpath(other);
+  fake().script("pf_follow", failure("no roll open"));
+  fake().script("pf_open", failure(other.toStdString() + "/x.dng: not a raw"));
+  fake().script("pf_open", replyOf(scansReply({"d.dng"})));
+  await(window.open(other));
+  EXPECT_FALSE(window.isOpen());
+  ASSERT_EQ(keptEditFiles().size(), 1);
+  const Json kept = Json::parse(readFile(KeptEdits::place() + '/' + keptEditFiles().front()).toStdString());
+  EXPECT_EQ(kept["why"], "ended");
+  window.dispose();
+}
+
 }  // namespace

@@ -260,7 +260,7 @@ QFuture<void> Roll::keepAfterFailedOpen() {
   // Where it cannot be had again, the edits that are in no file yet go to
   // the state folder, which offers them where the roll is opened again.
   auto drop = [this] {
-    keepUnsaved();
+    keepAtEnd();
     clearRoll();
   };
   detail::whenDone(native::openFolder(*folder_, progress()), this,

@@ -299,6 +299,9 @@ class Roll : public QObject {
   void changed();
 
  private:
+  // The window's session ends here without a save: what is in no file yet
+  // is kept in the state folder, as at the end of the program.
+  void keepAtEnd();
   // Asynchronous plumbing.
   void notify() { emit changed(); }
   // Observers hear of a change that schedules no save.

@@ -402,6 +402,10 @@ void Roll::saveBeforeEnd() {
   quietSave_ = true;
   saveSession();
   quietSave_ = false;
+  keepAtEnd();
+}
+
+void Roll::keepAtEnd() {
   if (unsaved() && !kept_.keep(base_, session(), KeptEdits::Why::Ended, &keepFailure_))
     qWarning().noquote() << "korvel: the edits that could not be saved could not be kept either in"
                          << KeptEdits::place() + ':' << keepFailure_;
